@@ -1,0 +1,125 @@
+// The emulated PC: exactly the devices the system uses, deterministic, with
+// no I/O of its own. The real world (keys, the printer channel, standard
+// input and output, the environment) is behind PcHost.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/services.h"
+
+namespace vokri {
+
+struct PcConfig {
+  int columns = 80;
+  int rows = 25;             // last_row = rows - 1
+  int cell_height = 16;      // scan lines a cell (palmtop default 8)
+  int bytes_per_line = 0;    // 0: columns rounded up to even
+  uint16_t vram_start = 0;   // display start the console driver keeps
+  bool palmtop = false;
+};
+
+// A key as the PC keyboard sends it: a character, or character 0 and a scan
+// code.
+struct PcKey {
+  uint8_t character = 0;
+  uint8_t scan = 0;
+};
+
+// What the PC asks of the world around it.
+class PcHost {
+ public:
+  virtual ~PcHost() = default;
+  // Every byte the system writes to standard output, unchanged, in order.
+  virtual void console_output(uint8_t /*byte*/) {}
+  // The console was cleared or scrolled, or a cell or video memory changed
+  // (the first such call is when the system first touches the screen).
+  virtual void screen_changed() {}
+  virtual std::optional<std::string> environment(const std::string& /*name*/) { return {}; }
+  virtual int standard_input() { return -1; }
+  // INT 16h 02h, asked on every read of the Shift flags.
+  virtual uint8_t shift_flags() { return 0; }
+  // The keyboard's type-ahead is flushed (INT 21h 0Ch).
+  virtual void flush_keys() {}
+  // Blocks until a key is pressed. May throw ProgramEnd (no more keys).
+  virtual PcKey wait_key() = 0;
+  // Is a key waiting? It stays unread.
+  virtual bool key_waiting() = 0;
+  virtual void printer_output(uint8_t /*byte*/) {}
+  virtual std::vector<std::string> font_directories() { return {}; }
+};
+
+// One cell of the text console. A double-byte character fills two cells:
+// the left one holds the lead byte (LEAD), the right one the trail (TRAIL).
+struct Cell {
+  enum Part : uint8_t { SINGLE, LEAD, TRAIL };
+  uint8_t byte = 0x20;
+  uint8_t attribute = 0x07;
+  Part part = SINGLE;
+};
+
+class Pc final : public Services {
+ public:
+  Pc(const PcConfig& config, PcHost& host);
+  ~Pc() override;
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  // Services
+  void console_write(uint8_t byte) override;
+  void console_clear() override;
+  std::optional<std::string> environment(const std::string& name) override;
+  int standard_input() override;
+  void port_out8(uint16_t port, uint8_t value) override;
+  void port_out16(uint16_t port, uint16_t value) override;
+  uint8_t port_in8(uint16_t port) override;
+  void memory_write8(uint16_t segment, uint16_t offset, uint8_t value) override;
+  uint8_t memory_read8(uint16_t segment, uint16_t offset) override;
+  uint8_t bios_data8(uint16_t offset) override;
+  uint16_t bios_data16(uint16_t offset) override;
+  void bios_set_cursor(uint8_t row, uint8_t column) override;
+  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                      uint8_t bottom, uint8_t right) override;
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                        uint8_t bottom, uint8_t right) override;
+  uint8_t bios_shift_flags() override;
+  void bios_set_typematic(uint8_t delay, uint8_t rate) override;
+  uint16_t bios_palmtop_id() override;
+  uint8_t dos_flush_read_key() override;
+  uint8_t dos_read_key() override;
+  bool dos_key_waiting() override;
+  void dos_printer_out(uint8_t byte) override;
+  std::vector<std::string> font_directories() override;
+  [[noreturn]] void exit_program(int code) override;
+
+  // For hosts, snapshots and tests.
+  const PcConfig& config() const;  // with defaults resolved
+  int columns() const;
+  int rows() const;
+  int cell_height() const;
+  int bytes_per_line() const;
+  const Cell& cell(int row, int column) const;
+  std::pair<int, int> cursor() const;  // column, row
+  uint8_t attribute() const;           // the console's current attribute
+  // The monitor: what the CRT shows from the display start, pixel for
+  // pixel. VGA: columns*8 x rows*cell_height, colour 0..15. Palmtop: 0 or 15.
+  int pixel_width() const;
+  int pixel_height() const;
+  uint8_t pixel(int x, int y) const;
+  uint16_t vram_start() const;
+  uint8_t graphics_register(uint8_t index) const;
+  std::optional<std::pair<uint8_t, uint8_t>> typematic() const;  // delay, rate
+  bool screen_touched() const;  // the system has cleared, scrolled or painted
+
+ private:
+  struct Devices;
+  std::unique_ptr<Devices> devices_;
+  PcHost& host_;
+};
+
+}  // namespace vokri

@@ -1,0 +1,78 @@
+// The one door between the system and the world: every DOS and BIOS service,
+// I/O port, video memory, the BIOS data area, console output, the
+// environment, standard input and the end of the program. The system's code
+// reaches nothing else, apart from opening and reading files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vokri {
+
+// Thrown by Services::exit_program; the main catches it, restores the host
+// and returns `code`.
+struct ProgramEnd {
+  int code;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Standard output: one byte, on the console before the call returns.
+  virtual void console_write(uint8_t byte) = 0;
+  // Console clear: whole window blank in the current attribute, cursor 0,0.
+  virtual void console_clear() = 0;
+
+  virtual std::optional<std::string> environment(const std::string& name) = 0;
+  // Standard input, raw bytes (no text-mode translation); -1 at its end.
+  virtual int standard_input() = 0;
+
+  // I/O ports. A 16-bit write to 0x3CE is index (low) and value (high).
+  virtual void port_out8(uint16_t port, uint8_t value) = 0;
+  virtual void port_out16(uint16_t port, uint16_t value) = 0;
+  virtual uint8_t port_in8(uint16_t port) = 0;
+
+  // Video memory at segment:offset (A000h planar VGA, B800h/BA00h palmtop).
+  virtual void memory_write8(uint16_t segment, uint16_t offset, uint8_t value) = 0;
+  virtual uint8_t memory_read8(uint16_t segment, uint16_t offset) = 0;
+
+  // BIOS data area, segment 0040h.
+  virtual uint8_t bios_data8(uint16_t offset) = 0;
+  virtual uint16_t bios_data16(uint16_t offset) = 0;
+
+  // INT 10h 02h: cursor to row, column on page 0.
+  virtual void bios_set_cursor(uint8_t row, uint8_t column) = 0;
+  // INT 10h 06h / 07h: scroll the window top..bottom, left..right by `lines`,
+  // filling the freed rows with `attribute`.
+  virtual void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                              uint8_t bottom, uint8_t right) = 0;
+  virtual void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                                uint8_t bottom, uint8_t right) = 0;
+
+  // INT 16h 02h: AL, bit 0 right Shift, bit 1 left Shift.
+  virtual uint8_t bios_shift_flags() = 0;
+  // INT 16h AX=0305h: BH delay, BL rate.
+  virtual void bios_set_typematic(uint8_t delay, uint8_t rate) = 0;
+  // INT 15h AX=4DD4h: BX as the call leaves it.
+  virtual uint16_t bios_palmtop_id() = 0;
+
+  // INT 21h 0Ch with AL=07h: flush type-ahead, read one key without echo.
+  virtual uint8_t dos_flush_read_key() = 0;
+  // INT 21h 07h: next key byte without echo.
+  virtual uint8_t dos_read_key() = 0;
+  // INT 21h 0Bh: a key is waiting; it stays unread.
+  virtual bool dos_key_waiting() = 0;
+  // INT 21h 05h: one byte to the standard printer device.
+  virtual void dos_printer_out(uint8_t byte) = 0;
+
+  // Directories the host adds to the font search after PATH (next to the
+  // program, the installed data directory).
+  virtual std::vector<std::string> font_directories() = 0;
+
+  [[noreturn]] virtual void exit_program(int code) = 0;
+};
+
+}  // namespace vokri

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what vokri needs to build and test on Debian, or, when not root,
+# prints the exact apt-get line and stops.
+set -euo pipefail
+
+packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
+          googletest unifont tmux locales)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "vokri needs these packages; run as root:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+# The terminal tests want a UTF-8 locale.
+if ! locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then
+  if [[ $(id -u) -eq 0 ]] && ! locale -a 2>/dev/null | grep -qi 'en_US.utf-\?8'; then
+    sed -i 's/^# *en_US.UTF-8/en_US.UTF-8/' /etc/locale.gen 2>/dev/null || true
+    locale-gen >/dev/null 2>&1 || true
+  fi
+fi

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds vokri twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test in both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+for variant in build build-asan; do
+  sanitize=OFF
+  [[ $variant == build-asan ]] && sanitize=ON
+  cmake -S . -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRI_WERROR=ON \
+        -DVOKRI_SANITIZE=$sanitize >/dev/null
+  cmake --build "$variant" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$variant" --output-on-failure -j "$jobs" --timeout 300
+done
