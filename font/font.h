@@ -33,5 +33,8 @@ struct FontRecords {
 void load_font(System& system);
 // 16-bit walk of the table; a code in no block gives 0.
 uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
+// The glyph of a slot; a slot outside the store (a FONTX2 table can map past
+// it) shows the glyph of slot 0, like a code that is in no block.
+const Glyph& glyph_at(const FontRecords& font, int slot);
 
 }  // namespace vokri
