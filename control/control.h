@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,36 @@ void read_env_options(System& system);
 // `word` is the option word without its marking '-' or '/' (environment
 // words whole); `as_typed` is the word as the user wrote it, for messages.
 void parse_option(System& system, std::string_view word, std::string_view as_typed);
+
+// The input while it is open: a named file, or standard input when `file`
+// is empty. Read as DOS text mode reads: CR dropped, Ctrl-Z ends it.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct TextInput {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  bool ended = false;  // the end, a Ctrl-Z or a read error was met
+};
+
+// The line buffer holds 255 bytes and its zero, whatever the screen width.
+constexpr int kLineBufferBytes = 256;
+
+// Next byte of the text after the text-mode translation; -1 at its end.
+int read_text_byte(System& system, TextInput& input);
+// Bytes up to and including the next line feed, at most `limit`, zero
+// terminated in `buffer`. Returns the number of bytes read; 0 at the end.
+int read_piece(System& system, TextInput& input, char* buffer, int limit);
+// The piece size for the screen: `columns`, kept within the line buffer.
+int piece_limit(int16_t columns);
+// Fills line_table, last_line and the empty slot after the last line.
+void load_text(System& system, TextInput& input);
+// Command-line words from the last to the first; returns whether a file
+// name was among them (then `input` is that file, opened).
+bool apply_command_line(System& system, const std::vector<std::string>& words,
+                        TextInput& input);
+
+// Writes the usage screen and ends the program with exit code 1.
+[[noreturn]] void show_usage(System& system);
 
 // Ends the program with `code`, through the services.
 [[noreturn]] void end_program(System& system, int code);

@@ -1,0 +1,51 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "control/system.h"
+
+namespace vokri {
+
+namespace {
+
+bool is_option_word(const std::string& word) {
+  return !word.empty() && (word.front() == '-' || word.front() == '/');
+}
+
+// Binary mode: read_text_byte does the text-mode translation itself. A
+// directory opens on some hosts but is no file to read, as on DOS.
+std::FILE* open_input_file(const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return nullptr;
+  return std::fopen(name.c_str(), "rb");
+}
+
+void open_named_input(System& system, const std::string& name, TextInput& input) {
+  std::FILE* file = open_input_file(name);
+  if (file == nullptr) {
+    console_print(system, "Can't open file '" + name + "'\n");
+    end_program(system, 1);
+  }
+  // The input it replaces is closed at once; nothing was read from it.
+  input.file.reset(file);
+  input.ended = false;
+  system.program.display_name = name;
+}
+
+}  // namespace
+
+bool apply_command_line(System& system, const std::vector<std::string>& words,
+                        TextInput& input) {
+  bool named = false;
+  for (auto word = words.rbegin(); word != words.rend(); ++word) {
+    if (is_option_word(*word)) {
+      parse_option(system, std::string_view(*word).substr(1), *word);
+    } else {
+      open_named_input(system, *word, input);
+      named = true;
+    }
+  }
+  return named;
+}
+
+}  // namespace vokri

@@ -1,0 +1,32 @@
+#include <string>
+
+#include "control/system.h"
+
+namespace vokri {
+
+namespace {
+
+bool is_env_separator(char c) { return c == ' ' || c == '\t'; }
+
+// The word buffer holds 255 characters; the rest of a longer word is
+// dropped, so it can't turn into a word of its own.
+constexpr size_t kEnvWordMax = 255;
+
+}  // namespace
+
+void read_env_options(System& system) {
+  std::optional<std::string> value = system.services.environment("VOKRI");
+  if (!value) return;
+  const std::string& text = *value;
+  size_t i = 0;
+  while (true) {
+    while (i < text.size() && is_env_separator(text[i])) ++i;
+    if (i >= text.size()) return;
+    size_t start = i;
+    while (i < text.size() && !is_env_separator(text[i])) ++i;
+    std::string word = text.substr(start, std::min(i - start, kEnvWordMax));
+    parse_option(system, word, word);
+  }
+}
+
+}  // namespace vokri

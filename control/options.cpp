@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "control/system.h"
+
+namespace vokri {
+
+namespace {
+
+char fold_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view skip_option_marks(std::string_view word) {
+  size_t i = 0;
+  while (i < word.size() && (word[i] == '-' || word[i] == '/')) ++i;
+  return word.substr(i);
+}
+
+// What follows the letter, past one optional '='.
+std::string_view option_value(std::string_view from_letter) {
+  std::string_view value = from_letter.substr(1);
+  if (!value.empty() && value.front() == '=') value.remove_prefix(1);
+  return value;
+}
+
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// As atoi reads it, kept to the low 16 bits: long digit strings wrap
+// instead of overflowing.
+uint16_t parse_decimal_low16(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_c_space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint16_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
+  }
+  return negative ? static_cast<uint16_t>(0u - value) : value;
+}
+
+void set_font_file_name(Settings& settings, std::string_view name) {
+  size_t length = std::min(name.size(), sizeof settings.font_file_name - 1);
+  std::memcpy(settings.font_file_name, name.data(), length);
+  settings.font_file_name[length] = '\0';
+}
+
+void set_tab_width(System& system, std::string_view value) {
+  system.settings.tab_width = static_cast<int16_t>(parse_decimal_low16(value));
+  if (system.settings.tab_width != 0) return;
+  console_print(system, "Tab must not be 0. 'vokri -h' shows help message.\n");
+  end_program(system, 1);
+}
+
+// One row of character cells more than the probe's ring.
+void set_ring_size_go(System& system) {
+  ScreenGeometry& g = system.display.screen_geometry;
+  uint32_t rows = static_cast<uint16_t>(g.last_row + 3);
+  uint32_t product = rows * static_cast<uint16_t>(g.columns) * g.cell_height;
+  g.ring_size = static_cast<uint16_t>(product & 0xFFFFu);
+}
+
+// 'j', 'k', 'a' and 'g' share one chain; each letter enters it at its own
+// step and falls through the later ones.
+void apply_chain(System& system, char letter, char second) {
+  switch (letter) {
+    case 'j':
+      if (second == 'h' || second == 'H') {
+        system.settings.marker_style = 2;
+        return;
+      }
+      [[fallthrough]];
+    case 'k':
+      if (second == 's' || second == 'S') {
+        system.settings.text_mode = MODE_KS;
+        return;
+      }
+      if (second == 'w' || second == 'W') {
+        system.settings.text_mode = MODE_KW;
+        return;
+      }
+      [[fallthrough]];
+    case 'a':
+      if (second == 'n' || second == 'N') {
+        system.settings.text_mode = MODE_AN;
+        return;
+      }
+      [[fallthrough]];
+    case 'g':
+      if (second == 'o' || second == 'O') set_ring_size_go(system);
+      return;
+    default:
+      return;
+  }
+}
+
+[[noreturn]] void refuse_option(System& system, char letter, std::string_view as_typed) {
+  if (letter != 'h' && letter != '?') {
+    console_print(system, std::string(as_typed) + " is unknown option.\n");
+  }
+  show_usage(system);
+}
+
+}  // namespace
+
+void parse_option(System& system, std::string_view word, std::string_view as_typed) {
+  std::string_view rest = skip_option_marks(word.substr(0, word.find('\0')));
+  char letter = rest.empty() ? '\0' : rest.front();
+  char second = rest.size() > 1 ? rest[1] : '\0';
+  switch (fold_letter(letter)) {
+    case '2':
+      system.settings.printer_kind = PRINTER_PR201;
+      return;
+    case 'e':
+      system.settings.printer_kind = PRINTER_ESCP;
+      return;
+    case 'f':
+      set_font_file_name(system.settings, option_value(rest));
+      return;
+    case 'o':
+      system.settings.marker_style = 1;
+      return;
+    case 'v':
+      system.settings.vtext_mode = 1;
+      return;
+    case 't':
+      set_tab_width(system, option_value(rest));
+      return;
+    case 'j':
+    case 'k':
+    case 'a':
+    case 'g':
+      apply_chain(system, fold_letter(letter), second);
+      return;
+    default:
+      refuse_option(system, letter, as_typed);
+  }
+}
+
+}  // namespace vokri

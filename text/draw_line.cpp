@@ -1,0 +1,137 @@
+#include <cstdlib>
+
+#include "control/system.h"
+
+namespace vokri {
+
+namespace {
+
+struct Character {
+  uint8_t bytes[2];
+  int length;     // 1 or 2
+  uint16_t code;  // lead * 256 + trail, Shift_JIS form
+};
+
+struct Composer {
+  System& system;
+  int16_t row;
+  const uint8_t* p;
+  int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
+};
+
+bool is_double_byte(int16_t mode, uint8_t byte) {
+  if (mode == MODE_KS) return byte >= 0xA1 && byte <= 0xFE;
+  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
+}
+
+Character classify(int16_t mode, const uint8_t* p) {
+  if (!is_double_byte(mode, p[0])) return {{p[0], 0}, 1, p[0]};
+  uint16_t lead = p[0];
+  uint16_t trail = p[1];
+  if (mode == MODE_KS) ks_to_sjis(lead, trail);
+  auto code = static_cast<uint16_t>((lead << 8) + trail);
+  return {{p[0], p[1]}, 2, code};
+}
+
+// An empty marker (none set yet) matches nothing: it would never advance.
+bool skip_marker(Composer& c, const char* marker) {
+  size_t i = 0;
+  for (; marker[i] != '\0'; ++i) {
+    if (c.p[i] != static_cast<uint8_t>(marker[i])) return false;
+  }
+  if (i == 0) return false;
+  c.p += i;
+  return true;
+}
+
+// Off-markers are hidden in either state; on-markers only while Hangul is
+// off, so a second on-marker shows as text.
+bool skip_any_marker(Composer& c) {
+  TextRecords& text = c.system.text;
+  if (text.hangul_on == 0 && (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
+    text.hangul_on = 1;
+    return true;
+  }
+  if (skip_marker(c, text.marker_set[1]) || skip_marker(c, text.marker_set[3])) {
+    text.hangul_on = 0;
+    return true;
+  }
+  return false;
+}
+
+bool is_glyph(const System& system, const Character& ch) {
+  int16_t mode = system.settings.text_mode;
+  if (ch.length != 2 || mode == MODE_TEXT) return false;
+  return system.text.hangul_on != 0 || mode != MODE_AN;
+}
+
+void print_character(System& system, const Character& ch) {
+  const PrinterSequences& strings = printer_sequences[system.settings.printer_kind];
+  if (ch.length == 2) {
+    uint16_t jis = sjis_to_jis(ch.code);
+    printer_puts(system, strings.kanji_in);
+    printer_putc(system, static_cast<uint8_t>(jis >> 8));
+    printer_putc(system, static_cast<uint8_t>(jis & 0xFF));
+  } else {
+    printer_puts(system, strings.kanji_out);
+    printer_putc(system, ch.bytes[0]);
+  }
+}
+
+// The options refuse a width of 0; a negative width acts by its magnitude,
+// so the column never moves backwards.
+int tab_stop_width(int16_t tab_width) {
+  int width = std::abs(static_cast<int>(tab_width));
+  return width == 0 ? 1 : width;
+}
+
+void write_tab(Composer& c) {
+  int width = tab_stop_width(c.system.settings.tab_width);
+  for (int n = width - c.column % width; n > 0; --n) c.system.services.console_write(' ');
+  c.column = (c.column / width + 1) * width;
+}
+
+void write_text(Composer& c, const Character& ch) {
+  int columns = c.system.display.screen_geometry.columns;
+  for (int i = 0; i < ch.length; ++i) {
+    if (c.column >= columns) return;
+    if (ch.bytes[i] == 0x09) {
+      write_tab(c);
+    } else {
+      c.system.services.console_write(ch.bytes[i]);
+      ++c.column;
+    }
+  }
+}
+
+void paint(Composer& c, const Character& ch) {
+  uint16_t slot = glyph_index(c.system.font.code_block_table, ch.code);
+  paint_glyph(c.system, static_cast<int16_t>(c.column), c.row, static_cast<int16_t>(slot));
+  c.column += 2;
+}
+
+void compose_character(Composer& c) {
+  Character ch = classify(c.system.settings.text_mode, c.p);
+  if (is_glyph(c.system, ch)) {
+    paint(c, ch);
+  } else {
+    if (c.system.settings.printer_kind != PRINTER_NONE) print_character(c.system, ch);
+    write_text(c, ch);
+  }
+  // A trail that is the terminating zero ends the line; never step past it.
+  c.p += (ch.length == 2 && c.p[1] == 0) ? 1 : ch.length;
+}
+
+}  // namespace
+
+void draw_line(System& system, int16_t row, const char* line) {
+  set_cursor(system, 0, row);
+  Composer c{system, row, reinterpret_cast<const uint8_t*>(line)};
+  int columns = system.display.screen_geometry.columns;
+  while (*c.p != 0 && *c.p != 0x0A && c.column < columns) {
+    if (system.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
+    compose_character(c);
+  }
+}
+
+}  // namespace vokri
