@@ -1,0 +1,135 @@
+#include "tests/whole/whole_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vokri::testing {
+
+namespace {
+
+const std::map<std::string, PcKey>& named_keys() {
+  static const std::map<std::string, PcKey> keys = {
+      {"Esc", {0x1B, 0}},   {"Enter", {0x0D, 0}}, {"Space", {0x20, 0}},  {"Tab", {0x09, 0}},
+      {"F1", {0, 0x3B}},    {"F2", {0, 0x3C}},    {"F3", {0, 0x3D}},     {"F10", {0, 0x44}},
+      {"Up", {0, 0x48}},    {"PgUp", {0, 0x49}},  {"Left", {0, 0x4B}},   {"Right", {0, 0x4D}},
+      {"Down", {0, 0x50}},  {"PgDn", {0, 0x51}},  {"Home", {0, 0x47}},   {"End", {0, 0x4F}},
+  };
+  return keys;
+}
+
+PcKey parse_key(const std::string& word) {
+  auto it = named_keys().find(word);
+  if (it != named_keys().end()) return it->second;
+  if (word.size() == 1) return {static_cast<uint8_t>(word[0]), 0};
+  if (word.rfind("0x", 0) == 0) return {static_cast<uint8_t>(std::stoi(word, nullptr, 16)), 0};
+  throw std::invalid_argument("unknown key word " + word);
+}
+
+}  // namespace
+
+WholeRun::WholeRun(PcConfig config) : config_(config) {}
+
+WholeRun& WholeRun::env(const std::string& name, const std::string& value) {
+  env_[name] = value;
+  return *this;
+}
+
+WholeRun& WholeRun::stdin_text(const std::string& bytes) {
+  stdin_ = bytes;
+  return *this;
+}
+
+WholeRun& WholeRun::keys(const std::string& script) {
+  std::istringstream words(script);
+  std::string word;
+  while (words >> word) script_.push_back(word);
+  return *this;
+}
+
+int WholeRun::run(const std::vector<std::string>& words) {
+  pc = std::make_unique<Pc>(config_, *this);
+  system = std::make_unique<System>(*pc);
+  recogniser_ = std::make_unique<GlyphRecogniser>(system->font);
+  int code = run_system(*system, words);
+  take_screen();
+  return code;
+}
+
+std::optional<std::string> WholeRun::environment(const std::string& name) {
+  auto it = env_.find(name);
+  if (it == env_.end()) return std::nullopt;
+  return it->second;
+}
+
+int WholeRun::standard_input() {
+  if (stdin_pos_ >= stdin_.size()) return -1;
+  return static_cast<uint8_t>(stdin_[stdin_pos_++]);
+}
+
+void WholeRun::maybe_snap() {
+  while (!script_.empty() && script_.front() == "snap") {
+    script_.pop_front();
+    take_screen();
+  }
+  while (!script_.empty() && script_.front().rfind("shift:", 0) == 0) {
+    shift_reads_ = std::stoi(script_.front().substr(6));
+    script_.pop_front();
+  }
+}
+
+uint8_t WholeRun::shift_flags() {
+  maybe_snap();
+  if (shift_reads_ > 0) {
+    --shift_reads_;
+    return 0x02;
+  }
+  return 0;
+}
+
+PcKey WholeRun::wait_key() {
+  maybe_snap();
+  if (script_.empty()) throw ProgramEnd{124};
+  PcKey key = parse_key(script_.front());
+  script_.pop_front();
+  return key;
+}
+
+bool WholeRun::key_waiting() {
+  maybe_snap();
+  return !script_.empty();
+}
+
+void WholeRun::take_screen() {
+  Screen screen;
+  screen.text = decode_text_rows(*pc);
+  screen.glyphs = recogniser_->recognise(*pc);
+  screen.view = view_rows(*pc, screen.glyphs);
+  for (int r = 0; r < pc->rows(); ++r) {
+    std::vector<uint8_t> row;
+    for (int c = 0; c < pc->columns(); ++c) row.push_back(pc->cell(r, c).attribute);
+    screen.attributes.push_back(row);
+  }
+  screens.push_back(std::move(screen));
+}
+
+TempFile::TempFile(const std::string& name, const std::string& bytes) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vokri-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  path_ = dir_ + "/" + name;
+  std::ofstream out(path_, std::ios::binary);
+  out << bytes;
+}
+
+TempFile::~TempFile() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+}  // namespace vokri::testing
