@@ -13,6 +13,7 @@ constexpr int kGlyphSlots = 8224;
 struct CodeBlock {
   uint16_t start = 0;
   uint16_t end = 0;
+  bool operator==(const CodeBlock&) const = default;
 };
 
 using CodeBlockTable = std::array<CodeBlock, 256>;

@@ -1,0 +1,23 @@
+// Reading an open font file into the font records, without a System, so that
+// tools can look into fonts the way the loader reads them.
+#pragma once
+
+#include <cstdio>
+
+#include "font/font.h"
+
+namespace vokri {
+
+enum class FontFileResult {
+  bare,        // no FONTX2 signature: glyphs from offset 0, table unchanged
+  fontx2,      // header read, table replaced
+  bad_width,   // FONTX2 width byte not 16; nothing read after it
+  bad_height,  // FONTX2 height over 16; glyph_rows already holds it
+};
+
+// Reads the file from its start, a byte at a time; every byte read
+// past the end counts as -1 and the arithmetic wraps at 16 bits, so a short
+// file is never an error.
+FontFileResult read_font_file(std::FILE* file, FontRecords& font);
+
+}  // namespace vokri

@@ -1,0 +1,65 @@
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control/system.h"
+#include "font/find_font.h"
+#include "font/font.h"
+#include "font/font_file.h"
+
+namespace vokri {
+
+namespace {
+
+// Shift_JIS.
+constexpr std::string_view kNotFound =
+    " \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";  // " が見つかりません"
+constexpr std::string_view kLoading =
+    "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x81\x42"
+    "\x82\xbf\x82\xe5\x82\xc1\x82\xc6\x91\xd2\x82\xc1\x82\xbd\x82\xc1\x82\xc4\x82\xe2"
+    "\x82\x9f\x81\x42\n";  // "フォント読み込み中。ちょっと待ったってやぁ。"
+constexpr std::string_view kBadWidth = "Font xsize must be 16dots\n";
+constexpr std::string_view kBadHeight = "Font ysize must be less than 16dots\n";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FontFile = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void fail(System& system, std::string_view message) {
+  console_print(system, message);
+  end_program(system, 1);
+}
+
+FontFile open_regular(const std::string& path) {
+  if (!is_regular_file(path)) return nullptr;
+  return FontFile(std::fopen(path.c_str(), "rb"));
+}
+
+FontFile open_font(System& system, const std::string& name) {
+  if (FontFile file = open_regular(name)) return file;
+  if (auto found = find_font(system.services, name)) return open_regular(*found);
+  return nullptr;
+}
+
+}  // namespace
+
+void load_font(System& system) {
+  const char* setting = system.settings.font_file_name;
+  std::string name(setting, strnlen(setting, sizeof system.settings.font_file_name));
+  FontFile file = open_font(system, name);
+  if (!file) {
+    console_print(system, name);
+    fail(system, kNotFound);
+  }
+  console_print(system, kLoading);
+  FontFileResult result = read_font_file(file.get(), system.font);
+  file.reset();
+  if (result == FontFileResult::bad_width) fail(system, kBadWidth);
+  if (result == FontFileResult::bad_height) fail(system, kBadHeight);
+  system.font.loaded = true;
+}
+
+}  // namespace vokri

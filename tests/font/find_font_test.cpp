@@ -1,0 +1,86 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "font/find_font.h"
+#include "tests/font/font_test_support.h"
+
+namespace vokri::testing {
+namespace {
+
+TEST(SplitSearchPath, DosAndUnixSeparators) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"/usr/bin:/bin", {"/usr/bin", "/bin"}},
+      {"C:\\DOS;C:\\FONTS\\", {"C:\\DOS", "C:\\FONTS\\"}},
+      {"C:\\DOS;/a:b", {"C:\\DOS", "/a:b"}},  // with a ';' a ':' belongs to the entry
+      {"::/x::", {"/x"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_search_path(c.path), c.entries) << c.path;
+}
+
+using FindFont = FontLoadTest;
+
+TEST_F(FindFont, NameFoundOnlyAlongPathIsLoaded) {
+  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "han16.bm");
+  for (std::string path : {"/nonexistent:" + font.directory(), "C:\\NONE;" + font.directory()}) {
+    SCOPED_TRACE(path);
+    system = std::make_unique<System>(services);
+    services.env["PATH"] = path;
+    EXPECT_EQ(load(), -1);  // font_file_name is the default "han16.bm"
+    EXPECT_EQ(slot(986), numbered_glyph(986));
+  }
+}
+
+TEST_F(FindFont, NotFoundNamesTheSettingItselfBeforeAnyLoadingMessage) {
+  for (std::string name : {"nofont.bm", "/nonexistent/dir/x.bm", ""}) {
+    SCOPED_TRACE(name);
+    services.console.clear();
+    system = std::make_unique<System>(services);
+    services.env["PATH"] = "/tmp:/usr/bin";
+    use_font(*system, name);
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(services.console, name + kNotFoundTail);
+    EXPECT_FALSE(system->font.loaded);
+  }
+}
+
+TEST_F(FindFont, DirectoriesAreNotFonts) {
+  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "x.bm");
+  TempFont decoy("");
+  std::filesystem::create_directory(decoy.directory() + "/x.bm");
+
+  use_font(*system, font.directory());  // a name that leads to a directory
+  EXPECT_EQ(load(), 1);
+  EXPECT_EQ(services.console, font.directory() + kNotFoundTail);
+
+  services.console.clear();
+  system = std::make_unique<System>(services);
+  services.env["PATH"] = decoy.directory() + ":" + font.directory();
+  use_font(*system, "x.bm");
+  EXPECT_EQ(load(), -1);
+  EXPECT_EQ(slot(1), numbered_glyph(1));
+}
+
+TEST_F(FindFont, HostDirectoriesComeAfterPath) {
+  TempFont on_path(bare_font_bytes({.fill = GlyphFill::numbered}), "f.bm");
+  TempFont beside_program(bare_font_bytes({}), "f.bm");
+  services.extra_font_dirs = {"", beside_program.directory()};
+  use_font(*system, "f.bm");
+
+  EXPECT_EQ(load(), -1);
+  EXPECT_EQ(slot(1), Glyph{});
+
+  system = std::make_unique<System>(services);
+  use_font(*system, "f.bm");
+  services.env["PATH"] = on_path.directory();
+  EXPECT_EQ(load(), -1);
+  EXPECT_EQ(slot(1), numbered_glyph(1));
+}
+
+}  // namespace
+}  // namespace vokri::testing
