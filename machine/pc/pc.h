@@ -15,6 +15,11 @@
 
 namespace vokri {
 
+// A geometry the machine cannot have (columns 1-4096, rows 1-256, cell
+// height 1-64, bytes per line 0-510 on the VGA) makes Pc's constructor throw
+// std::invalid_argument. An odd VGA bytes_per_line is taken down to even,
+// as the CRT controller's Offset register counts words; on the palmtop 0
+// means `columns`, the pitch the system assumes there.
 struct PcConfig {
   int columns = 80;
   int rows = 25;             // last_row = rows - 1
@@ -111,6 +116,10 @@ class Pc final : public Services {
   int pixel_width() const;
   int pixel_height() const;
   uint8_t pixel(int x, int y) const;
+  // A byte of video memory as stored, without touching the latches: VGA
+  // plane 0..3 of A000h; on the palmtop plane 0 is the B800h segment
+  // (BA00h:x is B800h:x + 2000h).
+  uint8_t plane_byte(int plane, uint16_t offset) const;
   uint16_t vram_start() const;
   uint8_t graphics_register(uint8_t index) const;
   std::optional<std::pair<uint8_t, uint8_t>> typematic() const;  // delay, rate
@@ -118,6 +127,8 @@ class Pc final : public Services {
 
  private:
   struct Devices;
+  void tell_host();  // screen_changed() when something changed
+
   std::unique_ptr<Devices> devices_;
   PcHost& host_;
 };

@@ -1,0 +1,61 @@
+#include "machine/pc/cell_renderer.h"
+
+#include "machine/pc/console_font.h"
+
+namespace vokri {
+namespace {
+
+// Orphaned halves of double-byte characters and bytes without a glyph.
+const uint8_t* box_rows() { return console_glyph(0xFF).data(); }
+
+}  // namespace
+
+CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_height)
+    : console_(console), ram_(ram), cell_height_(cell_height) {
+  for (int y = 0; y < cell_height; ++y) font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
+}
+
+const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const {
+  const Cell& cell = console_.cell(row, column);
+  stride = 1;
+  switch (cell.part) {
+    case Cell::SINGLE:
+      return console_glyph(cell.byte).data();
+    case Cell::LEAD:
+      if (column + 1 < console_.columns() && console_.cell(row, column + 1).part == Cell::TRAIL) {
+        stride = 2;
+        return console_glyph(cell.byte, console_.cell(row, column + 1).byte).data();
+      }
+      return box_rows();
+    case Cell::TRAIL:
+      if (column > 0 && console_.cell(row, column - 1).part == Cell::LEAD) {
+        stride = 2;
+        return console_glyph(console_.cell(row, column - 1).byte, cell.byte).data() + 1;
+      }
+      return box_rows();
+  }
+  return box_rows();
+}
+
+void CellRenderer::render(int row, int column) {
+  int stride = 1;
+  const uint8_t* rows = glyph_rows(row, column, stride);
+  const uint8_t attribute = console_.cell(row, column).attribute;
+  const auto fg = static_cast<uint8_t>(attribute & 0x0F);
+  const auto bg = static_cast<uint8_t>((attribute >> 4) & 0x07);
+  const auto top = static_cast<uint32_t>(row * cell_height_);
+  for (int y = 0; y < cell_height_; ++y) {
+    const uint8_t bits = rows[font_row_[static_cast<size_t>(y)] * stride];
+    ram_.put(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column), bits, fg, bg);
+  }
+}
+
+void CellRenderer::move_span(int from_row, int to_row, int left, int right) {
+  const auto count = static_cast<uint32_t>(right - left + 1);
+  for (int y = 0; y < cell_height_; ++y) {
+    ram_.copy(static_cast<uint32_t>(from_row * cell_height_ + y),
+              static_cast<uint32_t>(to_row * cell_height_ + y), static_cast<uint32_t>(left), count);
+  }
+}
+
+}  // namespace vokri

@@ -1,0 +1,41 @@
+// The console driver's input side: standard-output bytes to console events.
+// Knows Shift_JIS lead and trail bytes and ANSI escape sequences, nothing of
+// the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vokri {
+
+struct ConsoleEvent {
+  enum Kind : uint8_t {
+    NONE,       // the byte was part of an escape sequence
+    CHARACTER,  // one single-byte cell
+    LEAD,       // first byte of a double-byte character
+    TRAIL,      // a trail byte right after a lead byte
+    CONTROL,    // CR, LF, BS, BEL or TAB
+    RENDITION,  // ESC [ ... m: `params`, `param_count` of them (0 for "ESC [m")
+  };
+  static constexpr int kMaxParams = 8;
+  Kind kind = NONE;
+  uint8_t byte = 0;
+  int param_count = 0;
+  std::array<uint16_t, kMaxParams> params{};
+};
+
+class ConsoleDecoder {
+ public:
+  ConsoleEvent feed(uint8_t byte);
+
+ private:
+  enum State : uint8_t { GROUND, AFTER_LEAD, ESCAPE, CSI };
+  ConsoleEvent ground(uint8_t byte);
+  ConsoleEvent csi(uint8_t byte);
+
+  State state_ = GROUND;
+  ConsoleEvent sequence_;   // parameters collected so far
+  bool plain_ = true;       // no private marker or intermediate byte seen
+};
+
+}  // namespace vokri

@@ -1,0 +1,43 @@
+// The PC's devices behind Pc: one plain record per device, wired together.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "machine/pc/cell_renderer.h"
+#include "machine/pc/console_decoder.h"
+#include "machine/pc/keyboard.h"
+#include "machine/pc/pc.h"
+#include "machine/pc/text_console.h"
+#include "machine/pc/vga.h"
+#include "machine/pc/video_ram.h"
+
+namespace vokri {
+
+struct Pc::Devices final : CellObserver {
+  Devices(const PcConfig& resolved, PcHost& host);
+
+  // CellObserver: keeps the pixels with the cells.
+  void cell_changed(int row, int column) override;
+  void span_moved(int from, int to, int left, int right) override;
+  void cursor_moved() override;
+
+  void port_out(uint16_t port, uint8_t value);
+  uint8_t port_in(uint16_t port) const;
+
+  PcConfig config;
+  VideoRam ram;
+  GraphicsRegisters graphics;
+  PlaneBytes latches{};
+  uint8_t crtc_index = 0;
+  ConsoleDecoder decoder;
+  TextConsole console;
+  CellRenderer renderer;
+  Keyboard keyboard;
+  std::optional<std::pair<uint8_t, uint8_t>> typematic;
+  bool touched = false;
+  bool changed = false;  // since the host was last told
+};
+
+}  // namespace vokri

@@ -1,0 +1,26 @@
+#include "machine/pc/keyboard.h"
+
+namespace vokri {
+
+uint8_t Keyboard::flush_and_read() {
+  host_.flush_keys();
+  queued_.clear();
+  return next_from_host();
+}
+
+uint8_t Keyboard::read() {
+  if (queued_.empty()) return next_from_host();
+  const uint8_t byte = queued_.front();
+  queued_.pop_front();
+  return byte;
+}
+
+bool Keyboard::key_waiting() { return !queued_.empty() || host_.key_waiting(); }
+
+uint8_t Keyboard::next_from_host() {
+  const PcKey key = host_.wait_key();
+  if (key.character == 0) queued_.push_back(key.scan);
+  return key.character;
+}
+
+}  // namespace vokri

@@ -1,0 +1,202 @@
+#include "machine/pc/pc.h"
+
+#include "machine/pc/devices.h"
+#include "machine/pc/geometry.h"
+
+namespace vokri {
+namespace {
+
+constexpr uint16_t kVgaSegment = 0xA000;
+constexpr uint16_t kCgaSegment = 0xB800;
+
+// The offset within a 64 KiB window of segment `base` that segment:offset
+// reaches, when it falls inside that window.
+std::optional<uint16_t> window_offset(uint16_t base, uint16_t segment, uint16_t offset) {
+  if (segment < base || segment >= base + 0x1000) return std::nullopt;
+  return static_cast<uint16_t>((segment - base) * 16u + offset);
+}
+
+ScanLayout layout_of(const PcConfig& c) {
+  return ScanLayout{c.vram_start, static_cast<uint32_t>(c.bytes_per_line), c.palmtop};
+}
+
+}  // namespace
+
+Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
+    : config(resolved),
+      ram(layout_of(resolved)),
+      console(resolved.columns, resolved.rows, *this),
+      renderer(console, ram, resolved.cell_height),
+      keyboard(host) {}
+
+void Pc::Devices::cell_changed(int row, int column) {
+  renderer.render(row, column);
+  changed = true;
+}
+
+void Pc::Devices::span_moved(int from, int to, int left, int right) {
+  renderer.move_span(from, to, left, right);
+  changed = true;
+}
+
+void Pc::Devices::cursor_moved() { changed = true; }
+
+Pc::Pc(const PcConfig& config, PcHost& host)
+    : devices_(std::make_unique<Devices>(resolve_config(config), host)), host_(host) {}
+
+Pc::~Pc() = default;
+
+void Pc::tell_host() {
+  if (!devices_->changed) return;
+  devices_->changed = false;
+  host_.screen_changed();
+}
+
+void Pc::console_write(uint8_t byte) {
+  host_.console_output(byte);
+  devices_->console.apply(devices_->decoder.feed(byte));
+  tell_host();
+}
+
+void Pc::console_clear() {
+  devices_->touched = true;
+  devices_->console.clear();
+  tell_host();
+}
+
+std::optional<std::string> Pc::environment(const std::string& name) {
+  return host_.environment(name);
+}
+
+int Pc::standard_input() { return host_.standard_input(); }
+
+void Pc::port_out8(uint16_t port, uint8_t value) { devices_->port_out(port, value); }
+
+// OUT DX, AX: the low byte to the port, the high byte to the next.
+void Pc::port_out16(uint16_t port, uint16_t value) {
+  devices_->port_out(port, static_cast<uint8_t>(value & 0xFF));
+  devices_->port_out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }
+
+void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
+  Devices& d = *devices_;
+  if (d.config.palmtop) {
+    auto at = window_offset(kCgaSegment, segment, offset);
+    if (!at) return;
+    d.ram.at(0, *at) = value;
+  } else {
+    auto at = window_offset(kVgaSegment, segment, offset);
+    if (!at) return;
+    const PlaneBytes planes = vga_write(d.graphics, d.latches, value);
+    for (int p = 0; p < 4; ++p) d.ram.at(p, *at) = planes[static_cast<size_t>(p)];
+  }
+  d.touched = true;
+  d.changed = true;
+  tell_host();
+}
+
+uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
+  Devices& d = *devices_;
+  if (d.config.palmtop) {
+    auto at = window_offset(kCgaSegment, segment, offset);
+    return at ? d.ram.at(0, *at) : 0xFF;
+  }
+  auto at = window_offset(kVgaSegment, segment, offset);
+  if (!at) return 0xFF;
+  for (int p = 0; p < 4; ++p) d.latches[static_cast<size_t>(p)] = d.ram.at(p, *at);
+  return vga_read(d.graphics, d.latches);
+}
+
+uint8_t Pc::bios_data8(uint16_t offset) { return bios_data_byte(devices_->config, offset); }
+
+uint16_t Pc::bios_data16(uint16_t offset) {
+  return static_cast<uint16_t>(bios_data8(offset) |
+                               bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+}
+
+void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
+  devices_->touched = true;
+  devices_->console.place_cursor(row, column);
+  tell_host();
+}
+
+void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                        uint8_t bottom, uint8_t right) {
+  devices_->touched = true;
+  devices_->changed = true;
+  devices_->console.scroll(true, lines, attribute, top, left, bottom, right);
+  tell_host();
+}
+
+void Pc::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                          uint8_t bottom, uint8_t right) {
+  devices_->touched = true;
+  devices_->changed = true;
+  devices_->console.scroll(false, lines, attribute, top, left, bottom, right);
+  tell_host();
+}
+
+uint8_t Pc::bios_shift_flags() { return host_.shift_flags(); }
+
+void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
+  devices_->typematic = std::make_pair(delay, rate);
+}
+
+uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? 0x4850 : 0x0000; }
+
+uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
+
+uint8_t Pc::dos_read_key() { return devices_->keyboard.read(); }
+
+bool Pc::dos_key_waiting() { return devices_->keyboard.key_waiting(); }
+
+void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
+
+std::vector<std::string> Pc::font_directories() { return host_.font_directories(); }
+
+void Pc::exit_program(int code) { throw ProgramEnd{code}; }
+
+const PcConfig& Pc::config() const { return devices_->config; }
+int Pc::columns() const { return devices_->config.columns; }
+int Pc::rows() const { return devices_->config.rows; }
+int Pc::cell_height() const { return devices_->config.cell_height; }
+int Pc::bytes_per_line() const { return devices_->config.bytes_per_line; }
+
+const Cell& Pc::cell(int row, int column) const {
+  static const Cell outside{};
+  if (row < 0 || row >= rows() || column < 0 || column >= columns()) return outside;
+  return devices_->console.cell(row, column);
+}
+
+std::pair<int, int> Pc::cursor() const {
+  return {devices_->console.cursor_column(), devices_->console.cursor_row()};
+}
+
+uint8_t Pc::attribute() const { return devices_->console.attribute(); }
+
+int Pc::pixel_width() const { return columns() * 8; }
+int Pc::pixel_height() const { return rows() * cell_height(); }
+
+uint8_t Pc::pixel(int x, int y) const {
+  if (x < 0 || x >= pixel_width() || y < 0 || y >= pixel_height()) return 0;
+  return devices_->ram.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+}
+
+uint8_t Pc::plane_byte(int plane, uint16_t offset) const {
+  if (plane < 0 || plane >= devices_->ram.plane_count()) return 0;
+  return devices_->ram.at(plane, offset);
+}
+
+uint16_t Pc::vram_start() const { return devices_->config.vram_start; }
+
+uint8_t Pc::graphics_register(uint8_t index) const {
+  return vokri::graphics_register(devices_->graphics, index);
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> Pc::typematic() const { return devices_->typematic; }
+
+bool Pc::screen_touched() const { return devices_->touched; }
+
+}  // namespace vokri

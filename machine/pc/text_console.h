@@ -1,0 +1,71 @@
+// The console driver's screen state: the cell grid, the cursor and the
+// current attribute, changed by console events and by the BIOS video
+// services. What changed is told to a CellObserver, which keeps the pixels.
+//
+// Double-byte characters: a lead byte shows at once in its cell as a broken
+// half (LEAD with no TRAIL after it) and the cursor waits on it. When its
+// trail follows, the two cells become the character; a lead that stood in the
+// last column leaves that column blank and the character starts the next
+// row. Anything else (another byte, a cursor placement, a clear or a scroll)
+// leaves the broken half as it is, past the cursor. A trail byte that follows
+// no waiting lead is an ordinary single-byte character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "machine/pc/console_decoder.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+
+class CellObserver {
+ public:
+  virtual ~CellObserver() = default;
+  virtual void cell_changed(int row, int column) = 0;
+  // Cells left..right of row `from` now stand in row `to`.
+  virtual void span_moved(int from, int to, int left, int right) = 0;
+  virtual void cursor_moved() = 0;
+};
+
+class TextConsole {
+ public:
+  TextConsole(int columns, int rows, CellObserver& observer);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  const Cell& cell(int row, int column) const {
+    return cells_[static_cast<size_t>(row * columns_ + column)];
+  }
+  int cursor_row() const { return row_; }
+  int cursor_column() const { return column_; }
+  uint8_t attribute() const { return attribute_; }
+
+  void apply(const ConsoleEvent& event);
+  // Off-screen positions are taken as the last row or column.
+  void place_cursor(int row, int column);
+  void clear();
+  // `lines` 0, or more than the window holds, blanks the whole window.
+  void scroll(bool up, int lines, uint8_t fill, int top, int left, int bottom, int right);
+
+ private:
+  Cell& at(int row, int column) { return cells_[static_cast<size_t>(row * columns_ + column)]; }
+  void put(Cell::Part part, uint8_t byte);
+  void advance();
+  void new_line();
+  void control(uint8_t byte);
+  void complete_pair(uint8_t trail);
+  void select_rendition(const ConsoleEvent& event);
+
+  int columns_;
+  int rows_;
+  CellObserver& observer_;
+  std::vector<Cell> cells_;
+  int row_ = 0;
+  int column_ = 0;
+  uint8_t attribute_ = 0x07;
+  bool awaiting_trail_ = false;  // the cursor's cell holds a lead byte
+};
+
+}  // namespace vokri

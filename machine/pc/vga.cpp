@@ -1,0 +1,98 @@
+#include "machine/pc/vga.h"
+
+#include <cstddef>
+
+namespace vokri {
+namespace {
+
+enum Function : uint8_t { REPLACE = 0, AND = 1, OR = 2, XOR = 3 };
+
+uint8_t expand(uint8_t bits, int plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
+
+uint8_t rotate_right(uint8_t value, int count) {
+  count &= 7;
+  return static_cast<uint8_t>((value >> count) | (value << ((8 - count) & 7)));
+}
+
+uint8_t combine(uint8_t function, uint8_t value, uint8_t latch) {
+  switch (function) {
+    case AND: return static_cast<uint8_t>(value & latch);
+    case OR: return static_cast<uint8_t>(value | latch);
+    case XOR: return static_cast<uint8_t>(value ^ latch);
+    default: return value;
+  }
+}
+
+uint8_t merge(uint8_t value, uint8_t latch, uint8_t mask) {
+  return static_cast<uint8_t>((value & mask) | (latch & ~mask));
+}
+
+}  // namespace
+
+uint8_t graphics_register(const GraphicsRegisters& regs, uint8_t index) {
+  switch (index) {
+    case 0x00: return regs.set_reset;
+    case 0x01: return regs.enable_set_reset;
+    case 0x02: return regs.color_compare;
+    case 0x03: return regs.data_rotate;
+    case 0x04: return regs.read_map_select;
+    case 0x05: return regs.mode;
+    case 0x06: return regs.miscellaneous;
+    case 0x07: return regs.color_dont_care;
+    case 0x08: return regs.bit_mask;
+    default: return 0;
+  }
+}
+
+void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value) {
+  switch (index) {
+    case 0x00: regs.set_reset = value & 0x0F; break;
+    case 0x01: regs.enable_set_reset = value & 0x0F; break;
+    case 0x02: regs.color_compare = value & 0x0F; break;
+    case 0x03: regs.data_rotate = value & 0x1F; break;
+    case 0x04: regs.read_map_select = value & 0x03; break;
+    case 0x05: regs.mode = value & 0x7B; break;
+    case 0x06: regs.miscellaneous = value & 0x0F; break;
+    case 0x07: regs.color_dont_care = value & 0x0F; break;
+    case 0x08: regs.bit_mask = value; break;
+    default: break;
+  }
+}
+
+PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches, uint8_t cpu_byte) {
+  const int write_mode = regs.mode & 3;
+  if (write_mode == 1) return latches;
+
+  const uint8_t function = (regs.data_rotate >> 3) & 3;
+  const uint8_t rotated = rotate_right(cpu_byte, regs.data_rotate & 7);
+  uint8_t mask = regs.bit_mask;
+  if (write_mode == 3) mask = static_cast<uint8_t>(mask & rotated);
+
+  PlaneBytes planes{};
+  for (int p = 0; p < 4; ++p) {
+    uint8_t value;
+    if (write_mode == 0)
+      value = (regs.enable_set_reset >> p) & 1 ? expand(regs.set_reset, p) : rotated;
+    else if (write_mode == 2)
+      value = expand(cpu_byte, p);
+    else
+      value = expand(regs.set_reset, p);
+    const uint8_t latch = latches[static_cast<size_t>(p)];
+    planes[static_cast<size_t>(p)] = merge(combine(function, value, latch), latch, mask);
+  }
+  return planes;
+}
+
+uint8_t vga_read(const GraphicsRegisters& regs, const PlaneBytes& latches) {
+  if ((regs.mode & 0x08) == 0) return latches[regs.read_map_select & 3];
+  // Read mode 1: a bit is set where the pixel's colour, in the planes that
+  // count, is the compare colour.
+  uint8_t differs = 0;
+  for (int p = 0; p < 4; ++p) {
+    if ((regs.color_dont_care >> p) & 1)
+      differs |= static_cast<uint8_t>(latches[static_cast<size_t>(p)] ^ expand(regs.color_compare, p));
+  }
+  return static_cast<uint8_t>(~differs);
+}
+
+}  // namespace vokri

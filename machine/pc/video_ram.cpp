@@ -1,0 +1,50 @@
+#include "machine/pc/video_ram.h"
+
+#include <cstring>
+
+namespace vokri {
+
+VideoRam::VideoRam(const ScanLayout& layout)
+    : layout_(layout), plane_count_(layout.palmtop ? 1 : 4) {
+  for (int p = 0; p < plane_count_; ++p) planes_[static_cast<size_t>(p)].assign(0x10000, 0);
+}
+
+void VideoRam::put(uint32_t y, uint32_t column, uint8_t bits, uint8_t fg, uint8_t bg) {
+  const uint16_t offset = scan_offset(layout_, y, column);
+  const auto inverse = static_cast<uint8_t>(~bits);
+  if (layout_.palmtop) {
+    planes_[0][offset] = static_cast<uint8_t>((fg ? bits : 0) | (bg ? inverse : 0));
+    return;
+  }
+  for (int p = 0; p < 4; ++p) {
+    planes_[static_cast<size_t>(p)][offset] =
+        static_cast<uint8_t>(((fg >> p) & 1 ? bits : 0) | ((bg >> p) & 1 ? inverse : 0));
+  }
+}
+
+void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count) {
+  const uint16_t from = scan_offset(layout_, from_y, column);
+  const uint16_t to = scan_offset(layout_, to_y, column);
+  const bool contiguous = from + count <= 0x10000u && to + count <= 0x10000u;
+  for (int p = 0; p < plane_count_; ++p) {
+    auto& plane = planes_[static_cast<size_t>(p)];
+    if (contiguous) {
+      std::memmove(plane.data() + to, plane.data() + from, count);
+      continue;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+      plane[static_cast<uint16_t>(to + i)] = plane[static_cast<uint16_t>(from + i)];
+  }
+}
+
+uint8_t VideoRam::pixel(uint32_t x, uint32_t y) const {
+  const uint16_t offset = scan_offset(layout_, y, x / 8);
+  const int bit = 7 - static_cast<int>(x % 8);
+  if (layout_.palmtop) return (planes_[0][offset] >> bit) & 1 ? 15 : 0;
+  uint8_t colour = 0;
+  for (int p = 0; p < 4; ++p)
+    colour = static_cast<uint8_t>(colour | (((planes_[static_cast<size_t>(p)][offset] >> bit) & 1) << p));
+  return colour;
+}
+
+}  // namespace vokri

@@ -1,0 +1,49 @@
+// Video memory as the CRT scans it: four 64 KiB planes on the VGA, one
+// 64 KiB segment (B800h, odd scan lines from B800h:2000h) on the palmtop.
+// Every offset wraps at 64 KiB.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vokri {
+
+struct ScanLayout {
+  uint16_t vram_start = 0;
+  uint32_t bytes_per_line = 80;
+  bool palmtop = false;
+};
+
+// Offset of byte `column` of monitor scan line y.
+inline uint16_t scan_offset(const ScanLayout& layout, uint32_t y, uint32_t column) {
+  if (layout.palmtop)
+    return static_cast<uint16_t>((y & 1) * 0x2000u + layout.vram_start +
+                                 (y / 2) * layout.bytes_per_line + column);
+  return static_cast<uint16_t>(layout.vram_start + y * layout.bytes_per_line + column);
+}
+
+class VideoRam {
+ public:
+  VideoRam(const ScanLayout& layout);
+
+  int plane_count() const { return plane_count_; }
+  uint8_t& at(int plane, uint16_t offset) { return planes_[static_cast<size_t>(plane)][offset]; }
+  uint8_t at(int plane, uint16_t offset) const { return planes_[static_cast<size_t>(plane)][offset]; }
+
+  // Eight pixels of scan line y from the cell's glyph bits: colour fg where a
+  // bit is set, bg elsewhere (the palmtop lights any non-zero colour).
+  void put(uint32_t y, uint32_t column, uint8_t bits, uint8_t fg, uint8_t bg);
+  // Copies `count` bytes from scan line from_y to scan line to_y, in every plane.
+  void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count);
+  // Colour 0..15 (palmtop: 0 or 15) of monitor pixel x, y.
+  uint8_t pixel(uint32_t x, uint32_t y) const;
+
+ private:
+  ScanLayout layout_;
+  int plane_count_;
+  std::array<std::vector<uint8_t>, 4> planes_;
+};
+
+}  // namespace vokri
