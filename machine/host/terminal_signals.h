@@ -1,0 +1,19 @@
+// The signals that end vokri on a terminal (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT): the handler only notes the signal, and the host ends the run
+// through the usual way out, so the terminal is restored first.
+#pragma once
+
+namespace vokri {
+
+// Installs the handlers (not for a signal that was ignored when we started,
+// as under nohup), without SA_RESTART so that a blocked read returns, and
+// ignores SIGPIPE: a printer command or a reader of standard output that
+// goes away shows as a failed write.
+void install_terminal_signals();
+// The signal received, or 0.
+int pending_terminal_signal();
+// After the terminal is restored: ends the process by the signal as its
+// default action would, so the parent sees it. Returns when that fails.
+void reraise_terminal_signal(int signal_number);
+
+}  // namespace vokri

@@ -1,0 +1,54 @@
+#include "machine/host/terminal_sjis.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vokri {
+
+bool is_sjis_lead(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+SjisDecoder::SjisDecoder() : cd_(iconv_open("WCHAR_T", "CP932")) {
+  if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("iconv cannot convert from CP932");
+  }
+}
+
+SjisDecoder::~SjisDecoder() { iconv_close(cd_); }
+
+std::optional<char32_t> SjisDecoder::single(uint8_t byte) {
+  char in = static_cast<char>(byte);
+  return convert(&in, 1);
+}
+
+std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) {
+  uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+  auto found = pairs_.find(code);
+  if (found != pairs_.end()) return found->second;
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  auto c = convert(in, 2);
+  pairs_.emplace(code, c);
+  return c;
+}
+
+std::optional<char32_t> SjisDecoder::convert(const char* bytes, size_t length) {
+  wchar_t out[2] = {};
+  char* in_pointer = const_cast<char*>(bytes);
+  size_t in_left = length;
+  char* out_pointer = reinterpret_cast<char*>(out);
+  size_t out_left = sizeof out;
+  size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  // One input character must give exactly one code point.
+  if (result == static_cast<size_t>(-1) || in_left != 0 || out_left != sizeof out - sizeof(wchar_t)) {
+    return std::nullopt;
+  }
+  return static_cast<char32_t>(out[0]);
+}
+
+bool is_unsafe_code_point(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+}  // namespace vokri

@@ -1,0 +1,120 @@
+#include "machine/host/printer_channel.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vokri {
+namespace {
+
+class PrinterChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);  // as the terminal host runs it
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vokri-printer-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool send(PrinterChannel& channel, const std::string& bytes) {
+    for (char c : bytes) {
+      if (!channel.put(static_cast<uint8_t>(c))) return false;
+    }
+    return true;
+  }
+
+  // Every byte value, a line end inside, and no line end at the end.
+  static std::string job() {
+    std::string bytes = "\x1b@";
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes + "\r\n\x0c";
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST(PrinterTarget, FromTheSetting) {
+  EXPECT_EQ(printer_target(std::nullopt).kind, PrinterTarget::DEFAULT_PRINTER);
+  EXPECT_EQ(printer_target(std::string()).kind, PrinterTarget::DEFAULT_PRINTER);
+  PrinterTarget command = printer_target(std::string("|lpr -l"));
+  EXPECT_EQ(command.kind, PrinterTarget::COMMAND);
+  EXPECT_EQ(command.name, "lpr -l");
+  PrinterTarget file = printer_target(std::string("/dev/usb/lp0"));
+  EXPECT_EQ(file.kind, PrinterTarget::FILE);
+  EXPECT_EQ(file.name, "/dev/usb/lp0");
+}
+
+TEST_F(PrinterChannelTest, FileGetsEveryByteAndIsTruncated) {
+  std::ofstream(path("out.prn")) << "an older, longer job that must not survive";
+  PrinterChannel channel({PrinterTarget::FILE, path("out.prn")});
+  ASSERT_TRUE(send(channel, "line 1\n"));
+  // A whole line is out before the next one starts.
+  EXPECT_EQ(read(path("out.prn")), "line 1\n");
+  ASSERT_TRUE(send(channel, job()));
+  EXPECT_TRUE(channel.close());
+  EXPECT_EQ(read(path("out.prn")), "line 1\n" + job());
+}
+
+TEST_F(PrinterChannelTest, CommandGetsEveryByte) {
+  PrinterChannel channel({PrinterTarget::COMMAND, "cat > '" + path("piped.prn") + "'"});
+  ASSERT_TRUE(send(channel, job()));
+  EXPECT_TRUE(channel.close());
+  EXPECT_FALSE(channel.failed());
+  EXPECT_EQ(read(path("piped.prn")), job());
+}
+
+TEST_F(PrinterChannelTest, FailingCommandIsReported) {
+  PrinterChannel channel({PrinterTarget::COMMAND, "echo 'no paper' >&2; exit 3"});
+  send(channel, job());
+  EXPECT_FALSE(channel.close());
+  EXPECT_NE(channel.error().find("exit status 3"), std::string::npos) << channel.error();
+  EXPECT_EQ(channel.command_output(), "no paper\n");
+}
+
+TEST_F(PrinterChannelTest, CommandThatStopsReadingFailsTheWrite) {
+  PrinterChannel channel({PrinterTarget::COMMAND, "false"});
+  std::string big(1 << 20, 'x');
+  big += '\n';
+  // More than a pipe holds: the write itself fails (EPIPE), or close does.
+  bool sent = send(channel, big);
+  bool closed = channel.close();
+  EXPECT_FALSE(sent && closed);
+  EXPECT_TRUE(channel.failed());
+}
+
+TEST_F(PrinterChannelTest, UnopenablePathFailsAtTheFirstByte) {
+  PrinterChannel channel({PrinterTarget::FILE, path("no/such/dir/x")});
+  EXPECT_FALSE(channel.put('\x1b'));
+  EXPECT_NE(channel.error().find("can't open"), std::string::npos) << channel.error();
+  EXPECT_FALSE(channel.put('@'));  // nothing of the job goes on
+  EXPECT_FALSE(channel.close());
+}
+
+TEST_F(PrinterChannelTest, EmptyCommandAndDirectoryAreRefused) {
+  PrinterChannel empty({PrinterTarget::COMMAND, ""});
+  EXPECT_FALSE(empty.put('x'));
+  PrinterChannel directory({PrinterTarget::FILE, dir_.string()});
+  EXPECT_FALSE(directory.put('x'));
+}
+
+TEST_F(PrinterChannelTest, NeverOpenedClosesFine) {
+  PrinterChannel channel({PrinterTarget::FILE, path("no/such/dir/x")});
+  EXPECT_TRUE(channel.close());
+}
+
+}  // namespace
+}  // namespace vokri

@@ -1,0 +1,148 @@
+#include "machine/host/terminal_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vokri {
+namespace {
+
+// One ASCII character a cell; '@' stands for a double-width character over
+// its cell and the next.
+TerminalFrame frame_of(const std::vector<std::string>& rows) {
+  TerminalFrame frame(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns; ++column) {
+      char c = rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+      if (c == '@') {
+        put_character(frame, row, column, U'\uD55C', 2);
+        ++column;
+      } else {
+        frame.at(row, column).character = static_cast<char32_t>(c);
+      }
+    }
+  }
+  return frame;
+}
+
+// What the terminal shows after the update is applied to `last`.
+TerminalFrame apply(const TerminalFrame& last, const FrameUpdate& update, const TerminalFrame& next) {
+  TerminalFrame shown = update.scroll ? scrolled(last, *update.scroll) : last;
+  for (const RowSpan& span : update.spans) {
+    for (int column = span.first; column <= span.last; ++column) {
+      shown.at(span.row, column) = next.at(span.row, column);
+    }
+  }
+  return shown;
+}
+
+TEST(TerminalDiff, SameFrameSendsNothing) {
+  TerminalFrame frame = frame_of({"status", "line 1", "line 2"});
+  EXPECT_TRUE(diff(frame, frame).empty());
+}
+
+TEST(TerminalDiff, ChangedCellsOnlyAndGapsSplitSpans) {
+  TerminalFrame last = frame_of({"abcdefghijklmnop", "unchanged row..."});
+  TerminalFrame next = frame_of({"aXcdeYghijklmnoZ", "unchanged row..."});
+  FrameUpdate update = diff(last, next);
+  EXPECT_FALSE(update.scroll);
+  // X and Y are close enough to go in one span; Z is far.
+  EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 1, 5}, {0, 15, 15}}));
+  EXPECT_EQ(apply(last, update, next), next);
+}
+
+TEST(TerminalDiff, TextAreaScrolledUpByOneRow) {
+  // A pager's line down: the text area (rows 1-4) moves up, a new line
+  // comes in at the bottom, the status line's number changes.
+  TerminalFrame last = frame_of({"top 0", "one..", "two..", "three", "four.", "label"});
+  TerminalFrame next = frame_of({"top 1", "two..", "three", "four.", "five.", "label"});
+  FrameUpdate update = diff(last, next);
+  ASSERT_TRUE(update.scroll);
+  EXPECT_EQ(*update.scroll, (TerminalScroll{1, 4, 1}));
+  EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 4, 4}, {4, 0, 4}}));
+  EXPECT_EQ(apply(last, update, next), next);
+}
+
+TEST(TerminalDiff, TextAreaScrolledDownByOneRow) {
+  TerminalFrame last = frame_of({"top 2", "two..", "three", "four.", "five.", "label"});
+  TerminalFrame next = frame_of({"top 1", "one..", "two..", "three", "four.", "label"});
+  FrameUpdate update = diff(last, next);
+  ASSERT_TRUE(update.scroll);
+  EXPECT_EQ(*update.scroll, (TerminalScroll{1, 4, -1}));
+  EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 4, 4}, {1, 0, 4}}));
+  EXPECT_EQ(apply(last, update, next), next);
+}
+
+TEST(TerminalDiff, SeveralRowsScrolledAtOnce) {
+  // A print run between two presents: three lines went by.
+  TerminalFrame last = frame_of({"0", "a", "b", "c", "d", "e", "f", "-"});
+  TerminalFrame next = frame_of({"3", "d", "e", "f", "g", "h", "i", "-"});
+  FrameUpdate update = diff(last, next);
+  ASSERT_TRUE(update.scroll);
+  EXPECT_EQ(*update.scroll, (TerminalScroll{1, 6, 3}));
+  EXPECT_EQ(apply(last, update, next), next);
+}
+
+TEST(TerminalDiff, PageChangeIsNoScroll) {
+  // Equal blank rows and one repeated line are no reason to scroll.
+  TerminalFrame last = frame_of({"top", "aaa", "bbb", "   ", "   ", "---"});
+  TerminalFrame next = frame_of({"top", "bbb", "ccc", "ddd", "   ", "---"});
+  FrameUpdate update = diff(last, next);
+  EXPECT_FALSE(update.scroll);
+  EXPECT_EQ(apply(last, update, next), next);
+}
+
+TEST(TerminalDiff, SpansKeepDoubleWidthCharactersWhole) {
+  TerminalFrame last = frame_of({"ab@cd", "xxxxx"});
+  TerminalFrame next = frame_of({"ab@cd", "xxxxx"});
+  // The right half alone changes attribute: the whole character is sent.
+  next.at(0, 3).attribute = 0x70;
+  FrameUpdate update = diff(last, next);
+  EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 2, 3}}));
+
+  TerminalFrame wide = frame_of({"x@@x", "...."});
+  TerminalFrame narrow = frame_of({"xa@x", "...."});
+  update = diff(wide, narrow);
+  for (const RowSpan& span : update.spans) {
+    EXPECT_NE(narrow.at(span.row, span.first).character, kContinuation);
+    if (span.last + 1 < narrow.columns) {
+      EXPECT_NE(narrow.at(span.row, span.last + 1).character, kContinuation);
+    }
+  }
+  EXPECT_EQ(apply(wide, update, narrow), narrow);
+}
+
+TEST(TerminalDiff, DifferentSizeRedrawsFromBlank) {
+  TerminalFrame last = frame_of({"abc"});
+  TerminalFrame next = frame_of({"ab ", "  z"});
+  FrameUpdate update = diff(last, next);
+  EXPECT_EQ(apply(TerminalFrame(2, 3), update, next), next);
+  EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 0, 1}, {1, 2, 2}}));
+}
+
+TEST(TerminalFrameFit, CutsAndPadsWithoutHalfCharacters) {
+  // Index 3 is the double-width character's right half.
+  TerminalFrame frame = frame_of({"ab@_", "cdef"});
+  TerminalFrame cut = fit_frame(frame, 1, 3);
+  EXPECT_EQ(cut, frame_of({"ab "}));
+  TerminalFrame padded = fit_frame(frame, 3, 5);
+  EXPECT_EQ(padded.at(0, 2).character, U'\uD55C');
+  EXPECT_EQ(padded.at(0, 3).character, kContinuation);
+  EXPECT_EQ(padded.at(2, 4), FrameCell{});
+}
+
+TEST(TerminalFramePut, OverwritingHalfACharacterLeavesAPlaceholder) {
+  TerminalFrame frame = frame_of({"@_@_"});
+  put_character(frame, 0, 1, U'x', 1);
+  EXPECT_EQ(frame.at(0, 0).character, kPlaceholder);
+  EXPECT_EQ(frame.at(0, 1).character, U'x');
+  // A double-width character that does not fit, or can't be shown.
+  put_character(frame, 0, 3, U'\uD55C', 2);
+  EXPECT_EQ(frame.at(0, 3).character, kPlaceholder);
+  put_character(frame, 0, 2, U'\uD55C', -1);
+  EXPECT_EQ(frame.at(0, 2).character, kPlaceholder);
+}
+
+}  // namespace
+}  // namespace vokri
