@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font/font.h"
@@ -46,7 +48,21 @@ class GlyphRecogniser {
   mutable std::unique_ptr<Index> index_;
 };
 
-// `text` rows with each recognised glyph's character over its two cells.
+// `text` rows with each recognised glyph's character over its two cells
+// (U+FFFD for a glyph without one, and for a double-byte character that a
+// glyph covers by half).
 std::vector<std::string> view_rows(const Pc& pc, const std::vector<RecognisedGlyph>& glyphs);
+
+// The monitor pixel for pixel, colours 0..15 (the palmtop's lit pixels 15).
+struct IndexedImage;
+IndexedImage monitor_image(const Pc& pc);
+
+// `bytes` in `charset` (an iconv name such as "CP932" or "EUC-KR") as UTF-8;
+// nothing when they are no complete sequence of it.
+std::optional<std::string> convert_to_utf8(const char* charset, std::string_view bytes);
+
+// The KS C 5601 code (EUC form, row + A0h and cell + A0h) of a font code in
+// Shift_JIS form; 0 for a code that is no row and cell of the standard.
+uint16_t sjis_form_to_ks(uint16_t code);
 
 }  // namespace vokri

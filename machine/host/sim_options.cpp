@@ -50,9 +50,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-// Limits that the emulated PC's registers can hold: the BIOS keeps rows - 1
-// in a byte, the CRT controller's Offset register is a byte, and a cell is
-// at most 32 scan lines.
+// The machines the emulated PC can be: the BIOS keeps rows - 1 in a byte,
+// the CRT controller's Offset register counts words in a byte.
 struct ScreenSize {
   int columns, rows;
   std::optional<int> cell_height;
@@ -61,17 +60,17 @@ struct ScreenSize {
 ScreenSize parse_screen(std::string_view text) {
   auto parts = split(text, 'x');
   if (parts.size() == 2 || parts.size() == 3) {
-    auto columns = parse_number(parts[0], 1, 255);
+    auto columns = parse_number(parts[0], 1, 4096);
     auto rows = parse_number(parts[1], 1, 256);
-    auto height = parts.size() == 3 ? parse_number(parts[2], 1, 32) : std::optional<long>(16);
+    auto height = parts.size() == 3 ? parse_number(parts[2], 1, 64) : std::optional<long>(16);
     if (columns && rows && height) {
       ScreenSize size{static_cast<int>(*columns), static_cast<int>(*rows), std::nullopt};
       if (parts.size() == 3) size.cell_height = static_cast<int>(*height);
       return size;
     }
   }
-  throw SimOptionError("--screen wants CxR or CxRxH (columns 1-255, rows 1-256, "
-                       "scan lines 1-32), not \"" + std::string(text) + "\"");
+  throw SimOptionError("--screen wants CxR or CxRxH (columns 1-4096, rows 1-256, "
+                       "scan lines 1-64), not \"" + std::string(text) + "\"");
 }
 
 std::pair<std::string, std::string> parse_env(std::string_view text) {
@@ -109,7 +108,7 @@ SimOptions parse_sim_options(const std::vector<std::string>& args) {
     if (arg == "--screen") {
       screen = parse_screen(value());
     } else if (arg == "--bytes-per-line") {
-      options.pc.bytes_per_line = static_cast<int>(parse_option_number(arg, value(), 1, 511));
+      options.pc.bytes_per_line = static_cast<int>(parse_option_number(arg, value(), 0, 510));
     } else if (arg == "--vram-start") {
       options.pc.vram_start = static_cast<uint16_t>(parse_option_number(arg, value(), 0, 65535));
     } else if (arg == "--palmtop") {

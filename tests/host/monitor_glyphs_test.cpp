@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "machine/host/monitor.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+namespace {
+
+struct QuietHost : PcHost {
+  PcKey wait_key() override { throw ProgramEnd{124}; }
+  bool key_waiting() override { return false; }
+};
+
+// A glyph whose rows differ from those of every other `seed`.
+Glyph patterned(int seed) {
+  Glyph g{};
+  for (int r = 0; r < 16; ++r) g[static_cast<size_t>(r)] = static_cast<uint16_t>(seed * 7919 + r * 257 + 1);
+  return g;
+}
+
+// The glyph painter's writes: set/reset colour `colour` through the bit mask,
+// latches never loaded. The palmtop gets both banks of every scan line pair.
+void paint(Pc& pc, int column, int row, const Glyph& glyph, uint8_t colour = 0x0F) {
+  const int pitch = pc.bytes_per_line();
+  const uint16_t start = pc.vram_start();
+  if (pc.config().palmtop) {
+    int offset = row * pitch / 2 * pc.cell_height() + column;
+    for (int r = 0; r < 16; r += 2, offset += pitch) {
+      for (int half = 0; half < 2; ++half) {
+        uint16_t word = glyph[static_cast<size_t>(r + half)];
+        uint16_t segment = half ? 0xBA00 : 0xB800;
+        pc.memory_write8(segment, static_cast<uint16_t>(start + offset), word & 0xFF);
+        pc.memory_write8(segment, static_cast<uint16_t>(start + offset + 1), word >> 8);
+      }
+    }
+    return;
+  }
+  pc.port_out16(0x3CE, 0x0005);
+  pc.port_out16(0x3CE, static_cast<uint16_t>(colour << 8 | 0x00));
+  pc.port_out16(0x3CE, 0x0F01);
+  int offset = row * pitch * pc.cell_height() + column;
+  for (int r = 0; r < 16; ++r, offset += pitch) {
+    uint16_t word = glyph[static_cast<size_t>(r)];
+    pc.port_out16(0x3CE, static_cast<uint16_t>((word & 0xFF) << 8 | 0x08));
+    pc.memory_write8(0xA000, static_cast<uint16_t>(start + offset), 0);
+    pc.port_out16(0x3CE, static_cast<uint16_t>((word & 0xFF00) | 0x08));
+    pc.memory_write8(0xA000, static_cast<uint16_t>(start + offset + 1), 0);
+  }
+  pc.port_out16(0x3CE, 0xFF08);
+}
+
+std::unique_ptr<FontRecords> font_with(std::initializer_list<std::pair<int, Glyph>> glyphs) {
+  auto font = std::make_unique<FontRecords>();
+  for (const auto& [slot, glyph] : glyphs) font->glyph_store[static_cast<size_t>(slot)] = glyph;
+  font->loaded = true;
+  return font;
+}
+
+struct Layout {
+  const char* name;
+  PcConfig config;
+};
+
+class Recognise : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
+  QuietHost host;
+  Pc pc(GetParam().config, host);
+  const char text[] = "ab\x8a\xbf  cd  ef";
+  for (const char* p = text; *p; ++p) pc.console_write(static_cast<uint8_t>(*p));
+  auto font = font_with({{986, patterned(1)}, {987, patterned(2)}, {3336, patterned(3)}});
+  GlyphRecogniser recogniser(*font);
+
+  paint(pc, 6, 0, patterned(1));
+  paint(pc, 10, 0, patterned(2));
+  paint(pc, 12, 0, patterned(2));
+  paint(pc, 3, 2, patterned(3));  // an odd column
+  paint(pc, 20, 2, patterned(9));  // no glyph of the font
+
+  auto glyphs = recogniser.recognise(pc);
+  ASSERT_EQ(glyphs.size(), 4u);
+  const std::string ga = "\xea\xb0\x80", gak = "\xea\xb0\x81", hanja = "\xe4\xbc\xbd";  // 가 각 伽
+  auto expect = [&](size_t i, int row, int column, int slot, const std::string& character) {
+    EXPECT_EQ(glyphs[i].row, row) << i;
+    EXPECT_EQ(glyphs[i].column, column) << i;
+    EXPECT_EQ(glyphs[i].slot, slot) << i;
+    EXPECT_EQ(glyphs[i].character, character) << i;
+  };
+  expect(0, 0, 6, 986, ga);
+  expect(1, 0, 10, 987, gak);
+  expect(2, 0, 12, 987, gak);
+  expect(3, 2, 3, 3336, hanja);
+  EXPECT_EQ(view_rows(pc, glyphs)[0].substr(0, 18), "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, Recognise,
+    ::testing::Values(Layout{"vga", {40, 5, 16, 0, 0, false}},
+                      Layout{"vga_tall_cells_wide_pitch", {40, 5, 19, 44, 0, false}},
+                      Layout{"vga_display_start", {40, 5, 16, 0, 32000, false}},
+                      Layout{"palmtop", {40, 5, 8, 0, 0, true}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Recognise, TheFirstSlotOfABitmapWinsAndBlanksNeverMatch) {
+  QuietHost host;
+  Pc pc({20, 3, 16, 0, 0, false}, host);
+  auto font = font_with({{5, patterned(4)}, {9, patterned(4)}});
+  GlyphRecogniser recogniser(*font);
+  paint(pc, 0, 1, patterned(4));
+  auto glyphs = recogniser.recognise(pc);
+  ASSERT_EQ(glyphs.size(), 1u);
+  EXPECT_EQ(glyphs[0].slot, 5);
+  // Every other slot is blank, as are the unpainted cells: no match there.
+  EXPECT_EQ(glyphs[0].row, 1);
+}
+
+TEST(Recognise, OnlyDotsInColourFifteenCountOnVga) {
+  QuietHost host;
+  Pc pc({20, 3, 16, 0, 0, false}, host);
+  auto font = font_with({{986, patterned(1)}});
+  GlyphRecogniser recogniser(*font);
+  paint(pc, 0, 0, patterned(1), 0x07);
+  EXPECT_TRUE(recogniser.recognise(pc).empty());
+  paint(pc, 0, 0, patterned(1), 0x0F);
+  EXPECT_EQ(recogniser.recognise(pc).size(), 1u);
+}
+
+TEST(Recognise, NothingBeforeTheFontIsLoaded) {
+  QuietHost host;
+  Pc pc({20, 3, 16, 0, 0, false}, host);
+  auto font = std::make_unique<FontRecords>();
+  font->glyph_store[986] = patterned(1);
+  GlyphRecogniser recogniser(*font);
+  paint(pc, 0, 0, patterned(1));
+  EXPECT_TRUE(recogniser.recognise(pc).empty());
+  font->loaded = true;  // the index is built once the store is final
+  EXPECT_EQ(recogniser.recognise(pc).size(), 1u);
+}
+
+TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
+  auto font = std::make_unique<FontRecords>();
+  struct Case {
+    int slot;
+    std::string character;
+  };
+  const Case cases[] = {
+      {0, "\xe3\x80\x80"},       // A1A1 ideographic space
+      {62, "\xe2\x97\x86"},      // 817E: A1DF, row 1 cell 63
+      {986, "\xea\xb0\x80"},     // 가
+      {3335, "\xed\x9e\x9d"},    // 힝, the last syllable
+      {3336, "\xe4\xbc\xbd"},    // 伽
+      {8223, "\xe8\xa9\xb0"},    // 詰, FDFE
+      {8224, ""},                // outside the store
+      {-1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot), c.character) << c.slot;
+}
+
+TEST(SlotCharacter, FollowsTheFontsOwnTable) {
+  auto font = std::make_unique<FontRecords>();
+  font->code_block_table = {};
+  font->code_block_table[0] = {0x8250, 0x8240};  // end below start: no code, 65521 slots
+  EXPECT_EQ(slot_character(*font, 0), "");
+  font->code_block_table[0] = {0x88A0, 0x88A1};  // 각 간
+  font->code_block_table[1] = {0x8140, 0x8140};
+  font->code_block_table[2] = {0xF040, 0xF041};  // no KS C 5601 row
+  font->code_block_table[3] = {0x817F, 0x817F};  // no cell
+  const std::string expected[] = {"\xea\xb0\x81", "\xea\xb0\x84", "\xe3\x80\x80", "", "", "", ""};
+  for (int slot = 0; slot < 7; ++slot) EXPECT_EQ(slot_character(*font, slot), expected[slot]) << slot;
+}
+
+// The conversion the text takes on its way to the font, for the round trip.
+uint16_t ks_to_sjis(uint16_t lead, uint16_t trail) {
+  if (lead & 1) {
+    trail = static_cast<uint16_t>(trail - 0x61);
+    if (trail >= 0x7F) trail = static_cast<uint16_t>(trail + 1);
+  } else {
+    trail = static_cast<uint16_t>(trail - 2);
+  }
+  lead = static_cast<uint16_t>((lead + 1) / 2 + 0x30);
+  if (lead >= 0xA0) lead = static_cast<uint16_t>(lead + 0x40);
+  return static_cast<uint16_t>(lead * 256 + trail);
+}
+
+TEST(SjisFormToKs, UndoesTheConversionOfEveryRowAndCell) {
+  for (uint16_t lead = 0xA1; lead <= 0xFE; ++lead)
+    for (uint16_t trail = 0xA1; trail <= 0xFE; ++trail)
+      ASSERT_EQ(sjis_form_to_ks(ks_to_sjis(lead, trail)), lead << 8 | trail) << lead << " " << trail;
+  for (uint16_t code : {0x817F, 0x81FD, 0x813F, 0xA0A0, 0xF040, 0x8040, 0x0041, 0xFFFF})
+    EXPECT_EQ(sjis_form_to_ks(code), 0) << code;
+}
+
+}  // namespace
+}  // namespace vokri
