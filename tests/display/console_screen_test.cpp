@@ -1,0 +1,90 @@
+#include <utility>
+
+#include "tests/display/system_fixture.h"
+
+namespace vokri::testing {
+namespace {
+
+using ConsoleScreenTest = SystemTest;
+
+std::vector<uint16_t> words_to_3ce(const RecordingServices& services) {
+  std::vector<uint16_t> words;
+  for (const auto& w : services.port_writes) {
+    if (w.word && w.port == 0x3CE) words.push_back(w.value);
+  }
+  return words;
+}
+
+TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
+  reset_display(*system);
+  EXPECT_EQ(words_to_3ce(services), (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08}));
+  EXPECT_EQ(services.typematic, (std::pair<uint8_t, uint8_t>{0, 0}));
+  EXPECT_EQ(services.clears, 1);
+
+  services.port_writes.clear();
+  geometry().palmtop = 1;
+  reset_display(*system);
+  EXPECT_EQ(words_to_3ce(services),
+            (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08, 0x0001}));
+}
+
+const std::string kLabelOn = "\x1b[47m\x1b[30m";
+const std::string kOff = "\x1b[0m";
+
+TEST_F(ConsoleScreenTest, DrawFrameWritesStatusLineAndLabels) {
+  system->program.last_line = 99;
+  system->program.display_name = "a.txt";
+  services.crtc_registers[0x0C] = 0x01;
+  services.crtc_registers[0x0D] = 0x40;
+  draw_frame(*system);
+
+  std::string expected = "{CLEAR}{C 0,0}" + kLabelOn + "Kulbitanso ver 1.01    0/  99 " +
+                         std::string(40, ' ') + "a.txt   " + kOff;
+  const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
+  for (int i = 0; i < 10; ++i) {
+    expected += "{C 24," + std::to_string(label_columns[i]) + "}" + kLabelOn +
+                system->display.fkey_labels[i] + kOff;
+  }
+  EXPECT_EQ(services.trace, expected);
+  EXPECT_EQ(geometry().vram_start, 0x0140);
+}
+
+TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
+  system->program.last_line = 5;
+  system->program.display_name = std::string(50, 'n');
+  draw_frame(*system);
+  EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff), std::string::npos);
+}
+
+TEST_F(ConsoleScreenTest, ShowLineNumberAndLowByteCursor) {
+  show_line_number(*system, 77);
+  set_cursor(*system, 0x0150, 0x0203);
+  EXPECT_EQ(services.trace, "{C 0,20}" + kLabelOn + "  77" + kOff + "{C 3,80}");
+}
+
+TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
+  for (bool up : {true, false}) {
+    services.trace.clear();
+    services.scrolls.clear();
+    services.crtc_registers[0x0D] = up ? 0x50 : 0xA0;
+    if (up) {
+      scroll_up_line(*system, 3);
+    } else {
+      scroll_down_line(*system, 3);
+    }
+    ASSERT_EQ(services.scrolls.size(), 1u);
+    const auto& s = services.scrolls[0];
+    EXPECT_EQ(s.up, up);
+    EXPECT_EQ(s.lines, 1);
+    EXPECT_EQ(s.attribute, 0);
+    EXPECT_EQ(s.top, 1);
+    EXPECT_EQ(s.left, 0);
+    EXPECT_EQ(s.bottom, 23);
+    EXPECT_EQ(s.right, 79);
+    EXPECT_EQ(geometry().vram_start, up ? 0x50 : 0xA0);
+    EXPECT_EQ(services.trace, "{SCROLL}{C 0,20}" + kLabelOn + "   3" + kOff);
+  }
+}
+
+}  // namespace
+}  // namespace vokri::testing
