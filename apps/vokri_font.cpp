@@ -231,8 +231,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!vokri::is_regular_file(request->file)) {
-    std::fprintf(stderr, "vokri-font: %s: not a readable file\n", request->file.c_str());
+  std::error_code error;
+  if (std::filesystem::exists(request->file, error) && !vokri::is_regular_file(request->file)) {
+    std::fprintf(stderr, "vokri-font: %s: not a regular file\n", request->file.c_str());
     return 1;
   }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(request->file.c_str(), "rb"));
@@ -240,7 +241,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vokri-font: %s: %s\n", request->file.c_str(), std::strerror(errno));
     return 1;
   }
-  std::error_code error;
   uintmax_t size = std::filesystem::file_size(request->file, error);
   auto font = std::make_unique<FontRecords>();
   int status = describe(*request, file.get(), *font, error ? 0 : size);
