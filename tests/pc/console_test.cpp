@@ -131,7 +131,7 @@ const DoubleByteCase kDoubleByteCases[] = {
     {"pair_moved_down_at_bottom_scrolls", "abcdefg\x88\x9f",
      {"efg ", "\x88\x9f  "}, {"SSSS", "LTSS"}, {2, 1}},
     {"lead_before_a_non_trail_stays_broken", "\x88 x", {"\x88 x ", "    "}, {"LSSS", "SSSS"}, {3, 0}},
-    {"broken_lead_in_last_column_wraps", "abc\x88x", {"abc\x88", "x   "}, {"SSSL", "SSSS"}, {1, 1}},
+    {"broken_lead_in_last_column_wraps", "abc\x88" "1", {"abc\x88", "1   "}, {"SSSL", "SSSS"}, {1, 1}},
     {"lone_trail_bytes_are_single", "\x40\x80\xa0", {"@\x80\xa0 ", "    "}, {"SSSS", "SSSS"}, {3, 0}},
     {"escape_between_lead_and_trail", "\x88\x1b[0m\x40", {"\x88@  ", "    "}, {"LSSS", "SSSS"}, {2, 0}},
 };
