@@ -1,0 +1,161 @@
+// Video memory follows the console: cells drawn with the console font,
+// clears and BIOS scrolls moving pixels with the cells.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/pc/console_font.h"
+#include "tests/pc/fake_host.h"
+
+namespace vokri {
+namespace {
+
+using testing::write;
+
+PcConfig screen(int columns, int rows, int cell_height = 16) {
+  PcConfig c;
+  c.columns = columns;
+  c.rows = rows;
+  c.cell_height = cell_height;
+  return c;
+}
+
+// The colours of one cell, scan line by scan line.
+std::vector<int> cell_pixels(const Pc& pc, int row, int column) {
+  std::vector<int> p;
+  for (int y = 0; y < pc.cell_height(); ++y)
+    for (int x = 0; x < 8; ++x) p.push_back(pc.pixel(column * 8 + x, row * pc.cell_height() + y));
+  return p;
+}
+
+// What a cell drawn from `rows` (one byte a font row, `stride` apart) shows.
+std::vector<int> drawn(const uint8_t* rows, int stride, int fg, int bg, int cell_height = 16) {
+  std::vector<int> p;
+  for (int y = 0; y < cell_height; ++y) {
+    const uint8_t bits = rows[(y * 16 / cell_height) * stride];
+    for (int x = 0; x < 8; ++x) p.push_back((bits >> (7 - x)) & 1 ? fg : bg);
+  }
+  return p;
+}
+
+std::vector<int> filled(int colour, int cell_height = 16) {
+  return std::vector<int>(static_cast<size_t>(8 * cell_height), colour);
+}
+
+TEST(ScreenPixels, CellsAreDrawnInTheirColoursAtTheirAddress) {
+  testing::FakeHost host;
+  PcConfig config = screen(10, 3);
+  config.vram_start = 100;
+  Pc pc(config, host);
+  pc.bios_set_cursor(1, 2);
+  write(pc, "A\x1b[47m\x1b[30mA\x1b[0m\x88\x9f");
+  const uint8_t* a = console_glyph('A').data();
+  EXPECT_EQ(cell_pixels(pc, 1, 2), drawn(a, 1, 7, 0));
+  EXPECT_EQ(cell_pixels(pc, 1, 3), drawn(a, 1, 0, 7));
+  const uint8_t* kanji = console_glyph(0x88, 0x9f).data();
+  EXPECT_EQ(cell_pixels(pc, 1, 4), drawn(kanji, 2, 7, 0));
+  EXPECT_EQ(cell_pixels(pc, 1, 5), drawn(kanji + 1, 2, 7, 0));
+  // vram_start + (row * cell_height + y) * bytes_per_line + column.
+  for (int y = 0; y < 16; ++y)
+    EXPECT_EQ(pc.plane_byte(0, static_cast<uint16_t>(100 + (16 + y) * 10 + 2)), a[y]) << y;
+  EXPECT_NE(drawn(a, 1, 7, 0), filled(0));
+}
+
+TEST(ScreenPixels, ShortCellsScaleTheFontRows) {
+  testing::FakeHost host;
+  Pc pc(screen(4, 2, 8), host);
+  write(pc, "W");
+  EXPECT_EQ(cell_pixels(pc, 0, 0), drawn(console_glyph('W').data(), 1, 7, 0, 8));
+}
+
+TEST(ScreenPixels, BrokenLeadShowsABoxUntilItsPairMovesDown) {
+  testing::FakeHost host;
+  Pc pc(screen(4, 2), host);
+  write(pc, "abc\x88");
+  const auto box = cell_pixels(pc, 0, 3);
+  EXPECT_EQ(box, drawn(console_glyph(0x88).data(), 1, 7, 0));
+  EXPECT_NE(box, filled(0));
+  write(pc, "\x9f");
+  EXPECT_EQ(cell_pixels(pc, 0, 3), filled(0));
+  EXPECT_EQ(cell_pixels(pc, 1, 0), drawn(console_glyph(0x88, 0x9f).data(), 2, 7, 0));
+}
+
+TEST(ScreenPixels, ClearBlanksThePixelsInTheAttributesBackground) {
+  testing::FakeHost host;
+  Pc pc(screen(4, 2), host);
+  write(pc, "ab\x1b[47m");
+  pc.memory_write8(0xA000, 3, 0xFF);
+  pc.console_clear();
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(cell_pixels(pc, r, c), filled(7)) << r << "," << c;
+}
+
+// Rows 0..4 of 6 columns, each cell holding its row's digit, and a painted
+// byte (colour 15) on scan line 3 of row 2, column 1.
+struct ScrollPixels : ::testing::Test {
+  testing::FakeHost host;
+  Pc pc{screen(6, 5), host};
+  void SetUp() override {
+    for (int r = 0; r < 5; ++r) {
+      pc.bios_set_cursor(static_cast<uint8_t>(r), 0);
+      write(pc, std::string(r == 4 ? 5 : 6, static_cast<char>('0' + r)));
+    }
+    pc.memory_write8(0xA000, static_cast<uint16_t>((2 * 16 + 3) * 6 + 1), 0xFF);
+  }
+  char at(int r, int c) const { return static_cast<char>(pc.cell(r, c).byte); }
+  int painted(int row) const { return pc.pixel(8, row * 16 + 3); }
+};
+
+TEST_F(ScrollPixels, UpMovesCellsAndPixelsAndBlanksTheBottomRow) {
+  pc.bios_scroll_up(1, 0x00, 1, 0, 3, 5);
+  EXPECT_EQ(testing::row_bytes(pc, 0), "000000");
+  EXPECT_EQ(testing::row_bytes(pc, 1), "222222");
+  EXPECT_EQ(testing::row_bytes(pc, 2), "333333");
+  EXPECT_EQ(testing::row_bytes(pc, 3), "      ");
+  EXPECT_EQ(testing::row_bytes(pc, 4), "44444 ");
+  EXPECT_EQ(pc.cell(3, 0).attribute, 0x00);
+  EXPECT_EQ(painted(1), 15);
+  EXPECT_EQ(painted(2), 0);
+  EXPECT_EQ(cell_pixels(pc, 1, 0), drawn(console_glyph('2').data(), 1, 7, 0));
+  EXPECT_EQ(cell_pixels(pc, 3, 2), filled(0));
+  EXPECT_EQ(cell_pixels(pc, 4, 0), drawn(console_glyph('4').data(), 1, 7, 0));
+}
+
+TEST_F(ScrollPixels, DownFillsTheTopRowWithTheFillAttribute) {
+  pc.bios_scroll_down(1, 0x70, 1, 0, 3, 5);
+  EXPECT_EQ(testing::row_bytes(pc, 1), "      ");
+  EXPECT_EQ(testing::row_bytes(pc, 2), "111111");
+  EXPECT_EQ(testing::row_bytes(pc, 3), "222222");
+  EXPECT_EQ(painted(3), 15);
+  EXPECT_EQ(cell_pixels(pc, 1, 5), filled(7));
+  EXPECT_EQ(cell_pixels(pc, 0, 0), drawn(console_glyph('0').data(), 1, 7, 0));
+}
+
+TEST_F(ScrollPixels, OnlyTheWindowMoves) {
+  pc.bios_scroll_up(1, 0x00, 1, 1, 3, 2);
+  EXPECT_EQ(testing::row_bytes(pc, 1), "122111");
+  EXPECT_EQ(testing::row_bytes(pc, 3), "3  333");
+  EXPECT_EQ(painted(1), 15);
+  EXPECT_EQ(cell_pixels(pc, 1, 0), drawn(console_glyph('1').data(), 1, 7, 0));
+}
+
+TEST_F(ScrollPixels, ZeroLinesOrMoreThanTheWindowBlankIt) {
+  pc.bios_scroll_up(0, 0x00, 1, 0, 2, 5);
+  pc.bios_scroll_down(9, 0x00, 3, 0, 200, 200);  // corner past the screen: taken to its edge
+  for (int r = 1; r < 5; ++r) EXPECT_EQ(testing::row_bytes(pc, r), "      ") << r;
+  EXPECT_EQ(painted(2), 0);
+  EXPECT_EQ(testing::row_bytes(pc, 0), "000000");
+}
+
+TEST(ScreenPixels, TeletypeScrollMovesPaintedPixels) {
+  testing::FakeHost host;
+  Pc pc(screen(4, 2), host);
+  pc.memory_write8(0xA000, static_cast<uint16_t>((16 + 5) * 4 + 2), 0xFF);
+  pc.bios_set_cursor(1, 0);
+  write(pc, "\n");
+  EXPECT_EQ(pc.pixel(16, 5), 15);
+  EXPECT_EQ(pc.pixel(16, 16 + 5), 0);
+}
+
+}  // namespace
+}  // namespace vokri
