@@ -1,0 +1,85 @@
+#include "machine/host/sim_host.h"
+
+#include "machine/host/data_dirs.h"
+#include "machine/host/snapshot.h"
+
+namespace vokri {
+
+namespace {
+constexpr uint8_t kLeftShift = 0x02;
+}
+
+SimHost::SimHost(const SimOptions& options, std::string stdin_bytes, SimFiles& files)
+    : env_(options.env),
+      stdin_(std::move(stdin_bytes)),
+      script_(options.keys.begin(), options.keys.end()),
+      files_(files) {}
+
+void SimHost::attach(const Pc& pc, const GlyphRecogniser& recogniser) {
+  pc_ = &pc;
+  recogniser_ = &recogniser;
+}
+
+void SimHost::finish(int code) {
+  keyboard_asked();
+  snapshot(code);
+}
+
+std::optional<std::string> SimHost::environment(const std::string& name) {
+  auto it = env_.find(name);
+  if (it == env_.end()) return std::nullopt;
+  return it->second;
+}
+
+int SimHost::standard_input() {
+  if (stdin_pos_ >= stdin_.size()) return -1;
+  return static_cast<uint8_t>(stdin_[stdin_pos_++]);
+}
+
+uint8_t SimHost::shift_flags() {
+  keyboard_asked();
+  if (shift_reads_ == 0) return 0;
+  --shift_reads_;
+  return kLeftShift;
+}
+
+PcKey SimHost::wait_key() {
+  keyboard_asked();
+  if (script_.empty()) throw ProgramEnd{kExitKeysRanOut};
+  // A blocking read waits for the key however long it is held back.
+  hidden_checks_ = 0;
+  PcKey key = script_.front().key;
+  script_.pop_front();
+  return key;
+}
+
+bool SimHost::key_waiting() {
+  keyboard_asked();
+  if (script_.empty()) return false;
+  if (hidden_checks_ > 0) {
+    --hidden_checks_;
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SimHost::font_directories() { return program_data_directories(); }
+
+void SimHost::keyboard_asked() {
+  while (!script_.empty() && script_.front().kind != KeyStep::KEY) {
+    KeyStep step = script_.front();
+    script_.pop_front();
+    if (step.kind == KeyStep::SNAP) snapshot(std::nullopt);
+    if (step.kind == KeyStep::SHIFT) shift_reads_ = step.count;
+    if (step.kind == KeyStep::AFTER) hidden_checks_ = step.count;
+  }
+}
+
+void SimHost::snapshot(std::optional<int> exit) {
+  ++snaps_;
+  if (!pc_ || !recogniser_ || !files_.wants_snapshots()) return;
+  Snapshot s = take_snapshot(*pc_, *recogniser_, snaps_, exit);
+  files_.snapshot(s, *pc_);
+}
+
+}  // namespace vokri

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# vokri-sim hands the system its words, environment and standard input, and
+# keeps every console byte: usage errors, the standard-input banner, and the
+# exit codes 1 and 124.
+set -u
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# starts_with FILE TEXT: the file's first bytes are exactly TEXT.
+starts_with() {
+  local n
+  n=$(printf '%s' "$2" | wc -c)
+  cmp -s <(head -c "$n" "$1") <(printf '%s' "$2")
+}
+
+"$bin/vokri-sim" --stdout "$work/out" -- -H >"$work/term" 2>&1
+rc=$?
+[[ $rc -eq 1 ]] || fail "-H exited $rc, not 1"
+starts_with "$work/out" $'-H is unknown option.\n' || fail "-H: stdout starts $(head -c 40 "$work/out" | od -c | head -2)"
+[[ ! -s "$work/term" ]] || fail "-H: the simulator itself wrote: $(cat "$work/term")"
+
+# The option words of VOKRI come from --env alone.
+VOKRI=-ks "$bin/vokri-sim" --env VOKRI=-Q --stdout "$work/out" -- >/dev/null 2>&1
+rc=$?
+[[ $rc -eq 1 ]] || fail "--env VOKRI=-Q exited $rc, not 1"
+starts_with "$work/out" $'-Q is unknown option.\n' || fail "--env: stdout starts $(head -c 40 "$work/out")"
+
+printf 'one line\n' >"$work/in.txt"
+"$bin/vokri-sim" --stdin "$work/in.txt" --stdout "$work/out" -- >"$work/term" 2>&1
+rc=$?
+[[ $rc -eq 124 ]] || fail "no keys: exited $rc, not 124"
+starts_with "$work/out" $'Input from Standard Input\n' || fail "stdin: stdout starts $(head -c 40 "$work/out")"
+[[ ! -s "$work/term" ]] || fail "stdin: the simulator itself wrote: $(cat "$work/term")"
+
+"$bin/vokri-sim" --stdin "$work/in.txt" --keys "Down Esc" -- >/dev/null 2>&1
+rc=$?
+[[ $rc -eq 0 ]] || fail "Down Esc: exited $rc, not 0"
+
+"$bin/vokri-sim" --stdin "$work/in.txt" --keys "Down Down" -- >/dev/null 2>&1
+rc=$?
+[[ $rc -eq 124 ]] || fail "a script that runs out: exited $rc, not 124"
+
+exit $((failures > 0))

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A print run through vokri-sim: every printer byte to --printer, in order,
+# and after:N holding a key back from the run's key checks.
+set -u
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+cd "$work" || exit 1
+hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+
+printf 'ab\ncd\nef\n' >t.txt
+"$bin/vokri-sim" --printer prn -- -e t.txt
+rc=$?
+[[ $rc -eq 0 ]] || fail "print run exited $rc"
+want=1b40
+for line in 6162 6364 6566; do
+  want+=1b4d1c2e2020202020202020
+  want+=$(sed 's/\(..\)/1b4d1c2e\1/g' <<<"$line")0d0a
+done
+want+=0c
+[[ $(hex prn) == "$want" ]] || fail "printer bytes $(hex prn)"
+
+# The key turns up at the run's third check: lines 0 to 2 are printed.
+"$bin/vokri-sim" --printer prn --keys "after:2 x" -- -e t.txt
+[[ $(grep -c $'\r' prn) -eq 3 ]] || fail "after:2: $(grep -c $'\r' prn) lines printed, not 3"
+"$bin/vokri-sim" --printer prn --keys "x" -- -e t.txt
+[[ $(grep -c $'\r' prn) -eq 1 ]] || fail "a waiting key: $(grep -c $'\r' prn) lines printed, not 1"
+
+exit $((failures > 0))
