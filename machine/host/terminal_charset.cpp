@@ -1,7 +1,7 @@
-#include "machine/host/terminal_sjis.h"
+#include "machine/host/terminal_charset.h"
 
-#include <cerrno>
 #include <stdexcept>
+#include <string>
 
 namespace vokri {
 
@@ -9,17 +9,32 @@ bool is_sjis_lead(uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-SjisDecoder::SjisDecoder() : cd_(iconv_open("WCHAR_T", "CP932")) {
+CharsetDecoder::CharsetDecoder(const char* charset) : cd_(iconv_open("WCHAR_T", charset)) {
   if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error("iconv cannot convert from CP932");
+    throw std::runtime_error(std::string("iconv cannot convert from ") + charset);
   }
 }
 
-SjisDecoder::~SjisDecoder() { iconv_close(cd_); }
+CharsetDecoder::~CharsetDecoder() { iconv_close(cd_); }
+
+std::optional<char32_t> CharsetDecoder::decode(std::string_view bytes) {
+  wchar_t out[2] = {};
+  char* in_pointer = const_cast<char*>(bytes.data());
+  size_t in_left = bytes.size();
+  char* out_pointer = reinterpret_cast<char*>(out);
+  size_t out_left = sizeof out;
+  size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  if (result == static_cast<size_t>(-1) || in_left != 0 ||
+      out_left != sizeof out - sizeof(wchar_t)) {
+    return std::nullopt;
+  }
+  return static_cast<char32_t>(out[0]);
+}
 
 std::optional<char32_t> SjisDecoder::single(uint8_t byte) {
   char in = static_cast<char>(byte);
-  return convert(&in, 1);
+  return decoder_.decode(std::string_view(&in, 1));
 }
 
 std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) {
@@ -27,24 +42,9 @@ std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) {
   auto found = pairs_.find(code);
   if (found != pairs_.end()) return found->second;
   char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  auto c = convert(in, 2);
+  auto c = decoder_.decode(std::string_view(in, 2));
   pairs_.emplace(code, c);
   return c;
-}
-
-std::optional<char32_t> SjisDecoder::convert(const char* bytes, size_t length) {
-  wchar_t out[2] = {};
-  char* in_pointer = const_cast<char*>(bytes);
-  size_t in_left = length;
-  char* out_pointer = reinterpret_cast<char*>(out);
-  size_t out_left = sizeof out;
-  size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
-  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-  // One input character must give exactly one code point.
-  if (result == static_cast<size_t>(-1) || in_left != 0 || out_left != sizeof out - sizeof(wchar_t)) {
-    return std::nullopt;
-  }
-  return static_cast<char32_t>(out[0]);
 }
 
 bool is_unsafe_code_point(char32_t c) {

@@ -1,31 +1,43 @@
-// Shift_JIS (CP932) to Unicode code points, for the terminal host: the
-// console's bytes become characters the terminal can show.
+// Bytes of a character set to Unicode code points, for the terminal host:
+// the console's Shift_JIS (CP932) bytes and the monitor's UTF-8 become
+// characters the terminal can show.
 #pragma once
 
 #include <iconv.h>
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace vokri {
 
 bool is_sjis_lead(uint8_t byte);
 
+// One character's bytes to its code point.
+class CharsetDecoder {
+ public:
+  explicit CharsetDecoder(const char* charset);
+  ~CharsetDecoder();
+  CharsetDecoder(const CharsetDecoder&) = delete;
+  CharsetDecoder& operator=(const CharsetDecoder&) = delete;
+
+  // Nothing unless the bytes are exactly one character of the charset.
+  std::optional<char32_t> decode(std::string_view bytes);
+
+ private:
+  iconv_t cd_;
+};
+
 class SjisDecoder {
  public:
-  SjisDecoder();
-  ~SjisDecoder();
-  SjisDecoder(const SjisDecoder&) = delete;
-  SjisDecoder& operator=(const SjisDecoder&) = delete;
-
+  SjisDecoder() : decoder_("CP932") {}
   // Nothing when the byte or pair is no CP932 character.
   std::optional<char32_t> single(uint8_t byte);
   std::optional<char32_t> pair(uint8_t lead, uint8_t trail);
 
  private:
-  std::optional<char32_t> convert(const char* bytes, size_t length);
-  iconv_t cd_;
+  CharsetDecoder decoder_;
   std::unordered_map<uint16_t, std::optional<char32_t>> pairs_;
 };
 

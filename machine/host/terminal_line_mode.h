@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/host/terminal_sjis.h"
+#include "machine/host/terminal_charset.h"
 
 namespace vokri {
 
@@ -37,5 +37,14 @@ class LineModeConverter {
   int pending_lead_ = -1;
   Escape escape_ = Escape::NONE;
 };
+
+}  // namespace vokri
+
+namespace vokri {
+
+// Text already in the terminal's character set (a command's output, a
+// message naming a file) made harmless: controls other than line feed and
+// tab become '?', and so do C1 controls (encoded in UTF-8 when `utf8`).
+std::string terminal_safe_text(const std::string& text, bool utf8);
 
 }  // namespace vokri

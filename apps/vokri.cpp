@@ -1,0 +1,74 @@
+// vokri on the user's terminal: the emulated PC shown and fed by the
+// terminal host, the system run on it with the command line as it is.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/control.h"
+#include "control/system.h"
+#include "machine/host/monitor.h"
+#include "machine/host/terminal_host.h"
+#include "machine/host/terminal_signals.h"
+#include "machine/pc/pc.h"
+
+namespace {
+
+// sysexits' EX_SOFTWARE: a fault of vokri itself, not of the text or options.
+constexpr int kInternalErrorCode = 70;
+
+void report(const std::string& text, bool utf8) {
+  std::string safe = vokri::terminal_safe_text(text, utf8);
+  if (!safe.empty() && safe.back() != '\n') safe += '\n';
+  std::fputs(safe.c_str(), stderr);
+}
+
+int run(const std::vector<std::string>& words) {
+  vokri::TerminalHost host;
+  vokri::Pc pc(host.pc_config(), host);
+  host.attach(pc);
+  auto system = std::make_unique<vokri::System>(pc);
+  vokri::GlyphRecogniser recogniser(system->font);
+  host.set_recogniser(&recogniser);
+
+  int code = 0;
+  try {
+    code = vokri::run_system(*system, words);
+  } catch (const vokri::ProgramEnd& end) {
+    code = end.code;
+  }
+  bool printed = host.printer().close();
+  host.finish();
+
+  for (const std::string& message : host.messages()) report(message, host.utf8());
+  if (!host.printer().command_output().empty()) {
+    report(host.printer().command_output(), host.utf8());
+  }
+  if (!printed) {
+    report("vokri: " + host.printer().error(), host.utf8());
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  vokri::install_terminal_signals();
+  std::vector<std::string> words(argv + 1, argv + argc);
+  int code = 0;
+  try {
+    code = run(words);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vokri: %s\n", error.what());
+    code = kInternalErrorCode;
+  }
+  if (int signal_number = vokri::pending_terminal_signal()) {
+    vokri::reraise_terminal_signal(signal_number);
+    code = 128 + signal_number;
+  }
+  return code;
+}

@@ -1,0 +1,62 @@
+#include "tests/display/system_fixture.h"
+
+namespace vokri::testing {
+namespace {
+
+struct KeyCase {
+  std::vector<uint8_t> bytes;
+  int16_t command;
+};
+
+class ReadCommandTest : public SystemTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ReadCommandTest, MapsKeyAndStoresIt) {
+  const KeyCase& c = GetParam();
+  system->pager.last_command = CMD_PAGE_UP;
+  services.keys.assign(c.bytes.begin(), c.bytes.end());
+  EXPECT_EQ(read_command(*system), c.command);
+  EXPECT_EQ(system->pager.last_command, c.command);
+  EXPECT_TRUE(services.keys.empty());
+  EXPECT_EQ(services.flushes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReadCommandTest,
+    ::testing::Values(KeyCase{{0x1B}, CMD_QUIT}, KeyCase{{'T'}, CMD_NEXT_MODE},
+                      KeyCase{{'t'}, CMD_NEXT_MODE}, KeyCase{{0x03}, CMD_NONE},
+                      KeyCase{{'q'}, CMD_NONE}, KeyCase{{0x00, 0x3B}, CMD_NEXT_MODE},
+                      KeyCase{{0x00, 0x3C}, CMD_NEXT_MARKER}, KeyCase{{0x00, 0x44}, CMD_QUIT},
+                      KeyCase{{0x00, 0x48}, CMD_LINE_UP}, KeyCase{{0x00, 0x49}, CMD_PAGE_UP},
+                      KeyCase{{0x00, 0x4B}, CMD_PAGE_UP}, KeyCase{{0x00, 0x4D}, CMD_PAGE_DOWN},
+                      KeyCase{{0x00, 0x50}, CMD_LINE_DOWN}, KeyCase{{0x00, 0x51}, CMD_PAGE_DOWN},
+                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x47}, CMD_NONE}));
+
+TEST_F(ReadCommandTest, ShiftRepeatsLastCommandWithoutReading) {
+  services.keys = {0x1B};
+  services.shift_flags = {0x01, 0x02, 0x03};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read_command(*system), CMD_NONE) << "nothing pressed yet";
+  EXPECT_EQ(services.flushes, 0);
+  EXPECT_EQ(services.keys.size(), 1u);
+
+  services.keys = {'T'};
+  services.shift_flags = {0x00, 0x02, 0x01};
+  EXPECT_EQ(read_command(*system), CMD_NEXT_MODE);
+  EXPECT_EQ(read_command(*system), CMD_NEXT_MODE);
+  EXPECT_EQ(read_command(*system), CMD_NEXT_MODE);
+  EXPECT_EQ(services.flushes, 1);
+
+  services.keys = {'x', 0x1B};
+  services.shift_flags = {0x00, 0x01};
+  EXPECT_EQ(read_command(*system), CMD_NONE);
+  EXPECT_EQ(read_command(*system), CMD_NONE) << "an unmapped key is what repeats";
+}
+
+TEST_F(ReadCommandTest, OtherShiftStatesAreIgnored) {
+  services.keys = {0x1B};
+  services.shift_flags = {0xFC};  // Ctrl, Alt, locks
+  EXPECT_EQ(read_command(*system), CMD_QUIT);
+  EXPECT_EQ(services.flushes, 1);
+}
+
+}  // namespace
+}  // namespace vokri::testing
