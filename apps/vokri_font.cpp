@@ -135,7 +135,8 @@ void print_glyph_count(uintmax_t data_bytes, int rows) {
   if (held < static_cast<uintmax_t>(vokri::kGlyphSlots)) {
     std::printf("; rows from slot %ju on lie past the end and read as 0xFF 0xFE", held);
   } else if (data_bytes > glyph_bytes * vokri::kGlyphSlots) {
-    std::printf("; %ju bytes after them are not read", data_bytes - glyph_bytes * vokri::kGlyphSlots);
+    std::printf("; %ju bytes after them are not read",
+                data_bytes - glyph_bytes * vokri::kGlyphSlots);
   }
   std::printf("\n");
 }
@@ -154,7 +155,9 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   }
   std::printf("%s: FONTX2 font file, %ju bytes\n", request.file.c_str(), size);
   std::printf("name       \"%s\"\n", printable_name(header + 6).c_str());
-  auto field = [&](size_t offset) { return offset < got ? std::to_string(header[offset]) : "missing"; };
+  auto field = [&](size_t offset) {
+    return offset < got ? std::to_string(header[offset]) : "missing";
+  };
   std::printf("width      %s\n", field(14).c_str());
   std::printf("height     %s\n", field(15).c_str());
   std::printf("code flag  %s\n", field(16).c_str());

@@ -1,7 +1,7 @@
-#include "font/font.h"
-
 #include <cstddef>
 #include <iterator>
+
+#include "font/font.h"
 
 namespace vokri {
 

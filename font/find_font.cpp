@@ -36,7 +36,8 @@ std::vector<std::string> split_search_path(std::string_view path) {
 }
 
 std::optional<std::string> find_font(Services& services, const std::string& name) {
-  if (name.empty()) return std::nullopt;
+  // An absolute name appended to a directory would name some other file.
+  if (name.empty() || std::filesystem::path(name).is_absolute()) return std::nullopt;
   std::vector<std::string> directories{"."};
   if (auto path = services.environment("PATH")) {
     for (std::string& entry : split_search_path(*path)) directories.push_back(std::move(entry));

@@ -19,7 +19,7 @@ bool is_regular_file(const std::string& path);
 
 // The name in the current directory, then in each PATH entry and each of
 // services.font_directories(): the first that names a regular file. An empty
-// name finds nothing.
+// or absolute name finds nothing.
 std::optional<std::string> find_font(Services& services, const std::string& name);
 
 }  // namespace vokri

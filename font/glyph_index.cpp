@@ -1,6 +1,6 @@
-#include "font/font.h"
-
 #include <cstddef>
+
+#include "font/font.h"
 
 namespace vokri {
 

@@ -27,7 +27,7 @@ namespace {
 using vokri::Glyph;
 
 struct HexGlyph {
-  int width = 0;                 // 8 or 16
+  int width = 0;                    // 8 or 16
   std::array<uint16_t, 16> rows{};  // most significant bit leftmost
 };
 
@@ -151,10 +151,22 @@ Glyph cell_glyph(uint32_t code_point, const HexGlyph& source) {
 
 // 3 x 5 digits, a row a nibble (bit 2 leftmost).
 constexpr std::array<std::array<uint8_t, 5>, 16> kDigits = {{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
-    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
-    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
-    {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4},
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 1, 1, 1},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
+    {7, 5, 7, 5, 5},
+    {6, 5, 6, 5, 6},
+    {7, 4, 4, 4, 7},
+    {6, 5, 5, 5, 6},
+    {7, 4, 7, 4, 7},
+    {7, 4, 7, 4, 4},
 }};
 
 // A frame with the two code bytes inside, one above the other.

@@ -43,8 +43,8 @@ TEST_F(DefaultFont, EveryHangulSyllableHasItsOwnGlyph) {
 TEST(Mkhan16, PlacesWidensAndBoxes) {
   TempFont hex(
       "AC00:0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF\n"
-          "0391:18181818181818181818181818181818\n"
-          "2500:000000000000000000FF000000000000\n",
+      "0391:18181818181818181818181818181818\n"
+      "2500:000000000000000000FF000000000000\n",
       "u.hex");
   const std::string tool = kBinaryDir + "/tools/mkhan16";
   ASSERT_TRUE(std::filesystem::exists(tool)) << tool << ": build the target mkhan16";

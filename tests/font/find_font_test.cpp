@@ -1,8 +1,9 @@
+#include "font/find_font.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "font/find_font.h"
 #include "tests/font/font_test_support.h"
 
 namespace vokri::testing {
@@ -64,6 +65,15 @@ TEST_F(FindFont, DirectoriesAreNotFonts) {
   use_font(*system, "x.bm");
   EXPECT_EQ(load(), -1);
   EXPECT_EQ(slot(1), numbered_glyph(1));
+}
+
+TEST_F(FindFont, AnAbsoluteNameIsNotLookedForInsideOtherDirectories) {
+  TempFont font(bare_font_bytes({}), "f.bm");
+  services.env["PATH"] = "/tmp";  // would make /tmp/<dir>/f.bm of "/<dir>/f.bm"
+  const std::string name = font.path().substr(4);
+  use_font(*system, name);
+  EXPECT_EQ(load(), 1);
+  EXPECT_EQ(services.console, name + kNotFoundTail);
 }
 
 TEST_F(FindFont, HostDirectoriesComeAfterPath) {

@@ -16,10 +16,9 @@ struct CodeSlot {
 
 TEST(GlyphIndex, BuiltinTable) {
   const CodeSlot cases[] = {
-      {0x8140, 0},    {0x817E, 62},   {0x817F, 0},    {0x8180, 63},   {0x84A4, 570},
-      {0x84A5, 0},    {0x889F, 986},  {0x88A0, 987},  {0x959F, 3336}, {0xE040, 5310},
-      {0xEF80, 8193}, {0xEF9E, 8223}, {0xEF9F, 0},    {0xB0A1, 0},    {0x0041, 0},
-      {0x0000, 0},    {0xFFFF, 0},
+      {0x8140, 0},   {0x817E, 62},  {0x817F, 0},    {0x8180, 63},   {0x84A4, 570},  {0x84A5, 0},
+      {0x889F, 986}, {0x88A0, 987}, {0x959F, 3336}, {0xE040, 5310}, {0xEF80, 8193}, {0xEF9E, 8223},
+      {0xEF9F, 0},   {0xB0A1, 0},   {0x0041, 0},    {0x0000, 0},    {0xFFFF, 0},
   };
   for (const CodeSlot& c : cases) {
     EXPECT_EQ(glyph_index(builtin_code_block_table(), c.code), c.slot) << std::hex << c.code;
@@ -60,10 +59,9 @@ TEST(GlyphIndex, FileTables) {
       {"overlap: earlier block counted in full", table_of({{0x8140, 0x8150}, {0x8145, 0x8160}}),
        0x8155, 17 + 0x10},
       // 0x8100 - 0x8140 + 1 = -63, modulo 65536.
-      {"end below start never matches", table_of({{0x8140, 0x8100}, {0x8200, 0x8210}}), 0x8120,
-       0},
-      {"end below start shifts later slots", table_of({{0x8140, 0x8100}, {0x8200, 0x8210}}),
-       0x8205, static_cast<uint16_t>(5 - 63)},
+      {"end below start never matches", table_of({{0x8140, 0x8100}, {0x8200, 0x8210}}), 0x8120, 0},
+      {"end below start shifts later slots", table_of({{0x8140, 0x8100}, {0x8200, 0x8210}}), 0x8205,
+       static_cast<uint16_t>(5 - 63)},
       {"start 0 ends the table", table_of({{0x8140, 0x8141}, {0, 0x9000}, {0x8200, 0x8210}}),
        0x8200, 0},
       {"sum wraps at 16 bits", table_of({{0x8000, 0xFFFF}, {0x0100, 0x80FF}, {0x0010, 0x0020}}),

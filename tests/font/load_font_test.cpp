@@ -116,7 +116,8 @@ TEST_F(Fontx2, BadSizesEndTheRunAfterTheLoadingMessage) {
     SCOPED_TRACE(c.message);
     services.console.clear();
     system = std::make_unique<System>(services);
-    TempFont font(fontx2_bytes({.width = c.width, .height = c.height, .blocks = {{0x8140, 0x8140}}}));
+    TempFont font(
+        fontx2_bytes({.width = c.width, .height = c.height, .blocks = {{0x8140, 0x8140}}}));
     EXPECT_EQ(load(font), 1);
     EXPECT_EQ(services.console, kLoadingMessage + c.message);
     EXPECT_FALSE(system->font.loaded);

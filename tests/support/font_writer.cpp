@@ -60,7 +60,8 @@ std::string fontx2_bytes(const Fontx2Font& font) {
   bytes.push_back(static_cast<char>(font.width));
   bytes.push_back(static_cast<char>(font.height));
   bytes.push_back(static_cast<char>(font.code_flag));
-  bytes.push_back(static_cast<char>(font.block_count.value_or(static_cast<uint8_t>(font.blocks.size()))));
+  bytes.push_back(
+      static_cast<char>(font.block_count.value_or(static_cast<uint8_t>(font.blocks.size()))));
   for (const CodeBlock& block : font.blocks) {
     append_word(bytes, block.start);
     append_word(bytes, block.end);
@@ -93,7 +94,7 @@ TempFont::~TempFont() {
 }
 
 void use_font(System& system, const std::string& path) {
-  char (&name)[sizeof system.settings.font_file_name] = system.settings.font_file_name;
+  char(&name)[sizeof system.settings.font_file_name] = system.settings.font_file_name;
   if (path.size() >= sizeof name) throw std::length_error("font path too long: " + path);
   std::memset(name, 0, sizeof name);
   std::memcpy(name, path.data(), path.size());

@@ -34,9 +34,9 @@ Glyph numbered_glyph(int slot);
 enum class GlyphFill { blank, numbered };
 
 struct FontGlyphs {
-  std::map<int, Glyph> slots{};        // the glyphs a test cares about
-  GlyphFill fill = GlyphFill::blank;   // every other slot
-  int count = kGlyphSlots;             // glyphs written
+  std::map<int, Glyph> slots{};       // the glyphs a test cares about
+  GlyphFill fill = GlyphFill::blank;  // every other slot
+  int count = kGlyphSlots;            // glyphs written
 };
 
 // The glyph file holds `count` glyphs of its first `rows` rows each.
@@ -52,7 +52,7 @@ struct Fontx2Font {
   std::vector<CodeBlock> blocks{};  // written as the block table
   // The count byte; when unset, blocks.size(). May disagree with blocks.
   std::optional<uint8_t> block_count{};
-  FontGlyphs glyphs{};              // `height` rows a glyph
+  FontGlyphs glyphs{};  // `height` rows a glyph
 };
 
 std::string fontx2_bytes(const Fontx2Font& font);
