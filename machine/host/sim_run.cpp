@@ -1,6 +1,7 @@
 #include "machine/host/sim_run.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "control/control.h"
 #include "control/system.h"
@@ -26,7 +27,13 @@ int simulate(const SimOptions& options, std::ostream& err) {
   std::string input = options.stdin_file ? read_input_file(*options.stdin_file) : std::string();
   SimFiles files(options);
   SimHost host(options, std::move(input), files);
-  Pc pc(options.pc, host);
+  std::unique_ptr<Pc> machine;
+  try {
+    machine = std::make_unique<Pc>(options.pc, host);
+  } catch (const std::invalid_argument& error) {
+    throw SimOptionError(error.what());
+  }
+  Pc& pc = *machine;
   auto system = std::make_unique<System>(pc);
   GlyphRecogniser recogniser(system->font);
   host.attach(pc, recogniser);
