@@ -7,16 +7,27 @@
 namespace vokri {
 
 const Palette16& vga_palette() {
-  static const Palette16 palette{{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                  {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                  {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                  {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                  {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+  static const Palette16 palette{{{0x00, 0x00, 0x00},
+                                  {0x00, 0x00, 0xAA},
+                                  {0x00, 0xAA, 0x00},
+                                  {0x00, 0xAA, 0xAA},
+                                  {0xAA, 0x00, 0x00},
+                                  {0xAA, 0x00, 0xAA},
+                                  {0xAA, 0x55, 0x00},
+                                  {0xAA, 0xAA, 0xAA},
+                                  {0x55, 0x55, 0x55},
+                                  {0x55, 0x55, 0xFF},
+                                  {0x55, 0xFF, 0x55},
+                                  {0x55, 0xFF, 0xFF},
+                                  {0xFF, 0x55, 0x55},
+                                  {0xFF, 0x55, 0xFF},
+                                  {0xFF, 0xFF, 0x55},
                                   {0xFF, 0xFF, 0xFF}}};
   return palette;
 }
 
-std::string write_png(const std::string& path, const IndexedImage& image, const Palette16& palette) {
+std::string write_png(const std::string& path, const IndexedImage& image,
+                      const Palette16& palette) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
     return "image size does not match its pixels";

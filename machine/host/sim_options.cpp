@@ -69,8 +69,10 @@ ScreenSize parse_screen(std::string_view text) {
       return size;
     }
   }
-  throw SimOptionError("--screen wants CxR or CxRxH (columns 1-4096, rows 1-256, "
-                       "scan lines 1-64), not \"" + std::string(text) + "\"");
+  throw SimOptionError(
+      "--screen wants CxR or CxRxH (columns 1-4096, rows 1-256, "
+      "scan lines 1-64), not \"" +
+      std::string(text) + "\"");
 }
 
 std::pair<std::string, std::string> parse_env(std::string_view text) {

@@ -74,13 +74,27 @@ std::string json_string(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7F) {
           char escaped[8];
@@ -98,7 +112,8 @@ std::string snapshot_json(const Snapshot& s) {
   std::string out = "{\"snap\":" + std::to_string(s.snap);
   out += ",\"columns\":" + std::to_string(s.columns);
   out += ",\"rows\":" + std::to_string(s.rows);
-  out += ",\"cursor\":[" + std::to_string(s.cursor.first) + "," + std::to_string(s.cursor.second) + "]";
+  out += ",\"cursor\":[" + std::to_string(s.cursor.first) + "," + std::to_string(s.cursor.second) +
+         "]";
   out += ",\"text\":" + json_strings(s.text);
   out += ",\"attr\":" + json_strings(s.attr);
   out += ",\"glyphs\":" + json_glyphs(s.glyphs);

@@ -17,7 +17,8 @@ struct QuietHost : PcHost {
 // A glyph whose rows differ from those of every other `seed`.
 Glyph patterned(int seed) {
   Glyph g{};
-  for (int r = 0; r < 16; ++r) g[static_cast<size_t>(r)] = static_cast<uint16_t>(seed * 7919 + r * 257 + 1);
+  for (int r = 0; r < 16; ++r)
+    g[static_cast<size_t>(r)] = static_cast<uint16_t>(seed * 7919 + r * 257 + 1);
   return g;
 }
 
@@ -77,7 +78,7 @@ TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
   paint(pc, 6, 0, patterned(1));
   paint(pc, 10, 0, patterned(2));
   paint(pc, 12, 0, patterned(2));
-  paint(pc, 3, 2, patterned(3));  // an odd column
+  paint(pc, 3, 2, patterned(3));   // an odd column
   paint(pc, 20, 2, patterned(9));  // no glyph of the font
 
   auto glyphs = recogniser.recognise(pc);
@@ -147,13 +148,13 @@ TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
     std::string character;
   };
   const Case cases[] = {
-      {0, "\xe3\x80\x80"},       // A1A1 ideographic space
-      {62, "\xe2\x97\x86"},      // 817E: A1DF, row 1 cell 63
-      {986, "\xea\xb0\x80"},     // 가
-      {3335, "\xed\x9e\x9d"},    // 힝, the last syllable
-      {3336, "\xe4\xbc\xbd"},    // 伽
-      {8223, "\xe8\xa9\xb0"},    // 詰, FDFE
-      {8224, ""},                // outside the store
+      {0, "\xe3\x80\x80"},     // A1A1 ideographic space
+      {62, "\xe2\x97\x86"},    // 817E: A1DF, row 1 cell 63
+      {986, "\xea\xb0\x80"},   // 가
+      {3335, "\xed\x9e\x9d"},  // 힝, the last syllable
+      {3336, "\xe4\xbc\xbd"},  // 伽
+      {8223, "\xe8\xa9\xb0"},  // 詰, FDFE
+      {8224, ""},              // outside the store
       {-1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot), c.character) << c.slot;
@@ -169,7 +170,8 @@ TEST(SlotCharacter, FollowsTheFontsOwnTable) {
   font->code_block_table[2] = {0xF040, 0xF041};  // no KS C 5601 row
   font->code_block_table[3] = {0x817F, 0x817F};  // no cell
   const std::string expected[] = {"\xea\xb0\x81", "\xea\xb0\x84", "\xe3\x80\x80", "", "", "", ""};
-  for (int slot = 0; slot < 7; ++slot) EXPECT_EQ(slot_character(*font, slot), expected[slot]) << slot;
+  for (int slot = 0; slot < 7; ++slot)
+    EXPECT_EQ(slot_character(*font, slot), expected[slot]) << slot;
 }
 
 // The conversion the text takes on its way to the font, for the round trip.
@@ -188,7 +190,8 @@ uint16_t ks_to_sjis(uint16_t lead, uint16_t trail) {
 TEST(SjisFormToKs, UndoesTheConversionOfEveryRowAndCell) {
   for (uint16_t lead = 0xA1; lead <= 0xFE; ++lead)
     for (uint16_t trail = 0xA1; trail <= 0xFE; ++trail)
-      ASSERT_EQ(sjis_form_to_ks(ks_to_sjis(lead, trail)), lead << 8 | trail) << lead << " " << trail;
+      ASSERT_EQ(sjis_form_to_ks(ks_to_sjis(lead, trail)), lead << 8 | trail)
+          << lead << " " << trail;
   for (uint16_t code : {0x817F, 0x81FD, 0x813F, 0xA0A0, 0xF040, 0x8040, 0x0041, 0xFFFF})
     EXPECT_EQ(sjis_form_to_ks(code), 0) << code;
 }

@@ -50,7 +50,7 @@ TEST_F(MonitorText, ViewPutsEachGlyphOverItsCells) {
       {0, 2, 986, ga},  // two blank cells
       {0, 5, 5, ""},    // over the kanji's trail: no character, and a broken lead
       {1, 0, 987, "\xea\xb0\x81"},
-      {1, 7, 1, "x"},   // no room for two cells: ignored
+      {1, 7, 1, "x"},  // no room for two cells: ignored
   };
   auto view = view_rows(pc, glyphs);
   EXPECT_EQ(view[0], "ab" + ga + fffd + fffd + " ");
@@ -61,7 +61,7 @@ TEST_F(MonitorText, ViewPutsEachGlyphOverItsCells) {
 TEST(MonitorCharset, ConvertsOrRefuses) {
   EXPECT_EQ(convert_to_utf8("EUC-KR", "\xb0\xa1"), "\xea\xb0\x80");
   EXPECT_EQ(convert_to_utf8("CP932", "\x82\xa0"), "\xe3\x81\x82");
-  EXPECT_EQ(convert_to_utf8("CP932", "\x82"), std::nullopt);  // cut short
+  EXPECT_EQ(convert_to_utf8("CP932", "\x82"), std::nullopt);       // cut short
   EXPECT_EQ(convert_to_utf8("EUC-KR", "\xc9\xa1"), std::nullopt);  // no character there
   EXPECT_EQ(convert_to_utf8("NO-SUCH-CHARSET", "a"), std::nullopt);
 }

@@ -1,3 +1,5 @@
+#include "machine/host/sim_host.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,8 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-
-#include "machine/host/sim_host.h"
 
 namespace vokri {
 namespace {

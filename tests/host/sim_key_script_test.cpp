@@ -27,35 +27,22 @@ TEST_P(KeyScriptWord, ReadsAsThePcKeyOrDirective) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, KeyScriptWord,
-    ::testing::Values(WordCase{"Esc", KeyStep::KEY, 0x1B, 0, 0},
-                      WordCase{"Enter", KeyStep::KEY, 0x0D, 0, 0},
-                      WordCase{"Tab", KeyStep::KEY, 0x09, 0, 0},
-                      WordCase{"Space", KeyStep::KEY, 0x20, 0, 0},
-                      WordCase{"F1", KeyStep::KEY, 0, 0x3B, 0},
-                      WordCase{"F2", KeyStep::KEY, 0, 0x3C, 0},
-                      WordCase{"F9", KeyStep::KEY, 0, 0x43, 0},
-                      WordCase{"F10", KeyStep::KEY, 0, 0x44, 0},
-                      WordCase{"Home", KeyStep::KEY, 0, 0x47, 0},
-                      WordCase{"Up", KeyStep::KEY, 0, 0x48, 0},
-                      WordCase{"PgUp", KeyStep::KEY, 0, 0x49, 0},
-                      WordCase{"Left", KeyStep::KEY, 0, 0x4B, 0},
-                      WordCase{"Right", KeyStep::KEY, 0, 0x4D, 0},
-                      WordCase{"End", KeyStep::KEY, 0, 0x4F, 0},
-                      WordCase{"Down", KeyStep::KEY, 0, 0x50, 0},
-                      WordCase{"PgDn", KeyStep::KEY, 0, 0x51, 0},
-                      WordCase{"Ins", KeyStep::KEY, 0, 0x52, 0},
-                      WordCase{"Del", KeyStep::KEY, 0, 0x53, 0},
-                      WordCase{"pgdn", KeyStep::KEY, 0, 0x51, 0},
-                      WordCase{"t", KeyStep::KEY, 't', 0, 0},
-                      WordCase{"T", KeyStep::KEY, 'T', 0, 0},
-                      WordCase{":", KeyStep::KEY, ':', 0, 0},
-                      WordCase{"0x03", KeyStep::KEY, 0x03, 0, 0},
-                      WordCase{"0xfe", KeyStep::KEY, 0xFE, 0, 0},
-                      WordCase{"0x00:0x3C", KeyStep::KEY, 0, 0x3C, 0},
-                      WordCase{"shift:3", KeyStep::SHIFT, 0, 0, 3},
-                      WordCase{"shift:0", KeyStep::SHIFT, 0, 0, 0},
-                      WordCase{"after:12", KeyStep::AFTER, 0, 0, 12},
-                      WordCase{"snap", KeyStep::SNAP, 0, 0, 0}));
+    ::testing::Values(
+        WordCase{"Esc", KeyStep::KEY, 0x1B, 0, 0}, WordCase{"Enter", KeyStep::KEY, 0x0D, 0, 0},
+        WordCase{"Tab", KeyStep::KEY, 0x09, 0, 0}, WordCase{"Space", KeyStep::KEY, 0x20, 0, 0},
+        WordCase{"F1", KeyStep::KEY, 0, 0x3B, 0}, WordCase{"F2", KeyStep::KEY, 0, 0x3C, 0},
+        WordCase{"F9", KeyStep::KEY, 0, 0x43, 0}, WordCase{"F10", KeyStep::KEY, 0, 0x44, 0},
+        WordCase{"Home", KeyStep::KEY, 0, 0x47, 0}, WordCase{"Up", KeyStep::KEY, 0, 0x48, 0},
+        WordCase{"PgUp", KeyStep::KEY, 0, 0x49, 0}, WordCase{"Left", KeyStep::KEY, 0, 0x4B, 0},
+        WordCase{"Right", KeyStep::KEY, 0, 0x4D, 0}, WordCase{"End", KeyStep::KEY, 0, 0x4F, 0},
+        WordCase{"Down", KeyStep::KEY, 0, 0x50, 0}, WordCase{"PgDn", KeyStep::KEY, 0, 0x51, 0},
+        WordCase{"Ins", KeyStep::KEY, 0, 0x52, 0}, WordCase{"Del", KeyStep::KEY, 0, 0x53, 0},
+        WordCase{"pgdn", KeyStep::KEY, 0, 0x51, 0}, WordCase{"t", KeyStep::KEY, 't', 0, 0},
+        WordCase{"T", KeyStep::KEY, 'T', 0, 0}, WordCase{":", KeyStep::KEY, ':', 0, 0},
+        WordCase{"0x03", KeyStep::KEY, 0x03, 0, 0}, WordCase{"0xfe", KeyStep::KEY, 0xFE, 0, 0},
+        WordCase{"0x00:0x3C", KeyStep::KEY, 0, 0x3C, 0},
+        WordCase{"shift:3", KeyStep::SHIFT, 0, 0, 3}, WordCase{"shift:0", KeyStep::SHIFT, 0, 0, 0},
+        WordCase{"after:12", KeyStep::AFTER, 0, 0, 12}, WordCase{"snap", KeyStep::SNAP, 0, 0, 0}));
 
 TEST(KeyScript, SplitsOnSpacesCommasAndLineBreaks) {
   auto steps = parse_key_script("  snap,Down,, PgDn\n\tEsc ");
@@ -70,8 +57,8 @@ TEST(KeyScript, SplitsOnSpacesCommasAndLineBreaks) {
 
 TEST(KeyScript, RefusesWordsItCannotRead) {
   for (const char* script :
-       {"F11", "Esc Bogus", "0x", "0x100", "0xg1", "0x41:0x3B", "0x00:", "0x00:0x1FF", "shift:",
-        "shift:-1", "shift:x", "after:1.5", "ab", "\xea\xb0\x80"}) {
+       {"F11", "Esc Bogus", "0x", "0x100", "0xg1", "0x41:0x3B", "0x00:", "0x00:0x1FF",
+        "shift:", "shift:-1", "shift:x", "after:1.5", "ab", "\xea\xb0\x80"}) {
     EXPECT_THROW(parse_key_script(script), KeyScriptError) << script;
   }
 }

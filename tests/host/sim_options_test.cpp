@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "machine/host/sim_options.h"
+
+#include <gtest/gtest.h>
 
 namespace vokri {
 namespace {
@@ -56,10 +56,10 @@ TEST(SimOptions, ScreenAndMemoryLayout) {
 }
 
 TEST(SimOptions, FilesEnvironmentAndKeys) {
-  SimOptions o = parse_sim_options({"--env", "VOKRI=-ks", "--env", "PATH=/a;/b", "--env",
-                                    "EMPTY=", "--env", "VOKRI=-e x=y", "--stdin", "in.txt",
-                                    "--stdout", "out.bin", "--printer", "prn.bin", "--dump",
-                                    "d.jsonl", "--png", "shot", "--keys", "snap Esc", "--"});
+  SimOptions o = parse_sim_options(
+      {"--env",        "VOKRI=-ks", "--env",  "PATH=/a;/b", "--env",   "EMPTY=",    "--env",
+       "VOKRI=-e x=y", "--stdin",   "in.txt", "--stdout",   "out.bin", "--printer", "prn.bin",
+       "--dump",       "d.jsonl",   "--png",  "shot",       "--keys",  "snap Esc",  "--"});
   EXPECT_EQ(o.env, (std::map<std::string, std::string>{
                        {"VOKRI", "-e x=y"}, {"PATH", "/a;/b"}, {"EMPTY", ""}}));
   EXPECT_EQ(o.stdin_file, "in.txt");

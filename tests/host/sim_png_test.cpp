@@ -69,10 +69,14 @@ TEST_F(PngWriter, EveryPixelReadsBackInItsVgaColour) {
 
 TEST_F(PngWriter, ThePaletteIsTheStandardVgaOne) {
   const Palette16& p = vga_palette();
-  EXPECT_EQ((std::array<int, 3>{p[6].red, p[6].green, p[6].blue}), (std::array<int, 3>{0xAA, 0x55, 0}));
-  EXPECT_EQ((std::array<int, 3>{p[7].red, p[7].green, p[7].blue}), (std::array<int, 3>{0xAA, 0xAA, 0xAA}));
-  EXPECT_EQ((std::array<int, 3>{p[9].red, p[9].green, p[9].blue}), (std::array<int, 3>{0x55, 0x55, 0xFF}));
-  EXPECT_EQ((std::array<int, 3>{p[15].red, p[15].green, p[15].blue}), (std::array<int, 3>{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ((std::array<int, 3>{p[6].red, p[6].green, p[6].blue}),
+            (std::array<int, 3>{0xAA, 0x55, 0}));
+  EXPECT_EQ((std::array<int, 3>{p[7].red, p[7].green, p[7].blue}),
+            (std::array<int, 3>{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ((std::array<int, 3>{p[9].red, p[9].green, p[9].blue}),
+            (std::array<int, 3>{0x55, 0x55, 0xFF}));
+  EXPECT_EQ((std::array<int, 3>{p[15].red, p[15].green, p[15].blue}),
+            (std::array<int, 3>{0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(PngWriter, FailuresAreReported) {
