@@ -41,12 +41,12 @@ void CellRenderer::render(int row, int column) {
   int stride = 1;
   const uint8_t* rows = glyph_rows(row, column, stride);
   const uint8_t attribute = console_.cell(row, column).attribute;
-  const auto fg = static_cast<uint8_t>(attribute & 0x0F);
-  const auto bg = static_cast<uint8_t>((attribute >> 4) & 0x07);
+  const VideoRam::Colours colours =
+      ram_.colours(static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>((attribute >> 4) & 0x07));
   const auto top = static_cast<uint32_t>(row * cell_height_);
   for (int y = 0; y < cell_height_; ++y) {
     const uint8_t bits = rows[font_row_[static_cast<size_t>(y)] * stride];
-    ram_.put(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column), bits, fg, bg);
+    ram_.put(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column), bits, colours);
   }
 }
 

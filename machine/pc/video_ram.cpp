@@ -9,17 +9,18 @@ VideoRam::VideoRam(const ScanLayout& layout)
   for (int p = 0; p < plane_count_; ++p) planes_[static_cast<size_t>(p)].assign(0x10000, 0);
 }
 
-void VideoRam::put(uint32_t y, uint32_t column, uint8_t bits, uint8_t fg, uint8_t bg) {
-  const uint16_t offset = scan_offset(layout_, y, column);
-  const auto inverse = static_cast<uint8_t>(~bits);
+VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
+  Colours c;
   if (layout_.palmtop) {
-    planes_[0][offset] = static_cast<uint8_t>((fg ? bits : 0) | (bg ? inverse : 0));
-    return;
+    c.fg[0] = fg ? 0xFF : 0x00;
+    c.bg[0] = bg ? 0xFF : 0x00;
+    return c;
   }
-  for (int p = 0; p < 4; ++p) {
-    planes_[static_cast<size_t>(p)][offset] =
-        static_cast<uint8_t>(((fg >> p) & 1 ? bits : 0) | ((bg >> p) & 1 ? inverse : 0));
+  for (size_t p = 0; p < 4; ++p) {
+    c.fg[p] = (fg >> p) & 1 ? 0xFF : 0x00;
+    c.bg[p] = (bg >> p) & 1 ? 0xFF : 0x00;
   }
+  return c;
 }
 
 void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count) {

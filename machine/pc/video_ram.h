@@ -32,9 +32,21 @@ class VideoRam {
   uint8_t& at(int plane, uint16_t offset) { return planes_[static_cast<size_t>(plane)][offset]; }
   uint8_t at(int plane, uint16_t offset) const { return planes_[static_cast<size_t>(plane)][offset]; }
 
-  // Eight pixels of scan line y from the cell's glyph bits: colour fg where a
-  // bit is set, bg elsewhere (the palmtop lights any non-zero colour).
-  void put(uint32_t y, uint32_t column, uint8_t bits, uint8_t fg, uint8_t bg);
+  // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store.
+  struct Colours {
+    std::array<uint8_t, 4> fg{};
+    std::array<uint8_t, 4> bg{};
+  };
+  // The palmtop lights any non-zero colour.
+  Colours colours(uint8_t fg, uint8_t bg) const;
+
+  // Eight pixels of scan line y from a cell's glyph bits.
+  void put(uint32_t y, uint32_t column, uint8_t bits, const Colours& colours) {
+    const uint16_t offset = scan_offset(layout_, y, column);
+    const auto inverse = static_cast<uint8_t>(~bits);
+    for (size_t p = 0; p < static_cast<size_t>(plane_count_); ++p)
+      planes_[p][offset] = static_cast<uint8_t>((bits & colours.fg[p]) | (inverse & colours.bg[p]));
+  }
   // Copies `count` bytes from scan line from_y to scan line to_y, in every plane.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count);
   // Colour 0..15 (palmtop: 0 or 15) of monitor pixel x, y.
