@@ -56,7 +56,8 @@ void store_word(Services& services, uint16_t segment, uint16_t address, uint16_t
 // written so rows a short font leaves blank come out dark.
 void paint_palmtop(System& system, int16_t column, int16_t row, const Glyph& glyph) {
   const ScreenGeometry& g = system.display.screen_geometry;
-  uint16_t pair_offset = static_cast<uint16_t>(mul16(static_cast<uint16_t>(row), g.bytes_per_line) / 2);
+  uint16_t pair_offset =
+      static_cast<uint16_t>(mul16(static_cast<uint16_t>(row), g.bytes_per_line) / 2);
   uint16_t offset = add16(mul16(pair_offset, g.cell_height), static_cast<uint16_t>(column));
   for (size_t r = 0; r < glyph.size(); r += 2) {
     uint16_t address = add16(g.vram_start, offset);

@@ -17,7 +17,8 @@ std::vector<uint16_t> words_to_3ce(const RecordingServices& services) {
 
 TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
   reset_display(*system);
-  EXPECT_EQ(words_to_3ce(services), (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08}));
+  EXPECT_EQ(words_to_3ce(services),
+            (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08}));
   EXPECT_EQ(services.typematic, (std::pair<uint8_t, uint8_t>{0, 0}));
   EXPECT_EQ(services.clears, 1);
 
@@ -53,7 +54,8 @@ TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
   system->program.last_line = 5;
   system->program.display_name = std::string(50, 'n');
   draw_frame(*system);
-  EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff), std::string::npos);
+  EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
+            std::string::npos);
 }
 
 TEST_F(ConsoleScreenTest, ShowLineNumberAndLowByteCursor) {

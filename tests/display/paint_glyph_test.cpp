@@ -29,7 +29,8 @@ TEST_P(PaintVgaOffsetTest, TopLeftByteAndFollowingRows) {
   for (uint16_t r = 0; r < 16; ++r) {
     auto address = static_cast<uint16_t>(c.address + 80 * r);
     EXPECT_EQ(services.memory_writes[2 * r].first, vga(address)) << r;
-    EXPECT_EQ(services.memory_writes[2 * r + 1].first, vga(static_cast<uint16_t>(address + 1))) << r;
+    EXPECT_EQ(services.memory_writes[2 * r + 1].first, vga(static_cast<uint16_t>(address + 1)))
+        << r;
   }
 }
 
@@ -54,8 +55,10 @@ TEST_F(PaintGlyphTest, VgaPathWritesBitMasksPerRowForGlyphRows) {
   }
   EXPECT_EQ(words, expected);
   ASSERT_EQ(services.memory_writes.size(), 24u);
-  EXPECT_EQ(services.memory_writes[0], std::make_pair(vga(1280), static_cast<uint8_t>(g[0] & 0xFF)));
-  EXPECT_EQ(services.memory_writes[1], std::make_pair(vga(1281), static_cast<uint8_t>(g[0] & 0xFF)));
+  EXPECT_EQ(services.memory_writes[0],
+            std::make_pair(vga(1280), static_cast<uint8_t>(g[0] & 0xFF)));
+  EXPECT_EQ(services.memory_writes[1],
+            std::make_pair(vga(1281), static_cast<uint8_t>(g[0] & 0xFF)));
 }
 
 TEST_F(PaintGlyphTest, PalmtopWritesSixteenRowsIntoTwoBanks) {

@@ -28,7 +28,8 @@ TEST_P(ProbeScreenTest, FillsGeometryWithRingSizeModulo65536) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ProbeScreenTest,
-                         ::testing::Values(ProbeCase{80, 25, 16, 33280}, ProbeCase{80, 25, 19, 39520},
+                         ::testing::Values(ProbeCase{80, 25, 16, 33280},
+                                           ProbeCase{80, 25, 19, 39520},
                                            ProbeCase{128, 48, 16, 34816}));
 
 TEST_F(ProbeScreenTest, LastRowIsSignExtendedAndOffsetRegisterDoubled) {

@@ -25,7 +25,8 @@ class PagerTest : public SystemTest {
   }
 
   void press(const std::vector<uint8_t>& key, int times = 1) {
-    for (int i = 0; i < times; ++i) services.keys.insert(services.keys.end(), key.begin(), key.end());
+    for (int i = 0; i < times; ++i)
+      services.keys.insert(services.keys.end(), key.begin(), key.end());
   }
 
   // Runs until the keys run out (124) or the program ends.
@@ -37,7 +38,8 @@ class PagerTest : public SystemTest {
   std::vector<int> shown_line_numbers() const {
     static const std::regex field("\\{C 0,20\\}\x1b\\[47m\x1b\\[30m *(-?[0-9]+)\x1b\\[0m");
     std::vector<int> numbers;
-    for (std::sregex_iterator it(services.trace.begin(), services.trace.end(), field), end; it != end; ++it) {
+    for (std::sregex_iterator it(services.trace.begin(), services.trace.end(), field), end;
+         it != end; ++it) {
       numbers.push_back(std::stoi((*it)[1]));
     }
     return numbers;
@@ -78,14 +80,15 @@ TEST_F(PagerTest, LineDownAt76DrawsLine99AndStopsAt77) {
   ASSERT_EQ(services.scrolls.size(), 2u);
   EXPECT_FALSE(services.scrolls[0].up);
   EXPECT_TRUE(services.scrolls[1].up);
-  EXPECT_EQ(trace_after_last_scroll(), "{SCROLL}{C 0,20}\x1b[47m\x1b[30m  77\x1b[0m{C 23,0}line 99");
+  EXPECT_EQ(trace_after_last_scroll(),
+            "{SCROLL}{C 0,20}\x1b[47m\x1b[30m  77\x1b[0m{C 23,0}line 99");
   EXPECT_EQ(services.clears, 5);
 }
 
 TEST_F(PagerTest, LineDownComposesFromTheRecordedState) {
   std::vector<std::string> lines(30, "x\n");
-  lines[5] = "[:\n";             // Hangul on, never closed on the page
-  lines[23] = "\x88\x9f\n";      // painted only while Hangul is on
+  lines[5] = "[:\n";         // Hangul on, never closed on the page
+  lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
   set_text(lines);
   // Whatever the flag holds after the page, the entry decides.
   services.before_key = [&](int) { system->text.hangul_on = 0; };

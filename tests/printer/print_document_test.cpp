@@ -21,20 +21,24 @@ const std::string kMargin(8, ' ');
 TEST_F(PrintDocumentTest, LetterAndKanjiOnBothKinds) {
   set_text({"A\x8a\xbf\n"});
   print(PRINTER_ESCP);
-  EXPECT_EQ(services.printer, kEscpOut + kMargin + kEscpOut + "A" + "\x1c\x26\x1c\x53\x03\x03\x34\x41" +
-                                  "\r\n\x0c");
+  EXPECT_EQ(services.printer,
+            kEscpOut + kMargin + kEscpOut + "A" + "\x1c\x26\x1c\x53\x03\x03\x34\x41" + "\r\n\x0c");
 
   services.printer.clear();
   print(PRINTER_PR201);
-  EXPECT_EQ(services.printer, "\x1b\x45" + kMargin + "\x1b\x45" "A" "\x1b\x4b\x1c\x43\x34\x41" "\r\n\x0c");
+  EXPECT_EQ(services.printer, "\x1b\x45" + kMargin +
+                                  "\x1b\x45"
+                                  "A"
+                                  "\x1b\x4b\x1c\x43\x34\x41"
+                                  "\r\n\x0c");
 }
 
 TEST_F(PrintDocumentTest, ScrollsEachLineInAndDrawsItOnTheBottomTextRow) {
   set_text({"abc\n", "\n", "\tx"});
   print(PRINTER_ESCP);
-  EXPECT_EQ(services.printer, kEscpOut + kMargin + kEscpOut + "a" + kEscpOut + "b" + kEscpOut + "c\r\n" +
-                                  kEscpOut + kMargin + "\r\n" +
-                                  kEscpOut + kMargin + kEscpOut + "\t" + kEscpOut + "x\r\n\x0c");
+  EXPECT_EQ(services.printer, kEscpOut + kMargin + kEscpOut + "a" + kEscpOut + "b" + kEscpOut +
+                                  "c\r\n" + kEscpOut + kMargin + "\r\n" + kEscpOut + kMargin +
+                                  kEscpOut + "\t" + kEscpOut + "x\r\n\x0c");
   EXPECT_EQ(services.scrolls.size(), 3u);
   std::string screen = std::regex_replace(services.trace, std::regex("\\{P\\}"), "");
   EXPECT_NE(screen.find("{SCROLL}{C 0,20}\x1b[47m\x1b[30m   2\x1b[0m{C 23,0}        x"),
@@ -53,8 +57,13 @@ TEST_F(PrintDocumentTest, KeyWaitingStopsAfterTheLineAndStaysUnread) {
   services.key_waiting_answers = {false, true};
   services.keys = {'q'};
   print(PRINTER_PR201);
-  EXPECT_EQ(services.printer, "\x1b\x45" + kMargin + "\x1b\x45" "a\r\n" "\x1b\x45" + kMargin +
-                                  "\x1b\x45" "b\r\n\x0c");
+  EXPECT_EQ(services.printer, "\x1b\x45" + kMargin +
+                                  "\x1b\x45"
+                                  "a\r\n"
+                                  "\x1b\x45" +
+                                  kMargin +
+                                  "\x1b\x45"
+                                  "b\r\n\x0c");
   EXPECT_EQ(services.keys.size(), 1u);
   EXPECT_EQ(services.flushes, 0);
 }

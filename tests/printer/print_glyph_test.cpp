@@ -27,7 +27,8 @@ class PrintGlyphTest : public SystemTest {
 
   // Dot x of a row: the low byte holds x 0..7, most significant bit first.
   void set_dot(int x, int row) {
-    uint16_t bit = x < 8 ? static_cast<uint16_t>(0x80 >> x) : static_cast<uint16_t>(0x8000 >> (x - 8));
+    uint16_t bit =
+        x < 8 ? static_cast<uint16_t>(0x80 >> x) : static_cast<uint16_t>(0x8000 >> (x - 8));
     glyph()[static_cast<size_t>(row)] |= bit;
   }
 };
@@ -35,9 +36,9 @@ class PrintGlyphTest : public SystemTest {
 TEST_F(PrintGlyphTest, TopRowAndLeftColumnOnBothKinds) {
   glyph()[0] = 0xFFFF;
   for (size_t r = 1; r < 16; ++r) glyph()[r] = 0x0080;
-  EXPECT_EQ(image(PRINTER_ESCP),
-            kEscpHeader + repeat(kBlank, 2) + "\xff\xff\xff" + repeat(std::string("\xc0\x00\x00", 3), 15) +
-                repeat(kBlank, 2));
+  EXPECT_EQ(image(PRINTER_ESCP), kEscpHeader + repeat(kBlank, 2) + "\xff\xff\xff" +
+                                     repeat(std::string("\xc0\x00\x00", 3), 15) +
+                                     repeat(kBlank, 2));
   std::string pr201 = kPr201Header + repeat(kBlank, 3) + "\xff\xff\xff" +
                       repeat(std::string("\x03\x00\x00", 3), 23) + repeat(kBlank, 3);
   EXPECT_EQ(image(PRINTER_PR201), pr201);
@@ -63,24 +64,27 @@ std::string with_columns(int columns, int first, int count, const std::string& b
 TEST_P(SingleDotTest, LandsInItsColumns) {
   const DotCase& c = GetParam();
   set_dot(c.x, c.row);
-  EXPECT_EQ(image(PRINTER_PR201), kPr201Header + with_columns(30, c.pr201_column, c.pr201_count, c.pr201_bytes));
+  EXPECT_EQ(image(PRINTER_PR201),
+            kPr201Header + with_columns(30, c.pr201_column, c.pr201_count, c.pr201_bytes));
   EXPECT_EQ(image(PRINTER_ESCP), kEscpHeader + with_columns(20, c.escp_column, 1, c.escp_bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dots, SingleDotTest,
-    ::testing::Values(DotCase{0, 0, 3, 1, std::string("\x03\x00\x00", 3), 2, std::string("\xc0\x00\x00", 3)},
-                      DotCase{0, 1, 3, 1, std::string("\x04\x00\x00", 3), 2, std::string("\x20\x00\x00", 3)},
-                      DotCase{3, 7, 7, 2, std::string("\x00\x08\x00", 3), 5, std::string("\x00\x10\x00", 3)},
-                      DotCase{1, 15, 4, 2, std::string("\x00\x00\x80", 3), 3, std::string("\x00\x00\x01", 3)},
-                      DotCase{15, 14, 25, 2, std::string("\x00\x00\x60", 3), 17,
-                              std::string("\x00\x00\x06", 3)}));
+    ::testing::Values(
+        DotCase{0, 0, 3, 1, std::string("\x03\x00\x00", 3), 2, std::string("\xc0\x00\x00", 3)},
+        DotCase{0, 1, 3, 1, std::string("\x04\x00\x00", 3), 2, std::string("\x20\x00\x00", 3)},
+        DotCase{3, 7, 7, 2, std::string("\x00\x08\x00", 3), 5, std::string("\x00\x10\x00", 3)},
+        DotCase{1, 15, 4, 2, std::string("\x00\x00\x80", 3), 3, std::string("\x00\x00\x01", 3)},
+        DotCase{15, 14, 25, 2, std::string("\x00\x00\x60", 3), 17,
+                std::string("\x00\x00\x06", 3)}));
 
 TEST_F(PrintGlyphTest, BlankAndFullGlyphs) {
   EXPECT_EQ(image(PRINTER_ESCP), kEscpHeader + repeat(kBlank, 20));
   EXPECT_EQ(image(PRINTER_PR201), kPr201Header + repeat(kBlank, 30));
   glyph().fill(0xFFFF);
-  EXPECT_EQ(image(PRINTER_PR201), kPr201Header + repeat(kBlank, 3) + repeat("\xff\xff\xff", 24) + repeat(kBlank, 3));
+  EXPECT_EQ(image(PRINTER_PR201),
+            kPr201Header + repeat(kBlank, 3) + repeat("\xff\xff\xff", 24) + repeat(kBlank, 3));
 }
 
 TEST_F(PrintGlyphTest, SlotOutsideTheStorePrintsSlotZero) {

@@ -11,7 +11,8 @@ TEST(PrinterSequences, BothKindsByteForByte) {
   const Row rows[] = {
       {PRINTER_NONE, "", "", "", ""},
       {PRINTER_PR201, "\x1b\x63\x31", "\x1b\x4b\x1c\x43", "\x1b\x45", "\x1b\x4a\x30\x30\x33\x30"},
-      {PRINTER_ESCP, "\x1b\x40", "\x1c\x26\x1c\x53\x03\x03", "\x1b\x4d\x1c\x2e", "\x1b\x2a\x21\x14"},
+      {PRINTER_ESCP, "\x1b\x40", "\x1c\x26\x1c\x53\x03\x03", "\x1b\x4d\x1c\x2e",
+       "\x1b\x2a\x21\x14"},
   };
   for (const Row& r : rows) {
     const PrinterSequences& s = printer_sequences[r.kind];
