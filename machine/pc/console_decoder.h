@@ -27,6 +27,11 @@ struct ConsoleEvent {
 class ConsoleDecoder {
  public:
   ConsoleEvent feed(uint8_t byte);
+  // The console moved the cursor away from a lead byte: the next byte starts
+  // afresh. An escape sequence in progress goes on.
+  void forget_lead() {
+    if (state_ == AFTER_LEAD) state_ = GROUND;
+  }
 
  private:
   enum State : uint8_t { GROUND, AFTER_LEAD, ESCAPE, CSI };

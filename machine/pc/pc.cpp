@@ -60,6 +60,7 @@ void Pc::console_write(uint8_t byte) {
 
 void Pc::console_clear() {
   devices_->touched = true;
+  devices_->decoder.forget_lead();
   devices_->console.clear();
   tell_host();
 }
@@ -118,6 +119,7 @@ uint16_t Pc::bios_data16(uint16_t offset) {
 
 void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
   devices_->touched = true;
+  devices_->decoder.forget_lead();
   devices_->console.place_cursor(row, column);
   tell_host();
 }
@@ -126,6 +128,7 @@ void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t l
                         uint8_t bottom, uint8_t right) {
   devices_->touched = true;
   devices_->changed = true;
+  devices_->decoder.forget_lead();
   devices_->console.scroll(true, lines, attribute, top, left, bottom, right);
   tell_host();
 }
@@ -134,6 +137,7 @@ void Pc::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t
                           uint8_t bottom, uint8_t right) {
   devices_->touched = true;
   devices_->changed = true;
+  devices_->decoder.forget_lead();
   devices_->console.scroll(false, lines, attribute, top, left, bottom, right);
   tell_host();
 }

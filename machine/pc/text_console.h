@@ -7,8 +7,10 @@
 // trail follows, the two cells become the character; a lead that stood in the
 // last column leaves that column blank and the character starts the next
 // row. Anything else (another byte, a cursor placement, a clear or a scroll)
-// leaves the broken half as it is, past the cursor. A trail byte that follows
-// no waiting lead is an ordinary single-byte character.
+// leaves the broken half as it is, past the cursor; after a cursor placement,
+// clear or scroll the next byte starts afresh (the Pc resets the decoder). A
+// trail byte that follows no waiting lead is an ordinary single-byte
+// character.
 #pragma once
 
 #include <cstddef>

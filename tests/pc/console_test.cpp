@@ -167,6 +167,12 @@ TEST(Console, CursorPlacementLeavesALeadInTheLastColumnBroken) {
   EXPECT_EQ(row_parts(pc, 0), "SSSL");
   EXPECT_EQ(row_bytes(pc, 1), "@z  ");
   EXPECT_EQ(row_parts(pc, 1), "SSSS");
+  // A double-byte character after the move is read as one, not as a trail.
+  write(pc, "\x88");
+  pc.bios_set_cursor(1, 0);
+  write(pc, "\x88\x9f");
+  EXPECT_EQ(row_bytes(pc, 1), "\x88\x9f\x88 ");
+  EXPECT_EQ(row_parts(pc, 1), "LTLS");
 }
 
 TEST(Console, CursorPlacementIsKeptOnScreen) {
