@@ -179,16 +179,22 @@ bool PrinterChannel::finish_command() {
     ::close(output_fd_);
     output_fd_ = -1;
   }
+  std::string ending;
   if (waited < 0) {
-    fail("lost the printer " + description() + ": " + system_error(errno));
+    ending = "was lost: " + system_error(errno);
   } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    fail("the printer " + description() + " failed with exit status " +
-         std::to_string(WEXITSTATUS(status)));
+    ending = "failed with exit status " + std::to_string(WEXITSTATUS(status));
   } else if (WIFSIGNALED(status)) {
-    fail("the printer " + description() + " was ended by signal " +
-         std::to_string(WTERMSIG(status)));
+    ending = "was ended by signal " + std::to_string(WTERMSIG(status));
   }
-  return !failed();
+  if (ending.empty()) return !failed();
+  // A command that stopped reading usually says why in its status.
+  if (failed()) {
+    error_ += " (it " + ending + ")";
+  } else {
+    fail("the printer " + description() + " " + ending);
+  }
+  return false;
 }
 
 void PrinterChannel::fail(const std::string& message) {

@@ -19,7 +19,12 @@ int put_console_cell(const Pc& pc, TerminalFrame& frame, int row, int column, Sj
   const Cell& cell = pc.cell(row, column);
   frame.at(row, column).attribute = cell.attribute;
   if (cell.part == Cell::SINGLE) {
-    if (cell.byte != ' ') put_decoded(frame, row, column, sjis.single(cell.byte));
+    if (cell.byte != ' ') {
+      put_decoded(frame, row, column, sjis.single(cell.byte));
+    } else {
+      // A blank shows no foreground: one less reason to rewrite it.
+      frame.at(row, column).attribute = (cell.attribute & 0x70) | 0x07;
+    }
     return 1;
   }
   const Cell& next = pc.cell(row, column + 1);

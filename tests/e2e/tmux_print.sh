@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Print runs of vokri on a real terminal (tmux): to a file, stopped by a key
+# that must not reach the shell afterwards, and printer channels that fail:
+# each reported once the terminal is back, with a non-zero exit code.
+set -u
+bin=$(cd "$1" && pwd)
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+work=$(mktemp -d)
+socket="vokri-print-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+screen() { tmux_ capture-pane -p -t t; }
+wait_for() {
+  for _ in $(seq 150); do
+    screen | grep -qE -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed '$1'"
+  screen >&2
+  return 1
+}
+type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
+# Runs a command line in the pane and gives its exit code.
+run() {
+  type_line "clear; $1; echo rc=\$?"
+  wait_for "^rc=[0-9]+" && screen | grep -E '^rc=' | tail -1 | cut -d= -f2
+}
+
+cd "$work" || exit 1
+printf 'ab\ncd\n' >two.txt
+for i in $(seq 1 1000); do printf '%04d 안녕하세요 한국어 가나다라마바사\n' "$i"; done |
+  iconv -f UTF-8 -t EUC-KR >long.txt
+
+tmux_ new-session -d -s t -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+type_line "PS1='prompt\$ '; cd '$work'"
+
+# Every byte of the run, in order, in the file (ESC/P).
+rc=$(run "VOKRI_PRN=out.prn '$bin/vokri' -e two.txt")
+[[ $rc == 0 ]] || fail "print to a file: rc=$rc"
+want=1b40
+for line in 6162 6364; do
+  want+=1b4d1c2e2020202020202020$(sed 's/\(..\)/1b4d1c2e\1/g' <<<"$line")0d0a
+done
+want+=0c
+[[ $(od -An -tx1 out.prn | tr -d ' \n') == "$want" ]] || fail "printer bytes: $(od -An -tx1 out.prn)"
+
+# A key during the run stops it after a line; the key stays out of the
+# shell. The command holds back its reading, so the run is still going
+# when the key comes.
+type_line "clear; VOKRI_PRN='|(sleep 1; cat >stopped.prn)' '$bin/vokri' -e -ks long.txt; echo rc=\$?"
+wait_for "^ +[0-9]+$" || true
+tmux_ send-keys -t t -l x
+wait_for "^rc=" || true
+[[ $(screen | grep '^rc=') == "rc=0" ]] || fail "stopped run: $(screen | grep '^rc=')"
+lines=$(grep -c $'\r' stopped.prn)
+((lines > 0 && lines < 1000)) || fail "stopped run printed $lines lines"
+[[ $(tail -c 1 stopped.prn | od -An -tx1 | tr -d ' ') == 0c ]] || fail "stopped run: no form feed at the end"
+[[ $(screen | grep '^prompt\$' | tail -1) == 'prompt$' ]] || fail "the key reached the shell: $(screen | tail -3)"
+
+# A command that fails: reported after the terminal is restored.
+rc=$(run "VOKRI_PRN='|false' '$bin/vokri' -e two.txt")
+[[ $rc == 1 ]] || fail "|false: rc=$rc"
+screen | grep -q "vokri: the printer command 'false'" || fail "|false not reported"
+# A path that can't be opened: refused before the screen is touched.
+rc=$(run "VOKRI_PRN=/nonexistent/dir/x '$bin/vokri' -e two.txt")
+[[ $rc == 1 ]] || fail "unopenable path: rc=$rc"
+screen | grep -q "can't open the printer '/nonexistent/dir/x'" || fail "unopenable path not reported"
+
+exit $((failures > 0))

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# vokri on a real terminal (tmux, 80 x 25): the screen on the alternate
+# screen, readable Hangul, paging, a resize, and the shell's screen back
+# after Esc and after SIGTERM, with the exit codes.
+set -u
+bin=$(cd "$1" && pwd)
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+work=$(mktemp -d)
+socket="vokri-view-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+screen() { tmux_ capture-pane -p -t t; }
+# Waits up to 10 s for the pane to show the text (a grep -E pattern).
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qE -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed '$1'"
+  screen >&2
+  return 1
+}
+type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
+
+cd "$work" || exit 1
+# 60 lines of KS C 5601 text, numbered from 001.
+for i in $(seq 1 60); do printf '%03d 안녕하세요 한국어 %d\n' "$i" "$i"; done |
+  iconv -f UTF-8 -t EUC-KR >ks.txt
+
+tmux_ new-session -d -s t -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+type_line "PS1='prompt\$ '; cd '$work'; echo MARKER-BEFORE"
+wait_for MARKER-BEFORE
+
+type_line "'$bin/vokri' -ks ks.txt; echo rc=\$?"
+wait_for "Kulbitanso ver 1.01 +0/  59" &&
+  [[ $(screen | sed -n 2p) == "001 안녕하세요 한국어 1"* ]] || fail "row 1: $(screen | sed -n 2p)"
+screen | grep -q MARKER-BEFORE && fail "the shell's screen still shows under vokri's"
+[[ $(screen | sed -n 25p) == *"終了"* ]] || fail "labels: $(screen | sed -n 25p)"
+
+# Page Down on 25 rows moves by 22 lines; Down then scrolls by one.
+tmux_ send-keys -t t NPage
+wait_for " 22/  59" && [[ $(screen | sed -n 2p) == "023 "* ]] || fail "page down: $(screen | sed -n 2p)"
+tmux_ send-keys -t t Down
+wait_for " 23/  59" &&
+  [[ $(screen | sed -n 2p) == "024 "* && $(screen | sed -n 24p) == "046 "* ]] ||
+  fail "line down: $(screen | sed -n '2p;24p')"
+
+# A smaller terminal shows the same screen cut; back to full size, whole.
+tmux_ resize-window -t t -x 60 -y 20
+wait_for "^Kulbitanso ver 1.01 +23/  59" || true
+[[ $(screen | sed -n 20p) == "042 "* && $(screen | wc -l) -eq 20 ]] || fail "cut to 60x20, row 19: $(screen | sed -n 20p)"
+tmux_ resize-window -t t -x 80 -y 25
+wait_for "終了" && [[ $(screen | sed -n 24p) == "046 안녕하세요 한국어 46" ]] ||
+  fail "after growing back: $(screen | sed -n 24p)"
+
+tmux_ send-keys -t t Escape
+wait_for "^rc=" && [[ $(screen | grep '^rc=') == "rc=0" ]] || fail "quit: $(screen | grep '^rc=')"
+screen | grep -q MARKER-BEFORE || fail "the shell's screen is not back after Esc"
+screen | grep -q Kulbitanso && fail "vokri's screen left behind after Esc"
+
+# SIGTERM: the terminal restored, and the shell sees the signal.
+type_line "clear; echo MARKER-AGAIN; sh -c 'echo \$\$ >pid; exec \"$bin/vokri\" -ks ks.txt'; echo rc=\$?"
+wait_for "Kulbitanso" && kill -TERM "$(cat pid)"
+wait_for "^rc=" && [[ $(screen | grep '^rc=') == "rc=143" ]] || fail "SIGTERM: $(screen | grep '^rc=')"
+screen | grep -q MARKER-AGAIN || fail "the shell's screen is not back after SIGTERM"
+
+# Before the screen is touched, text stays where the shell's cursor was.
+type_line "clear; '$bin/vokri' -h; echo rc=\$?"
+wait_for "^rc=" && [[ $(screen | grep '^rc=') == "rc=1" ]] || fail "-h: $(screen | grep '^rc=')"
+[[ $(screen | sed -n 1p) == "Usage  : VOKRI [-option] FileName" ]] || fail "usage: $(screen | sed -n 1p)"
+screen | grep -q "h      この画面" || fail "usage's last line missing"
+
+exit $((failures > 0))
