@@ -11,7 +11,7 @@ void ks_to_sjis(uint16_t& lead, uint16_t& trail) {
   } else {
     trail = static_cast<uint16_t>(trail - 2u);
   }
-  lead = static_cast<uint16_t>((lead + 1u) / 2u + 0x30u);
+  lead = static_cast<uint16_t>(static_cast<uint16_t>(lead + 1u) / 2u + 0x30u);
   if (lead >= 0xA0) lead = static_cast<uint16_t>(lead + 0x40u);
 }
 

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/text/line_table.h"
+#include "text/text.h"
+
+namespace vokri::testing {
+namespace {
+
+struct DetectCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int16_t mode;
+};
+
+std::string as(int n) { return std::string(static_cast<size_t>(n), 'a'); }
+
+std::vector<std::string> empty_lines_then(int count, const std::string& last) {
+  std::vector<std::string> lines(static_cast<size_t>(count), "\n");
+  lines.push_back(last);
+  return lines;
+}
+
+class DetectTest : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(DetectTest, FirstPatternInTheFirst1001BytesDecides) {
+  TestLines lines(GetParam().lines);
+  EXPECT_EQ(detect_text_mode(lines.table), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetectTest,
+    ::testing::Values(
+        DetectCase{"Empty", {}, MODE_KW},
+        DetectCase{"Ascii", {"hello\n", "world\n"}, MODE_KW},
+        DetectCase{"Hiragana", {"x\x82\xa0\n"}, MODE_AN},
+        DetectCase{"KsSyllable", {"x\xb0\xa1\n"}, MODE_KS},
+        DetectCase{"KsBeforeHiragana", {"\xc8\xfe\x82\x9f\n"}, MODE_KS},
+        DetectCase{"HiraganaBeforeKs", {"\x82\xfc\xb0\xa1\n"}, MODE_AN},
+        DetectCase{"HiraganaTrailBelowRange", {"\x82\x9e\n"}, MODE_KW},
+        DetectCase{"HiraganaTrailAboveRange", {"\x82\xfd\n"}, MODE_KW},
+        DetectCase{"KsLeadBelowRange", {"\xaf\xa1\n"}, MODE_KW},
+        DetectCase{"KsLeadAboveRange", {"\xc9\xa1\n"}, MODE_KW},
+        DetectCase{"KsTrailOutsideRange", {"\xb0\xa0\xb0\xff\n"}, MODE_KW},
+        DetectCase{"HalfWidthKatakanaPair", {"\xb1\xb2\x82\xa0\n"}, MODE_KS},
+        DetectCase{"SecondByteOfAKanjiIsTriedToo", {"\x88\x82\xa0\n"}, MODE_AN},
+        DetectCase{"NoPatternAcrossLines", {"\x82\n", "\xa0\n"}, MODE_KW},
+        DetectCase{"NoPatternWithTheTerminator", {"\x82", "\xa0"}, MODE_KW},
+        DetectCase{"PairAtThe1001stByte", {as(1000) + "\x82\xa0\n"}, MODE_AN},
+        DetectCase{"PairAtThe1002ndByte", {as(1001) + "\x82\xa0\n"}, MODE_KW},
+        DetectCase{"CountRunsOverLines", {as(500) + "\n", as(500) + "\xb0\xa1"}, MODE_KS},
+        DetectCase{"CountRunsOverLinesPastTheLimit", {as(500) + "\n", as(501) + "\xb0\xa1"},
+                   MODE_KW},
+        DetectCase{"LineFeedsAreNotCounted", empty_lines_then(999, "\x82\xa0\n"), MODE_AN},
+        DetectCase{"FullTableWithoutEmptySlot", empty_lines_then(999, "\xb0\xa1"), MODE_KS}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace vokri::testing

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/system.h"
+#include "tests/support/recording_services.h"
+
+namespace vokri::testing {
+namespace {
+
+struct Painted {
+  int column, row, slot;
+  bool operator==(const Painted&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Painted& p) {
+  return os << "(" << p.column << "," << p.row << " slot " << p.slot << ")";
+}
+
+// 80 x 25 VGA, and a font of one row a glyph whose row word is the slot
+// number, so that each painted glyph shows its cell and slot in two video
+// writes and its bit masks.
+class DrawLineTest : public ::testing::Test {
+ protected:
+  DrawLineTest() {
+    ScreenGeometry& g = system->display.screen_geometry;
+    g.columns = 80;
+    g.last_row = 24;
+    g.cell_height = 16;
+    g.bytes_per_line = 80;
+    system->font.glyph_rows = 1;
+    for (int s = 0; s < kGlyphSlots; ++s) {
+      system->font.glyph_store[static_cast<size_t>(s)][0] = static_cast<uint16_t>(s);
+    }
+    set_marker_style(*system, 0);
+  }
+
+  // The trace after the cursor placement that every line begins with.
+  std::string draw(const std::string& line, int16_t row = 1) {
+    draw_line(*system, row, line.c_str());
+    std::string start = "{C " + std::to_string(row) + ",0}";
+    EXPECT_EQ(services.trace.rfind(start, 0), 0u) << services.trace;
+    EXPECT_EQ(services.cursor_moves.size(), 1u);
+    return services.trace.substr(start.size());
+  }
+
+  std::vector<Painted> painted() const {
+    std::vector<uint16_t> masks;
+    for (const auto& w : services.port_writes) {
+      if (w.port == 0x3CE && w.word && (w.value & 0xFF) == 0x08 && w.value != 0xFF08) {
+        masks.push_back(static_cast<uint16_t>(w.value >> 8));
+      }
+    }
+    std::vector<Painted> out;
+    for (size_t k = 0; 2 * k < services.memory_writes.size() && 2 * k + 1 < masks.size(); ++k) {
+      uint32_t offset = services.memory_writes[2 * k].first - 0xA0000u;
+      out.push_back({static_cast<int>(offset % 1280), static_cast<int>(offset / 1280),
+                     masks[2 * k] | masks[2 * k + 1] << 8});
+    }
+    return out;
+  }
+
+  void mode(int16_t m) { system->settings.text_mode = m; }
+
+  RecordingServices services;
+  std::unique_ptr<System> system = std::make_unique<System>(services);
+};
+
+constexpr const char* kGlyph = "  {M}{M}";  // two spaces, then the video writes
+
+TEST_F(DrawLineTest, MarkersAreHiddenAndHangulBetweenThemPainted) {
+  mode(MODE_AN);
+  EXPECT_EQ(draw("ab[:\x88\x9f\x88\xa0:]cd\n"), std::string("ab") + kGlyph + kGlyph + "cd");
+  EXPECT_EQ(painted(), (std::vector<Painted>{{2, 1, 986}, {4, 1, 987}}));
+  EXPECT_EQ(system->text.hangul_on, 0);
+}
+
+struct MarkerCase {
+  const char* name;
+  int16_t mode;
+  int16_t style;
+  int16_t hangul_before;
+  std::string line;
+  std::string trace;
+  int16_t hangul_after;
+};
+
+class MarkerTest : public DrawLineTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MarkerTest, ComposesTheLine) {
+  const MarkerCase& c = GetParam();
+  mode(c.mode);
+  set_marker_style(*system, c.style);
+  system->text.hangul_on = c.hangul_before;
+  EXPECT_EQ(draw(c.line), c.trace);
+  EXPECT_EQ(system->text.hangul_on, c.hangul_after);
+}
+
+const std::string G = kGlyph;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkerTest,
+    ::testing::Values(
+        MarkerCase{"OnMarkerWhileOnIsText", MODE_AN, 0, 1, "[:\x88\x9f", "[:" + G, 1},
+        MarkerCase{"OffMarkerWhileOffIsHidden", MODE_AN, 0, 0, "x:]y", "xy", 0},
+        MarkerCase{"AlternateOnMarker", MODE_AN, 0, 0, "\x81\x6d:\x88\x9f:\x81\x6e\x88\x9f",
+                   G + "\x88\x9f", 0},
+        MarkerCase{"LoneFullWidthBracketInStyle1", MODE_AN, 1, 0, "\x81\x6d\x88\x9f]", G, 0},
+        MarkerCase{"BracesInStyle2", MODE_AN, 2, 0, "{\x88\x9f}[:", G + "[:", 0},
+        MarkerCase{"StateCarriesIntoTheLine", MODE_AN, 0, 1, "\x88\x9f\n", G, 1},
+        MarkerCase{"KanjiWhileOffGoesToTheConsole", MODE_AN, 0, 0, "\x88\x9f", "\x88\x9f", 0},
+        MarkerCase{"OnlyALineFeed", MODE_AN, 0, 1, "\n", "", 1},
+        MarkerCase{"TextModeShowsMarkersAndPaintsNothing", MODE_TEXT, 0, 1, "[:\x88\x9f:]",
+                   "[:\x88\x9f:]", 1},
+        MarkerCase{"KwModeShowsMarkersAndPaintsEveryPair", MODE_KW, 0, 0, "[:\x88\x9f:]",
+                   "[:" + G + ":]", 0},
+        MarkerCase{"KsSingleBytesAreText", MODE_KS, 0, 0, "a\xa0\xff\x80z", "a\xa0\xff\x80z", 0},
+        MarkerCase{"LeadWithLineFeedTrail", MODE_TEXT, 0, 0, "a\x88\n", "a\x88\n", 0},
+        MarkerCase{"LeadWithTerminatorTrail", MODE_TEXT, 0, 0, "a\x88", std::string("a\x88\0", 3),
+                   0},
+        MarkerCase{"GlyphWithTerminatorTrail", MODE_KW, 0, 0, "a\x88", "a" + G, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(DrawLineTest, KsPairsAreConvertedAndOnlyTheLeadDecides) {
+  mode(MODE_KS);
+  EXPECT_EQ(draw("\xb0\xa1\xb1\x41", 5), G + G);
+  EXPECT_EQ(painted(), (std::vector<Painted>{{0, 5, 986}, {2, 5, 1052}}));
+}
+
+TEST_F(DrawLineTest, LineStopsAtTheEndOfItsBuffer) {
+  // Bytes after the terminating zero must never be read.
+  mode(MODE_KW);
+  std::string buffer("\x88\0\x88\x9f", 4);
+  draw_line(*system, 1, buffer.c_str());
+  EXPECT_EQ(painted().size(), 1u);
+}
+
+struct TabCase {
+  int16_t tab_width;
+  std::string line;
+  std::string console;
+};
+
+class TabTest : public DrawLineTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabTest, ExpandsToTheNextStop) {
+  mode(MODE_AN);
+  system->settings.tab_width = GetParam().tab_width;
+  EXPECT_EQ(draw(GetParam().line), GetParam().console);
+}
+
+std::string spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabTest,
+    ::testing::Values(TabCase{8, "abc\tx", "abc" + spaces(5) + "x"},
+                      TabCase{8, "12345678\tx", "12345678" + spaces(8) + "x"},
+                      TabCase{8, "\t\tx", spaces(16) + "x"},
+                      // All spaces are written, past the last column; then the line ends.
+                      TabCase{3, std::string(78, 'a') + "\tx", std::string(78, 'a') + spaces(3)},
+                      TabCase{100, "a\tx", "a" + spaces(99)},
+                      // A negative width acts by its magnitude.
+                      TabCase{-4, "a\tb\tc", "a" + spaces(3) + "b" + spaces(3) + "c"},
+                      TabCase{-32768, "\tx", spaces(32768)}));
+
+TEST_F(DrawLineTest, HangulAtTheLastColumnShowsNothingAndEndsTheLine) {
+  mode(MODE_KW);
+  std::string a79(79, 'a');
+  EXPECT_EQ(draw(a79 + "\x88\x9f" + "b"), a79);
+  EXPECT_TRUE(painted().empty());
+}
+
+TEST_F(DrawLineTest, HangulAtTheLastButOneColumnIsPaintedInFull) {
+  mode(MODE_KW);
+  std::string a78(78, 'a');
+  EXPECT_EQ(draw(a78 + "\x88\x9f" + "b"), a78 + G);
+  EXPECT_EQ(painted(), (std::vector<Painted>{{78, 1, 986}}));
+}
+
+TEST_F(DrawLineTest, KanjiAtTheLastColumnSendsOnlyItsLeadToTheConsole) {
+  mode(MODE_TEXT);
+  std::string a79(79, 'a');
+  EXPECT_EQ(draw(a79 + "\x8a\xbf" + "b"), a79 + "\x8a");
+}
+
+TEST_F(DrawLineTest, MarkerAtTheLastColumnIsStillRecognised) {
+  mode(MODE_AN);
+  std::string a79(79, 'a');
+  EXPECT_EQ(draw(a79 + "[:b"), a79 + "b");
+  EXPECT_EQ(system->text.hangul_on, 1);
+}
+
+TEST_F(DrawLineTest, MarkerPastTheRowIsNeverSeen) {
+  mode(MODE_AN);
+  system->text.hangul_on = 1;
+  EXPECT_EQ(draw(std::string(10, '\t') + ":]"), spaces(80));
+  EXPECT_EQ(system->text.hangul_on, 1);
+}
+
+TEST_F(DrawLineTest, NarrowScreenKeepsTheSameRules) {
+  mode(MODE_KW);
+  system->display.screen_geometry.columns = 3;
+  EXPECT_EQ(draw("a\x88\x9f\x88\xa0"), "a" + G);
+}
+
+class PrintLineTest : public DrawLineTest {
+ protected:
+  void printer(int16_t kind) { system->settings.printer_kind = kind; }
+};
+
+const std::string kEscpOut = "\x1bM\x1c.";
+const std::string kEscpIn = "\x1c&\x1cS\x03\x03";
+
+TEST_F(PrintLineTest, EachCharacterCarriesItsModeString) {
+  mode(MODE_AN);
+  printer(PRINTER_ESCP);
+  EXPECT_EQ(draw("A\t\x8a\xbf\n"), "A" + spaces(7) + "\x8a\xbf");
+  EXPECT_EQ(services.printer, kEscpOut + "A" + kEscpOut + "\t" + kEscpIn + "\x34\x41");
+}
+
+TEST_F(PrintLineTest, Pr201Strings) {
+  mode(MODE_TEXT);
+  printer(PRINTER_PR201);
+  draw("ab\x82\xa0");
+  EXPECT_EQ(services.printer, "\x1b" "Ea\x1b" "Eb\x1bK\x1c" "C\x24\x22");
+}
+
+TEST_F(PrintLineTest, RejectedCodeIsSentAsTwoZeroBytes) {
+  mode(MODE_TEXT);
+  printer(PRINTER_ESCP);
+  draw("\xf0\x40");
+  EXPECT_EQ(services.printer, kEscpIn + std::string(2, '\0'));
+}
+
+TEST_F(PrintLineTest, KanjiAtTheLastColumnIsPrintedWhole) {
+  mode(MODE_TEXT);
+  printer(PRINTER_ESCP);
+  draw(std::string(79, ' ') + "\x8a\xbf" + "z");
+  EXPECT_EQ(services.printer.substr(services.printer.size() - 8), kEscpIn + "\x34\x41");
+}
+
+TEST_F(PrintLineTest, HangulGoesOutAsAnImageWithoutModeStrings) {
+  mode(MODE_AN);
+  printer(PRINTER_ESCP);
+  draw("a[:\x88\x9f:]b");
+  const std::string& out = services.printer;
+  ASSERT_GT(out.size(), 2 * kEscpOut.size() + 2);
+  EXPECT_EQ(out.substr(0, kEscpOut.size() + 1), kEscpOut + "a");
+  EXPECT_EQ(out.substr(kEscpOut.size() + 1, 4), "\x1b*!\x14");
+  EXPECT_EQ(out.substr(out.size() - kEscpOut.size() - 1), kEscpOut + "b");
+  EXPECT_EQ(out.find(kEscpIn), std::string::npos);
+}
+
+TEST_F(PrintLineTest, HangulAtTheLastColumnIsNotPrinted) {
+  mode(MODE_KS);
+  printer(PRINTER_ESCP);
+  draw(std::string(79, ' ') + "\xb0\xa1");
+  EXPECT_EQ(services.printer.find("\x1b*!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vokri::testing
