@@ -74,7 +74,7 @@ bool PrinterChannel::open() {
 // FIFO is written as it is.
 bool PrinterChannel::open_file() {
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-  struct stat status{};
+  struct stat status {};
   if (stat(target_.name.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
     flags |= O_CREAT | O_TRUNC;
   }

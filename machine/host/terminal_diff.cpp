@@ -33,8 +33,8 @@ ScrollCandidate best_run(const TerminalFrame& last, const TerminalFrame& next, i
   int gain = 0;
   for (int row = 0; row <= next.rows; ++row) {
     int source = row + shift;
-    bool moved = row < next.rows && source >= 0 && source < last.rows &&
-                 rows_equal(next, row, last, source);
+    bool moved =
+        row < next.rows && source >= 0 && source < last.rows && rows_equal(next, row, last, source);
     if (moved) {
       if (run_start < 0) run_start = row;
       if (!rows_equal(next, row, last, row)) ++gain;
@@ -94,9 +94,8 @@ TerminalFrame scrolled(const TerminalFrame& frame, const TerminalScroll& scroll)
   for (int row = scroll.top; row <= scroll.bottom; ++row) {
     int source = row + scroll.lines;
     for (int column = 0; column < frame.columns; ++column) {
-      result.at(row, column) = source >= scroll.top && source <= scroll.bottom
-                                   ? frame.at(source, column)
-                                   : FrameCell{};
+      result.at(row, column) =
+          source >= scroll.top && source <= scroll.bottom ? frame.at(source, column) : FrameCell{};
     }
   }
   return result;

@@ -26,7 +26,8 @@ struct TerminalFrame {
 
   TerminalFrame() = default;
   TerminalFrame(int row_count, int column_count)
-      : rows(row_count), columns(column_count),
+      : rows(row_count),
+        columns(column_count),
         cells(static_cast<size_t>(row_count) * static_cast<size_t>(column_count)) {}
   FrameCell& at(int row, int column) { return cells[index(row, column)]; }
   const FrameCell& at(int row, int column) const { return cells[index(row, column)]; }

@@ -168,8 +168,8 @@ void TerminalHost::read_terminal(int timeout_ms) {
       continue;
     }
     if (timeout_ms == 0) return;
-    bool at_once = std::chrono::steady_clock::now() - start <
-                   std::chrono::milliseconds(timeout_ms / 2);
+    bool at_once =
+        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeout_ms / 2);
     dead_reads = at_once ? dead_reads + 1 : 0;
     if (dead_reads >= kDeadTerminalReads) fail("vokri: the terminal is gone");
   }

@@ -14,12 +14,12 @@ constexpr uint8_t kEnter = 0x0D;
 
 // curses key code -> PC scan code of the extended key.
 constexpr std::array<std::pair<int, uint8_t>, 24> kScanCodes = {{
-    {KEY_UP, 0x48},     {KEY_SR, 0x48},       {KEY_DOWN, 0x50},     {KEY_SF, 0x50},
-    {KEY_LEFT, 0x4B},   {KEY_SLEFT, 0x4B},    {KEY_RIGHT, 0x4D},    {KEY_SRIGHT, 0x4D},
-    {KEY_PPAGE, 0x49},  {KEY_SPREVIOUS, 0x49}, {KEY_NPAGE, 0x51},   {KEY_SNEXT, 0x51},
-    {KEY_HOME, 0x47},   {KEY_SHOME, 0x47},    {KEY_END, 0x4F},      {KEY_SEND, 0x4F},
-    {KEY_IC, 0x52},     {KEY_SIC, 0x52},      {KEY_DC, 0x53},       {KEY_SDC, 0x53},
-    {KEY_BTAB, 0x0F},   {KEY_A1, 0x47},       {KEY_C1, 0x4F},       {KEY_B2, 0x4C},
+    {KEY_UP, 0x48},    {KEY_SR, 0x48},        {KEY_DOWN, 0x50},  {KEY_SF, 0x50},
+    {KEY_LEFT, 0x4B},  {KEY_SLEFT, 0x4B},     {KEY_RIGHT, 0x4D}, {KEY_SRIGHT, 0x4D},
+    {KEY_PPAGE, 0x49}, {KEY_SPREVIOUS, 0x49}, {KEY_NPAGE, 0x51}, {KEY_SNEXT, 0x51},
+    {KEY_HOME, 0x47},  {KEY_SHOME, 0x47},     {KEY_END, 0x4F},   {KEY_SEND, 0x4F},
+    {KEY_IC, 0x52},    {KEY_SIC, 0x52},       {KEY_DC, 0x53},    {KEY_SDC, 0x53},
+    {KEY_BTAB, 0x0F},  {KEY_A1, 0x47},        {KEY_C1, 0x4F},    {KEY_B2, 0x4C},
 }};
 
 std::optional<PcKey> function_key(int key) {

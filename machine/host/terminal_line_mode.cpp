@@ -7,9 +7,7 @@ namespace vokri {
 namespace {
 
 // Visible caret notation (^A, ^?) for a control the terminal must not see.
-std::string caret(char32_t c) {
-  return {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
-}
+std::string caret(char32_t c) { return {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)}; }
 
 }  // namespace
 

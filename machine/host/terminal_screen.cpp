@@ -22,8 +22,8 @@ constexpr char kTerminal[] = "/dev/tty";
 constexpr int kEscapeDelayMs = 25;
 
 // PC colour order (blue before red) to curses colours.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
 short colour_pair(int foreground, int background) {
@@ -43,7 +43,7 @@ FILE* open_terminal(const char* mode, int flags) {
 std::optional<std::pair<int, int>> terminal_size() {
   int fd = open(kTerminal, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct winsize size{};
+  struct winsize size {};
   bool known = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
   close(fd);
   if (!known) return std::nullopt;

@@ -19,15 +19,15 @@ constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT}
 
 void install_terminal_signals() {
   for (int signal_number : kEndingSignals) {
-    struct sigaction old_action{};
+    struct sigaction old_action {};
     sigaction(signal_number, nullptr, &old_action);
     if (old_action.sa_handler == SIG_IGN) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
   }
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
@@ -36,7 +36,7 @@ void install_terminal_signals() {
 int pending_terminal_signal() { return received_signal; }
 
 void reraise_terminal_signal(int signal_number) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);

@@ -53,7 +53,7 @@ want+=0c
 # A key during the run stops it after a line; the key stays out of the
 # shell. The command holds back its reading, so the run is still going
 # when the key comes.
-type_line "clear; VOKRI_PRN='|(sleep 1; cat >stopped.prn)' '$bin/vokri' -e -ks long.txt; echo rc=\$?"
+type_line "clear; VOKRI_PRN='|(sleep 3; cat >stopped.prn)' '$bin/vokri' -e -ks long.txt; echo rc=\$?"
 wait_for "^ +[0-9]+$" || true
 tmux_ send-keys -t t -l x
 wait_for "^rc=" || true

@@ -27,7 +27,8 @@ TerminalFrame frame_of(const std::vector<std::string>& rows) {
 }
 
 // What the terminal shows after the update is applied to `last`.
-TerminalFrame apply(const TerminalFrame& last, const FrameUpdate& update, const TerminalFrame& next) {
+TerminalFrame apply(const TerminalFrame& last, const FrameUpdate& update,
+                    const TerminalFrame& next) {
   TerminalFrame shown = update.scroll ? scrolled(last, *update.scroll) : last;
   for (const RowSpan& span : update.spans) {
     for (int column = span.first; column <= span.last; ++column) {

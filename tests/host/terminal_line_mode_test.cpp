@@ -22,7 +22,7 @@ TEST(TerminalLineMode, ShiftJisBecomesUtf8) {
 
 TEST(TerminalLineMode, DoubleByteCharacterSplitAcrossWrites) {
   LineModeConverter converter("UTF-8");
-  EXPECT_EQ(converter.feed(0x83), "");  // a lead byte waits for its trail
+  EXPECT_EQ(converter.feed(0x83), "");              // a lead byte waits for its trail
   EXPECT_EQ(converter.feed(0x74), "\xe3\x83\x95");  // フ
   EXPECT_EQ(converter.feed(0x8a), "");
   EXPECT_EQ(converter.finish(), "?");  // no trail ever came
@@ -35,11 +35,13 @@ TEST(TerminalLineMode, ControlBytesNeverReachTheTerminal) {
   } cases[] = {
       {"a\tb\r\n", "a\tb\r\n"},          // kept
       {"\x07\x08\x7f\x01", "^G^H^?^A"},  // shown, not obeyed
-      {"\x1b[2J\x1b[47mX\x1b" "cY", "XY"},  // escape sequences consumed, as the console does
-      {"\x1b\nZ", "\nZ"},                // a lone ESC before a line feed
-      {"\x80\xa0\xfd", "???"},           // bytes CP932 has no character for
-      {"\x81\x0a", "?\n"},               // broken pair: the line feed still counts
-      {"\xf0\x40", "?"},                 // user-defined area: private use
+      {"\x1b[2J\x1b[47mX\x1b"
+       "cY",
+       "XY"},                   // escape sequences consumed, as the console does
+      {"\x1b\nZ", "\nZ"},       // a lone ESC before a line feed
+      {"\x80\xa0\xfd", "???"},  // bytes CP932 has no character for
+      {"\x81\x0a", "?\n"},      // broken pair: the line feed still counts
+      {"\xf0\x40", "?"},        // user-defined area: private use
   };
   for (const Case& c : cases) {
     EXPECT_EQ(convert(converter, c.in), c.out) << c.in;
@@ -54,8 +56,14 @@ TEST(TerminalLineMode, CharactersTheLocaleLacksBecomeQuestionMarks) {
 
 TEST(TerminalSafeText, ControlsBecomeQuestionMarks) {
   EXPECT_EQ(terminal_safe_text("lp: ok\n\x1b[2Jx\tz\x7f", true), "lp: ok\n?[2Jx\tz?");
-  EXPECT_EQ(terminal_safe_text("\xc2\x9b" "1m \xc3\xa9", true), "?1m \xc3\xa9");
-  EXPECT_EQ(terminal_safe_text("\x9b" "1m \xe9", false), "?1m \xe9");
+  EXPECT_EQ(terminal_safe_text("\xc2\x9b"
+                               "1m \xc3\xa9",
+                               true),
+            "?1m \xc3\xa9");
+  EXPECT_EQ(terminal_safe_text("\x9b"
+                               "1m \xe9",
+                               false),
+            "?1m \xe9");
 }
 
 }  // namespace
