@@ -168,6 +168,10 @@ void TerminalHost::read_terminal(int timeout_ms) {
       continue;
     }
     if (timeout_ms == 0) return;
+    if (input.kind == TerminalInput::OTHER) {
+      dead_reads = 0;
+      continue;
+    }
     bool at_once =
         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeout_ms / 2);
     dead_reads = at_once ? dead_reads + 1 : 0;

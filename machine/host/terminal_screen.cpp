@@ -156,7 +156,7 @@ TerminalInput TerminalScreen::read(int timeout_ms) {
     return {TerminalInput::RESIZED, {}};
   }
   auto pc_key = pc_key_from_terminal(static_cast<int>(key), result == KEY_CODE_YES);
-  if (!pc_key) return {};
+  if (!pc_key) return {TerminalInput::OTHER, {}};
   return {TerminalInput::KEY, *pc_key};
 }
 

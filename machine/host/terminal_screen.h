@@ -18,7 +18,8 @@ namespace vokri {
 std::optional<std::pair<int, int>> terminal_size();
 
 struct TerminalInput {
-  enum Kind { NOTHING, KEY, RESIZED };
+  // NOTHING: no input within the time; OTHER: input that is no key press.
+  enum Kind { NOTHING, KEY, RESIZED, OTHER };
   Kind kind = NOTHING;
   PcKey key;
 };
