@@ -42,6 +42,8 @@ struct ChainCase {
   uint16_t ring_size;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.word; }
+
 class ChainTest : public OptionsTest, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(ChainTest, SecondCharacterSelectsTheStepOfTheChain) {

@@ -15,6 +15,8 @@ struct DetectCase {
   int16_t mode;
 };
 
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
 std::string as(int n) { return std::string(static_cast<size_t>(n), 'a'); }
 
 std::vector<std::string> empty_lines_then(int count, const std::string& last) {

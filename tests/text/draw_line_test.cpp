@@ -87,6 +87,8 @@ struct MarkerCase {
   int16_t hangul_after;
 };
 
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+
 class MarkerTest : public DrawLineTest, public ::testing::WithParamInterface<MarkerCase> {};
 
 TEST_P(MarkerTest, ComposesTheLine) {
@@ -142,6 +144,10 @@ struct TabCase {
   std::string line;
   std::string console;
 };
+
+void PrintTo(const TabCase& c, std::ostream* os) {
+  *os << "width " << c.tab_width << ", " << c.line.size() << " bytes";
+}
 
 class TabTest : public DrawLineTest, public ::testing::WithParamInterface<TabCase> {};
 

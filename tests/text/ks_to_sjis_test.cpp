@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "text/text.h"
 
 namespace vokri::testing {
@@ -9,6 +11,10 @@ struct KsCase {
   uint16_t lead, trail;
   uint16_t sjis_lead, sjis_trail;
 };
+
+void PrintTo(const KsCase& c, std::ostream* os) {
+  *os << std::hex << c.lead << " " << c.trail;
+}
 
 class KsToSjisTest : public ::testing::TestWithParam<KsCase> {};
 
