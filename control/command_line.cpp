@@ -34,8 +34,7 @@ void open_named_input(System& system, const std::string& name, TextInput& input)
 
 }  // namespace
 
-bool apply_command_line(System& system, const std::vector<std::string>& words,
-                        TextInput& input) {
+bool apply_command_line(System& system, const std::vector<std::string>& words, TextInput& input) {
   bool named = false;
   for (auto word = words.rbegin(); word != words.rend(); ++word) {
     if (is_option_word(*word)) {

@@ -72,8 +72,7 @@ int piece_limit(int16_t columns);
 void load_text(System& system, TextInput& input);
 // Command-line words from the last to the first; returns whether a file
 // name was among them (then `input` is that file, opened).
-bool apply_command_line(System& system, const std::vector<std::string>& words,
-                        TextInput& input);
+bool apply_command_line(System& system, const std::vector<std::string>& words, TextInput& input);
 
 // Writes the usage screen and ends the program with exit code 1.
 [[noreturn]] void show_usage(System& system);

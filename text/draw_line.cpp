@@ -48,7 +48,8 @@ bool skip_marker(Composer& c, const char* marker) {
 // off, so a second on-marker shows as text.
 bool skip_any_marker(Composer& c) {
   TextRecords& text = c.system.text;
-  if (text.hangul_on == 0 && (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
+  if (text.hangul_on == 0 &&
+      (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
     text.hangul_on = 1;
     return true;
   }

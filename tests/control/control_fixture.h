@@ -56,9 +56,7 @@ class ScratchDir {
     std::fclose(f);
     return file;
   }
-  std::string file(const std::string& name) const {
-    return path_ + "/" + name;
-  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

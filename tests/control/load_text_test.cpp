@@ -41,14 +41,19 @@ TEST_F(LoadTextTest, PiecesOfTheInput) {
       {"last line without line feed", "ab\ncd", {"ab\n", "cd"}},
       {"CR LF gives bare LF", "ab\r\ncd\r\n", {"ab\n", "cd\n"}},
       {"every CR dropped", "a\rb\r\r\n\r", {"ab\n"}},
-      {"Ctrl-Z ends the text", "ab\ncd\x1a" "ef\ngh\n", {"ab\n", "cd"}},
-      {"100 characters on 80 columns", std::string(100, 'x') + "\n",
+      {"Ctrl-Z ends the text",
+       "ab\ncd\x1a"
+       "ef\ngh\n",
+       {"ab\n", "cd"}},
+      {"100 characters on 80 columns",
+       std::string(100, 'x') + "\n",
        {std::string(80, 'x'), std::string(20, 'x') + "\n"}},
       {"exactly 80 characters", a80 + "\nb\n", {a80, "\n", "b\n"}},
       {"CR does not count toward the piece", a80 + "\r\n", {a80, "\n"}},
       {"zero byte ends the copy", std::string("ab\0cd\nef\n", 9), {"ab", "ef\n"}},
       {"zero byte first", std::string("\0x\n", 3), {""}},
-      {"double-byte character cut", std::string(79, 'a') + "\x82\xa0\n",
+      {"double-byte character cut",
+       std::string(79, 'a') + "\x82\xa0\n",
        {std::string(79, 'a') + "\x82", "\xa0\n"}},
   };
   for (const Case& c : cases) {
@@ -76,8 +81,8 @@ TEST_F(LoadTextTest, AtMost1000Lines) {
 
 TEST_F(LoadTextTest, PieceSizeStaysWithinTheLineBuffer) {
   Lines loaded = load(std::string(600, 'w') + "\n", 300);
-  EXPECT_EQ(loaded, (Lines{std::string(255, 'w'), std::string(255, 'w'),
-                           std::string(90, 'w') + "\n"}));
+  EXPECT_EQ(loaded,
+            (Lines{std::string(255, 'w'), std::string(255, 'w'), std::string(90, 'w') + "\n"}));
 }
 
 TEST_F(LoadTextTest, NamedFileIsReadWithTheSameTranslation) {

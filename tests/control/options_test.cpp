@@ -78,8 +78,8 @@ std::vector<ChainCase> chain_cases() {
       for (size_t i = 0; i < effects.size(); ++i) {
         std::string tail = i % 2 && !seconds[i].empty() ? "zz" : "";
         const Effect& e = effects[i];
-        cases.push_back({std::string("-") + typed + seconds[i] + tail, e.marker_style,
-                         e.text_mode, e.ring_size});
+        cases.push_back({std::string("-") + typed + seconds[i] + tail, e.marker_style, e.text_mode,
+                         e.ring_size});
       }
     }
   }
@@ -149,10 +149,10 @@ TEST_F(OptionsTest, TabWidthIsTheLow16BitsOfADecimalNumber) {
     const char* word;
     int16_t width;
   };
-  for (const Case& c : {Case{"-t=4", 4}, Case{"-t4", 4}, Case{"-t-4", -4}, Case{"-t+3", 3},
-                        Case{"-t= \t 12abc", 12}, Case{"-T2", 2}, Case{"-t65540", 4},
-                        Case{"-t32768", -32768}, Case{"-t=-65535", 1},
-                        Case{"-t99999999999999999999", -1}}) {
+  for (const Case& c :
+       {Case{"-t=4", 4}, Case{"-t4", 4}, Case{"-t-4", -4}, Case{"-t+3", 3},
+        Case{"-t= \t 12abc", 12}, Case{"-T2", 2}, Case{"-t65540", 4}, Case{"-t32768", -32768},
+        Case{"-t=-65535", 1}, Case{"-t99999999999999999999", -1}}) {
     ASSERT_EQ(apply(c.word), -1) << c.word;
     EXPECT_EQ(system->settings.tab_width, c.width) << c.word;
   }

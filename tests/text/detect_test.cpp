@@ -35,8 +35,7 @@ TEST_P(DetectTest, FirstPatternInTheFirst1001BytesDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DetectTest,
     ::testing::Values(
-        DetectCase{"Empty", {}, MODE_KW},
-        DetectCase{"Ascii", {"hello\n", "world\n"}, MODE_KW},
+        DetectCase{"Empty", {}, MODE_KW}, DetectCase{"Ascii", {"hello\n", "world\n"}, MODE_KW},
         DetectCase{"Hiragana", {"x\x82\xa0\n"}, MODE_AN},
         DetectCase{"KsSyllable", {"x\xb0\xa1\n"}, MODE_KS},
         DetectCase{"KsBeforeHiragana", {"\xc8\xfe\x82\x9f\n"}, MODE_KS},
@@ -53,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"PairAtThe1001stByte", {as(1000) + "\x82\xa0\n"}, MODE_AN},
         DetectCase{"PairAtThe1002ndByte", {as(1001) + "\x82\xa0\n"}, MODE_KW},
         DetectCase{"CountRunsOverLines", {as(500) + "\n", as(500) + "\xb0\xa1"}, MODE_KS},
-        DetectCase{"CountRunsOverLinesPastTheLimit", {as(500) + "\n", as(501) + "\xb0\xa1"},
-                   MODE_KW},
+        DetectCase{
+            "CountRunsOverLinesPastTheLimit", {as(500) + "\n", as(501) + "\xb0\xa1"}, MODE_KW},
         DetectCase{"LineFeedsAreNotCounted", empty_lines_then(999, "\x82\xa0\n"), MODE_AN},
         DetectCase{"FullTableWithoutEmptySlot", empty_lines_then(999, "\xb0\xa1"), MODE_KS}),
     [](const auto& test) { return std::string(test.param.name); });

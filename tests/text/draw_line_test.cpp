@@ -230,7 +230,11 @@ TEST_F(PrintLineTest, Pr201Strings) {
   mode(MODE_TEXT);
   printer(PRINTER_PR201);
   draw("ab\x82\xa0");
-  EXPECT_EQ(services.printer, "\x1b" "Ea\x1b" "Eb\x1bK\x1c" "C\x24\x22");
+  EXPECT_EQ(services.printer,
+            "\x1b"
+            "Ea\x1b"
+            "Eb\x1bK\x1c"
+            "C\x24\x22");
 }
 
 TEST_F(PrintLineTest, RejectedCodeIsSentAsTwoZeroBytes) {

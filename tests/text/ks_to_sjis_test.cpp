@@ -12,9 +12,7 @@ struct KsCase {
   uint16_t sjis_lead, sjis_trail;
 };
 
-void PrintTo(const KsCase& c, std::ostream* os) {
-  *os << std::hex << c.lead << " " << c.trail;
-}
+void PrintTo(const KsCase& c, std::ostream* os) { *os << std::hex << c.lead << " " << c.trail; }
 
 class KsToSjisTest : public ::testing::TestWithParam<KsCase> {};
 

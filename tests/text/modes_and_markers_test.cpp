@@ -26,8 +26,8 @@ TEST_F(ModesAndMarkersTest, ModeLabelFollowsTheMode) {
     int16_t mode;
     const char* label;
   };
-  for (const Case& c : {Case{MODE_KS, kKs}, Case{MODE_TEXT, kText}, Case{MODE_KW, kKw},
-                        Case{MODE_AN, kAn}}) {
+  for (const Case& c :
+       {Case{MODE_KS, kKs}, Case{MODE_TEXT, kText}, Case{MODE_KW, kKw}, Case{MODE_AN, kAn}}) {
     system->settings.text_mode = c.mode;
     set_mode_label(*system);
     EXPECT_EQ(label(0), c.label) << c.mode;
