@@ -8,8 +8,12 @@ namespace vokri {
 
 namespace {
 
+// '/' marks an option as on DOS, but here it also starts every absolute path:
+// a word with a second '/' ("/home/me/a.txt") is a file name.
 bool is_option_word(const std::string& word) {
-  return !word.empty() && (word.front() == '-' || word.front() == '/');
+  if (word.empty()) return false;
+  if (word.front() == '-') return true;
+  return word.front() == '/' && word.find('/', 1) == std::string::npos;
 }
 
 // Binary mode: read_text_byte does the text-mode translation itself. A

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,17 @@ TEST_F(ProgramFlowTest, HelpRightOfABadFileShowsTheUsage) {
   EXPECT_EQ(run({dir.file("missing.txt"), "-h"}), 1);
   EXPECT_EQ(services.console.rfind("Usage  : VOKRI [-option] FileName\n", 0), 0u);
   EXPECT_FALSE(console_has("Can't open"));
+}
+
+TEST_F(ProgramFlowTest, SlashWordIsAnOptionUnlessItIsAnAbsolutePath) {
+  EXPECT_EQ(run({"/no/such/dir/a.txt", "/h"}), 1);
+  EXPECT_EQ(services.console.rfind("Usage  : VOKRI [-option] FileName\n", 0), 0u);
+
+  services.console.clear();
+  std::string absolute = std::filesystem::absolute(dir.write("abs.txt", "A\n")).string();
+  EXPECT_EQ(run({absolute, kNoFont}), 1);
+  EXPECT_EQ(system->program.display_name, absolute);
+  EXPECT_EQ(lines(), std::vector<std::string>{"A\n"});
 }
 
 TEST_F(ProgramFlowTest, DirectoryIsNoInputFile) {

@@ -1,0 +1,135 @@
+// Viewing as a user sees it: the frame, Hangul painted where the text mode
+// and markers say, paging, and the switches of the bottom row.
+#include <gtest/gtest.h>
+
+#include "tests/whole/whole_support.h"
+
+namespace vokri::testing {
+namespace {
+
+TEST(View, FrameShowsNameLinesAndLabelsInBlackOnWhite) {
+  TempFile text("a.txt", numbered_lines(100));
+  WholeRun run;
+  run.keys("snap Esc");
+  ASSERT_EQ(run.run({font_option(), text.path()}), 0);
+  const Screen& s = run.screens[0];
+  EXPECT_EQ(s.text[0].substr(0, 30), "Kulbitanso ver 1.01    0/  99 ");
+  EXPECT_EQ(s.attribute(0, 0), 0x70);
+  EXPECT_EQ(s.attribute(0, 77), 0x70);
+  for (int column : {1, 8, 15, 22, 30, 37, 44, 51, 59, 66}) EXPECT_EQ(s.attribute(24, column), 0x70) << column;
+  for (int column : {0, 7, 14, 21, 28, 29, 72}) EXPECT_EQ(s.attribute(24, column), 0x07) << column;
+  EXPECT_EQ(s.text[1].substr(0, 6), "line 0");
+  EXPECT_EQ(s.text[23].substr(0, 7), "line 22");
+  // The screen is left blank on quitting.
+  EXPECT_EQ(run.screens.back().text[0], std::string(80, ' '));
+}
+
+TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
+  // "ab[:" two font codes ":]cd", then a line with Hangul left on.
+  TempFile text("m.txt", "ab[:\x88\x9f\x88\xa0:]cd\n[:\x88\x9f\n\x88\xa0:]x\n");
+  WholeRun run;
+  run.keys("snap Esc");
+  ASSERT_EQ(run.run({font_option(), "-an", text.path()}), 0);
+  const Screen& s = run.screens[0];
+  EXPECT_EQ(s.text[1].substr(0, 8), "ab    cd");
+  EXPECT_EQ(slot_at(s, 1, 2), 986);
+  EXPECT_EQ(slot_at(s, 1, 4), 987);
+  EXPECT_EQ(slot_at(s, 2, 0), 986);
+  // Hangul carried over from the line above.
+  EXPECT_EQ(slot_at(s, 3, 0), 987);
+  EXPECT_EQ(s.text[3].substr(0, 3), "  x");
+}
+
+TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
+  std::string line = "\xb0\xa1\xb1\x41";  // slots 986 and 1052
+  std::string edge = std::string(78, 'a') + "\xb0\xa1\n" + std::string(79, 'b') + "\xb0\xa1\n";
+  TempFile text("k.txt", line + "\n" + edge);
+  WholeRun run;
+  run.keys("snap Esc");
+  ASSERT_EQ(run.run({font_option(), "-ks", text.path()}), 0);
+  const Screen& s = run.screens[0];
+  EXPECT_EQ(slot_at(s, 1, 0), 986);
+  EXPECT_EQ(slot_at(s, 1, 2), 1052);
+  // 81 bytes make a piece of 80 and one of the line feed alone.
+  EXPECT_EQ(slot_at(s, 2, 78), 986);
+  EXPECT_EQ(s.text[3], std::string(80, ' '));
+  EXPECT_EQ(slot_at(s, 4, 79), -1);
+  EXPECT_EQ(s.text[4], std::string(79, 'b') + " ");
+}
+
+TEST(View, DetectionPicksTheModeTheLabelNames) {
+  struct Case {
+    std::string text;
+    const char* label;
+  } cases[] = {
+      {"plain ascii\n", " ＫＷ "},
+      {std::string(999, '\n') + "\x82\xa0\n", " ＡＮ "},
+      {"\xb1\xb2 then \x82\xa0\n", " ＫＳ "},
+  };
+  for (const Case& c : cases) {
+    TempFile text("d.txt", c.text);
+    WholeRun run;
+    run.keys("snap Esc");
+    ASSERT_EQ(run.run({font_option(), text.path()}), 0);
+    EXPECT_EQ(run.screens[0].text[24].find(c.label), 1u) << c.label;
+  }
+}
+
+TEST(View, PagingFollowsThePageStep) {
+  TempFile text("p.txt", numbered_lines(100));
+  WholeRun run;
+  run.keys("PgDn snap PgDn snap PgDn snap PgDn snap PgDn snap "
+           "PgUp snap PgUp snap PgUp snap PgUp snap PgUp snap Esc");
+  ASSERT_EQ(run.run({font_option(), text.path()}), 0);
+  std::vector<std::string> tops;
+  for (size_t i = 0; i + 1 < run.screens.size(); ++i) tops.push_back(shown_top_line(run.screens[i]));
+  EXPECT_EQ(tops, (std::vector<std::string>{"  22", "  44", "  66", "  77", "  77", "  55", "  33",
+                                            "  11", "   0", "   0"}));
+  EXPECT_EQ(run.screens[3].text[23].substr(0, 7), "line 99");
+}
+
+TEST(View, LineDownComposesTheNewLineFromTheRecordedHangulState) {
+  // The on-marker is on line 0; line 23 comes into view with one Down.
+  std::string text = "[:\n" + numbered_lines(22) + "\x88\x9f\n";
+  TempFile file("s.txt", text);
+  WholeRun run;
+  run.keys("Down snap Up snap Esc");
+  ASSERT_EQ(run.run({font_option(), "-an", file.path()}), 0);
+  EXPECT_EQ(shown_top_line(run.screens[0]), "   1");
+  EXPECT_EQ(slot_at(run.screens[0], 23, 0), 986);
+  EXPECT_EQ(shown_top_line(run.screens[1]), "   0");
+  EXPECT_EQ(run.screens[1].text[1].substr(0, 6), "      ");
+  EXPECT_EQ(run.screens[1].text[2].substr(0, 6), "line 0");
+}
+
+TEST(View, ModeAndMarkerSwitchesCycleBack) {
+  TempFile text("c.txt", "[\x88\x9f]\n");
+  WholeRun run;
+  run.keys("F1 snap F1 snap F1 snap F1 snap F2 snap F2 snap F2 snap Esc");
+  ASSERT_EQ(run.run({font_option(), "-an", text.path()}), 0);
+  const char* modes[] = {" TEXT ", " ＫＷ ", " ＫＳ ", " ＡＮ "};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(run.screens[static_cast<size_t>(i)].text[24].find(modes[i]), 1u) << i;
+  // Style 1 makes "[" an on-marker: the code between the brackets is a glyph.
+  EXPECT_EQ(slot_at(run.screens[4], 1, 0), 986);
+  EXPECT_EQ(slot_at(run.screens[6], 1, 1), -1);
+  EXPECT_NE(run.screens[6].text[24].find("[:    "), std::string::npos);
+}
+
+TEST(View, ShortTextIgnoresMovesAndEmptyTextShowsTheFrame) {
+  TempFile text("short.txt", "one\ntwo\n");
+  WholeRun run;
+  run.keys("Down Up PgUp PgDn snap Esc");
+  ASSERT_EQ(run.run({font_option(), text.path()}), 0);
+  EXPECT_EQ(shown_top_line(run.screens[0]), "   0");
+  EXPECT_EQ(run.screens[0].text[2].substr(0, 3), "two");
+
+  TempFile empty("empty.txt", "");
+  WholeRun empty_run;
+  empty_run.keys("PgDn snap Esc");
+  ASSERT_EQ(empty_run.run({font_option(), empty.path()}), 0);
+  EXPECT_EQ(empty_run.screens[0].text[0].substr(0, 30), "Kulbitanso ver 1.01    0/  -1 ");
+  EXPECT_EQ(empty_run.screens[0].text[1], std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace vokri::testing

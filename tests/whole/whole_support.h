@@ -1,0 +1,38 @@
+// Small helpers shared by the whole-program tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/font_writer.h"
+#include "tests/whole/whole_run.h"
+
+namespace vokri::testing {
+
+// A bare font whose every slot has its own bitmap, so a painted glyph tells
+// its slot.
+inline const TempFont& numbered_font() {
+  static const TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::numbered}));
+  return font;
+}
+
+inline std::string font_option() { return "-f" + numbered_font().path(); }
+
+// Lines "line 0\n" ... for paging tests.
+inline std::string numbered_lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+// The top line number as the status line shows it (columns 20 to 23).
+inline std::string shown_top_line(const Screen& screen) { return screen.text[0].substr(20, 4); }
+
+// The glyph painted at a cell, or -1.
+inline int slot_at(const Screen& screen, int row, int column) {
+  for (const auto& g : screen.glyphs)
+    if (g.row == row && g.column == column) return g.slot;
+  return -1;
+}
+
+}  // namespace vokri::testing
