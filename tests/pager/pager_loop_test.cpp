@@ -1,4 +1,3 @@
-#include <regex>
 
 #include "tests/display/system_fixture.h"
 
@@ -36,11 +35,11 @@ class PagerTest : public SystemTest {
 
   // Every number that show_line_number wrote, in order.
   std::vector<int> shown_line_numbers() const {
-    static const std::regex field("\\{C 0,20\\}\x1b\\[47m\x1b\\[30m *(-?[0-9]+)\x1b\\[0m");
+    const std::string field = "{C 0,20}\x1b[47m\x1b[30m";
     std::vector<int> numbers;
-    for (std::sregex_iterator it(services.trace.begin(), services.trace.end(), field), end;
-         it != end; ++it) {
-      numbers.push_back(std::stoi((*it)[1]));
+    for (size_t at = services.trace.find(field); at != std::string::npos;
+         at = services.trace.find(field, at + 1)) {
+      numbers.push_back(std::stoi(services.trace.substr(at + field.size(), 4)));
     }
     return numbers;
   }

@@ -1,4 +1,3 @@
-#include <regex>
 
 #include "tests/display/system_fixture.h"
 
@@ -40,7 +39,8 @@ TEST_F(PrintDocumentTest, ScrollsEachLineInAndDrawsItOnTheBottomTextRow) {
                                   "c\r\n" + kEscpOut + kMargin + "\r\n" + kEscpOut + kMargin +
                                   kEscpOut + "\t" + kEscpOut + "x\r\n\x0c");
   EXPECT_EQ(services.scrolls.size(), 3u);
-  std::string screen = std::regex_replace(services.trace, std::regex("\\{P\\}"), "");
+  std::string screen = services.trace;
+  for (size_t at; (at = screen.find("{P}")) != std::string::npos;) screen.erase(at, 3);
   EXPECT_NE(screen.find("{SCROLL}{C 0,20}\x1b[47m\x1b[30m   2\x1b[0m{C 23,0}        x"),
             std::string::npos);
 }
