@@ -8,16 +8,22 @@ namespace {
 
 using RowWords = std::array<uint16_t, 16>;
 
-uint16_t reverse16(uint16_t v) {
-  uint16_t r = 0;
-  for (int i = 0; i < 16; ++i) r = static_cast<uint16_t>(r << 1 | ((v >> i) & 1));
-  return r;
-}
+// Every glyph of a printed line goes through these; a table keeps them cheap.
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+  std::array<uint8_t, 256> table{};
+  for (int v = 0; v < 256; ++v) {
+    int r = 0;
+    for (int i = 0; i < 8; ++i) r = r << 1 | ((v >> i) & 1);
+    table[static_cast<size_t>(v)] = static_cast<uint8_t>(r);
+  }
+  return table;
+}();
 
-uint8_t reverse8(uint8_t v) {
-  uint8_t r = 0;
-  for (int i = 0; i < 8; ++i) r = static_cast<uint8_t>(r << 1 | ((v >> i) & 1));
-  return r;
+uint8_t reverse8(uint8_t v) { return kReversedBytes[v]; }
+
+uint16_t reverse16(uint16_t v) {
+  return static_cast<uint16_t>(reverse8(static_cast<uint8_t>(v & 0xFF)) << 8 |
+                               reverse8(static_cast<uint8_t>(v >> 8)));
 }
 
 // Bit x of each word is dot x of the row, counted from the left.

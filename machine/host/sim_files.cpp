@@ -31,13 +31,22 @@ void SimFiles::open(Output& output, const std::optional<std::string>& path) {
 
 bool SimFiles::wants_snapshots() const { return dump_.stream.is_open() || png_prefix_.has_value(); }
 
-void SimFiles::console(uint8_t byte) {
-  if (stdout_.stream.is_open()) stdout_.stream.put(static_cast<char>(byte));
+// Gathered here: a print run hands over every byte alone, and a stream call
+// per byte would cost more than the byte.
+void SimFiles::put(Output& output, uint8_t byte) {
+  if (!output.stream.is_open()) return;
+  output.pending.push_back(static_cast<char>(byte));
+  if (output.pending.size() >= kPendingBytes) flush(output);
 }
 
-void SimFiles::printer(uint8_t byte) {
-  if (printer_.stream.is_open()) printer_.stream.put(static_cast<char>(byte));
+void SimFiles::flush(Output& output) {
+  output.stream.write(output.pending.data(), static_cast<std::streamsize>(output.pending.size()));
+  output.pending.clear();
 }
+
+void SimFiles::console(uint8_t byte) { put(stdout_, byte); }
+
+void SimFiles::printer(uint8_t byte) { put(printer_, byte); }
 
 void SimFiles::snapshot(const Snapshot& snapshot, const Pc& pc) {
   if (dump_.stream.is_open()) dump_.stream << snapshot_json(snapshot) << '\n';
@@ -50,6 +59,7 @@ void SimFiles::snapshot(const Snapshot& snapshot, const Pc& pc) {
 std::string SimFiles::close() {
   for (Output* output : {&stdout_, &printer_, &dump_}) {
     if (!output->stream.is_open()) continue;
+    flush(*output);
     output->stream.close();
     if (!output->stream && error_.empty()) error_ = "cannot write " + output->path;
   }

@@ -29,11 +29,15 @@ class SimFiles {
   std::string close();
 
  private:
+  static constexpr size_t kPendingBytes = 64 * 1024;
   struct Output {
     std::ofstream stream;
     std::string path;
+    std::string pending;  // bytes not yet handed to the stream
   };
   static void open(Output& output, const std::optional<std::string>& path);
+  static void put(Output& output, uint8_t byte);
+  static void flush(Output& output);
   Output stdout_;
   Output printer_;
   Output dump_;

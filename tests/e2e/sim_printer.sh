@@ -28,4 +28,12 @@ want+=0c
 "$bin/vokri-sim" --printer prn --keys "x" -- -e t.txt
 [[ $(grep -c $'\r' prn) -eq 1 ]] || fail "a waiting key: $(grep -c $'\r' prn) lines printed, not 1"
 
+# A printer file that can't take the bytes is a failure, never a success.
+if [[ -w /dev/full ]]; then
+  "$bin/vokri-sim" --printer /dev/full -- -e t.txt 2>err
+  rc=$?
+  [[ $rc -eq 125 ]] || fail "a full printer file exited $rc"
+  grep -q "cannot write /dev/full" err || fail "no message for the full printer file"
+fi
+
 exit $((failures > 0))
