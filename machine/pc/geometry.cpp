@@ -26,6 +26,9 @@ PcConfig resolve_config(const PcConfig& config) {
     // The Offset register counts words: the CRT's pitch is always even.
     if (c.bytes_per_line == 0) c.bytes_per_line = c.columns + 1;
     c.bytes_per_line &= ~1;
+    // Wider screens need an explicit pitch: an Offset register of 8 bits
+    // would report another one than the monitor scans.
+    require(c.bytes_per_line <= 510, "more than 510 columns need a bytes per line of 0-510");
   }
   return c;
 }

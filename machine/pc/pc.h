@@ -16,10 +16,11 @@
 namespace vokri {
 
 // A geometry the machine cannot have (columns 1-4096, rows 1-256, cell
-// height 1-64, bytes per line 0-510 on the VGA) makes Pc's constructor throw
-// std::invalid_argument. An odd VGA bytes_per_line is taken down to even,
-// as the CRT controller's Offset register counts words; on the palmtop 0
-// means `columns`, the pitch the system assumes there.
+// height 1-64, bytes per line 0-510 on the VGA, the default pitch included)
+// makes Pc's constructor throw std::invalid_argument. An odd VGA
+// bytes_per_line is taken down to even, as the CRT controller's Offset
+// register counts words; on the palmtop 0 means `columns`, the pitch the
+// system assumes there.
 struct PcConfig {
   int columns = 80;
   int rows = 25;             // last_row = rows - 1

@@ -30,6 +30,7 @@ const GeometryCase kGeometryCases[] = {
     {config(100, 37, 16, 161), 100, 36, 16, 80, 0, 0, 160},  // odd: the CRT's pitch is even
     {config(255, 256, 16, 510, 0xFFFF), 255, 255, 16, 255, 0xFF, 0xFF, 510},
     {config(300, 10, 16, 0), 300, 9, 16, 150, 0, 0, 300},
+    {config(600, 25, 16, 510), 600, 24, 16, 255, 0, 0, 510},  // wider than its pitch
     {config(80, 25, 8, 0, 0, true), 80, 24, 8, 40, 0, 0, 80},
     {config(81, 25, 8, 0, 0, true), 81, 24, 8, 40, 0, 0, 81},  // the palmtop's pitch is columns
 };
@@ -69,7 +70,8 @@ TEST(Pc, CrtControllerWritesLeaveTheDisplayStart) {
 TEST(Pc, GeometriesTheMachineCannotHaveAreRefused) {
   testing::FakeHost host;
   for (const PcConfig& c : {config(0, 25, 16), config(80, 0, 16), config(80, 257, 16),
-                            config(80, 25, 0), config(80, 25, 16, 512), config(80, 25, 16, -2)}) {
+                            config(80, 25, 0), config(80, 25, 16, 512), config(80, 25, 16, -2),
+                            config(511, 25, 16)}) {
     EXPECT_THROW(Pc(c, host), std::invalid_argument);
   }
 }
