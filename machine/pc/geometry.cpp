@@ -28,7 +28,8 @@ PcConfig resolve_config(const PcConfig& config) {
     c.bytes_per_line &= ~1;
     // Wider screens need an explicit pitch: an Offset register of 8 bits
     // would report another one than the monitor scans.
-    require(c.bytes_per_line <= 510, "more than 510 columns need an explicit bytes per line (at most 510)");
+    require(c.bytes_per_line <= 510,
+            "more than 510 columns need an explicit bytes per line (at most 510)");
   }
   return c;
 }
