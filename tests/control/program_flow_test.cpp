@@ -144,6 +144,14 @@ TEST_F(ProgramFlowTest, PrintRunEndsWithExitCode0) {
   EXPECT_NE(services.printer.find("\x1bM\x1c.A\r\n"), std::string::npos);
 }
 
+TEST_F(ProgramFlowTest, FontFailureComesBeforeThePrinterAndTheScreen) {
+  services.stdin_bytes = "A\n";
+  EXPECT_EQ(run({"-e", kNoFont}), 1);
+  EXPECT_EQ(services.printer, "");
+  EXPECT_EQ(services.clears, 0);
+  EXPECT_TRUE(services.cursor_moves.empty());
+}
+
 TEST_F(ProgramFlowTest, PagerEndsTheProgramWithItsOwnCode) {
   services.stdin_bytes = "A\n";
   services.keys = {0x1B};  // Esc
