@@ -86,13 +86,14 @@ TEST_F(PagerTest, LineDownAt76DrawsLine99AndStopsAt77) {
 
 TEST_F(PagerTest, LineDownComposesFromTheRecordedState) {
   std::vector<std::string> lines(30, "x\n");
-  lines[5] = "[:\n";         // Hangul on, never closed on the page
+  lines[22] = "[:\n";        // only the entry of line 23 holds Hangul on
   lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
   set_text(lines);
   // Whatever the flag holds after the page, the entry decides.
   services.before_key = [&](int) { system->text.hangul_on = 0; };
   press(kDown);
   run();
+  EXPECT_EQ(system->pager.line_state[22], 0);
   EXPECT_EQ(system->pager.line_state[23], 1);
   EXPECT_EQ(system->pager.line_state[24], 1);
   EXPECT_EQ(system->pager.line_state[25], 0);
@@ -114,6 +115,35 @@ TEST_F(PagerTest, LineUpStartsFromItsEntryAndWritesNone) {
   EXPECT_EQ(system->pager.line_state[1], 7);
   std::string tail = trace_after_last_scroll();
   EXPECT_TRUE(tail.ends_with("   0\x1b[0m{C 1,0}  " + memory_marks(32))) << tail;
+}
+
+// A page starts from its top line's entry, not from the flag the last page left.
+TEST_F(PagerTest, PageUpComposesFromTheTopLinesEntry) {
+  std::vector<std::string> lines(40, "x\n");
+  lines[0] = "\x88\x9f\n";
+  lines[5] = "[:\n";  // never closed: the page at 22 ends with Hangul on
+  set_text(lines);
+  press(kPageDown);
+  press(kPageUp);
+  run();
+  std::string last_page = services.trace.substr(services.trace.rfind("{CLEAR}"));
+  EXPECT_NE(last_page.find("{C 1,0}\x88\x9f{C 2,0}"), std::string::npos) << last_page;
+}
+
+// Entries of the page and of the line after it are recorded again under the
+// new mode; the top line's own entry is where the page starts.
+TEST_F(PagerTest, ModeChangeRewritesThePagesEntriesFromTheTopLine) {
+  std::vector<std::string> lines(30, "x\n");
+  lines[0] = "[:\n";
+  lines[3] = ":]\n";
+  set_text(lines);
+  press(kDown);
+  press({'t'});
+  run();
+  EXPECT_EQ(system->settings.text_mode, MODE_TEXT);
+  EXPECT_EQ(system->pager.line_state[1], 1);
+  for (size_t k = 2; k <= 24; ++k) EXPECT_EQ(system->pager.line_state[k], 1) << k;
+  EXPECT_EQ(system->pager.line_state[25], 0);
 }
 
 TEST_F(PagerTest, ModeAndMarkerCyclesRedrawAndReturn) {

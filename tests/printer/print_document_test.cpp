@@ -39,10 +39,16 @@ TEST_F(PrintDocumentTest, ScrollsEachLineInAndDrawsItOnTheBottomTextRow) {
                                   "c\r\n" + kEscpOut + kMargin + "\r\n" + kEscpOut + kMargin +
                                   kEscpOut + "\t" + kEscpOut + "x\r\n\x0c");
   EXPECT_EQ(services.scrolls.size(), 3u);
-  std::string screen = services.trace;
-  for (size_t at; (at = screen.find("{P}")) != std::string::npos;) screen.erase(at, 3);
-  EXPECT_NE(screen.find("{SCROLL}{C 0,20}\x1b[47m\x1b[30m   2\x1b[0m{C 23,0}        x"),
-            std::string::npos);
+  // Mode string and margin go out before the scroll, the line's bytes after it.
+  auto sent = [](int bytes) {
+    std::string marks;
+    for (int i = 0; i < bytes; ++i) marks += "{P}";
+    return marks;
+  };
+  EXPECT_TRUE(services.trace.ends_with(sent(12) +
+                                       "{SCROLL}{C 0,20}\x1b[47m\x1b[30m   2\x1b[0m{C 23,0}" +
+                                       sent(5) + "        " + sent(5) + "x" + sent(3)))
+      << services.trace;
 }
 
 TEST_F(PrintDocumentTest, EmptyTextSendsOnlyTheFormFeed) {
