@@ -21,7 +21,12 @@ void SimHost::attach(const Pc& pc, const GlyphRecogniser& recogniser) {
 }
 
 void SimHost::finish(int code) {
-  keyboard_asked();
+  // The snaps before the next key had their turn, however long a hold had
+  // still to run.
+  while (!script_.empty() && script_.front().kind != KeyStep::KEY) {
+    if (script_.front().kind == KeyStep::SNAP) snapshot(std::nullopt);
+    script_.pop_front();
+  }
   snapshot(code);
 }
 
@@ -43,30 +48,41 @@ uint8_t SimHost::shift_flags() {
   return kLeftShift;
 }
 
+// A question about keys waits out a Shift hold (only reads of the flags
+// count it down); a blocking read also waits out a key held back.
 PcKey SimHost::wait_key() {
-  keyboard_asked();
-  if (script_.empty()) throw ProgramEnd{kExitKeysRanOut};
-  // A blocking read waits for the key however long it is held back.
-  hidden_checks_ = 0;
+  for (;;) {
+    shift_reads_ = 0;
+    hidden_checks_ = 0;
+    keyboard_asked();
+    if (script_.empty()) throw ProgramEnd{kExitKeysRanOut};
+    if (script_.front().kind == KeyStep::KEY) break;
+  }
   PcKey key = script_.front().key;
   script_.pop_front();
   return key;
 }
 
 bool SimHost::key_waiting() {
-  keyboard_asked();
-  if (script_.empty()) return false;
-  if (hidden_checks_ > 0) {
-    --hidden_checks_;
-    return false;
+  for (;;) {
+    shift_reads_ = 0;
+    keyboard_asked();
+    if (script_.empty()) return false;
+    if (hidden_checks_ > 0) {
+      --hidden_checks_;
+      return false;
+    }
+    if (script_.front().kind == KeyStep::KEY) return true;
   }
-  return true;
 }
 
 std::vector<std::string> SimHost::font_directories() { return program_data_directories(); }
 
+// The script is a timeline: a hold (shift:N, after:N) is used up by the
+// reads it answers, and the words behind it come due only then.
 void SimHost::keyboard_asked() {
-  while (!script_.empty() && script_.front().kind != KeyStep::KEY) {
+  while (!script_.empty() && script_.front().kind != KeyStep::KEY && shift_reads_ == 0 &&
+         hidden_checks_ == 0) {
     KeyStep step = script_.front();
     script_.pop_front();
     if (step.kind == KeyStep::SNAP) snapshot(std::nullopt);

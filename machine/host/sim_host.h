@@ -37,7 +37,7 @@ class SimHost final : public PcHost {
   std::vector<std::string> font_directories() override;
 
  private:
-  // Carries out the directives at the front of the script.
+  // Carries out the directives at the front of the script that are due.
   void keyboard_asked();
   void snapshot(std::optional<int> exit);
 

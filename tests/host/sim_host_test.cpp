@@ -114,6 +114,34 @@ TEST_F(SimHostTest, SnapsWaitingWhenTheSystemEndsAreTaken) {
   EXPECT_NE(lines[2].find("\"exit\":1}"), std::string::npos);
 }
 
+// A script reads as a timeline: a snap behind a hold comes due when the
+// hold has been used up, so it shows what the held reads did.
+TEST_F(SimHostTest, ASnapBehindAHoldWaitsForItsReads) {
+  start("shift:2 snap after:1 snap x Esc");
+  EXPECT_EQ(host_->shift_flags(), 0x02);
+  EXPECT_EQ(host_->shift_flags(), 0x02);
+  pc_->console_write('S');
+  EXPECT_EQ(host_->shift_flags(), 0);  // snapshot 1, after both held reads
+  EXPECT_FALSE(host_->key_waiting());  // x held back for one check
+  pc_->console_write('A');
+  EXPECT_TRUE(host_->key_waiting());  // snapshot 2
+  EXPECT_EQ(host_->wait_key().character, 'x');
+  host_->finish(0);
+  auto lines = dump();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("\"text\":[\"S       \""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"text\":[\"SA      \""), std::string::npos) << lines[1];
+}
+
+TEST_F(SimHostTest, QuestionsAboutKeysWaitOutAShiftHold) {
+  start("shift:9 snap x shift:9 y");
+  EXPECT_TRUE(host_->key_waiting());  // a print run never reads the flags
+  EXPECT_EQ(host_->wait_key().character, 'x');
+  EXPECT_EQ(host_->wait_key().character, 'y');
+  host_->finish(0);
+  EXPECT_EQ(dump().size(), 2u);
+}
+
 TEST_F(SimHostTest, TheSystemSeesOnlyTheGivenEnvironmentAndInput) {
   start("");
   EXPECT_EQ(pc_->environment("VOKRI"), "-ks");
