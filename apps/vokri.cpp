@@ -25,6 +25,17 @@ void report(const std::string& text, bool utf8) {
   std::fputs(safe.c_str(), stderr);
 }
 
+// A run ended by a signal gives its print job up instead of waiting for a
+// command that may not be reading.
+bool close_printer(vokri::PrinterChannel& printer) {
+  bool closed = vokri::pending_terminal_signal() != 0 || printer.close();
+  if (int signal_number = vokri::pending_terminal_signal()) {
+    printer.abandon(signal_number);
+    return true;
+  }
+  return closed;
+}
+
 int run(const std::vector<std::string>& words) {
   vokri::TerminalHost host;
   vokri::Pc pc(host.pc_config(), host);
@@ -39,7 +50,7 @@ int run(const std::vector<std::string>& words) {
   } catch (const vokri::ProgramEnd& end) {
     code = end.code;
   }
-  bool printed = host.printer().close();
+  bool printed = close_printer(host.printer());
   host.finish();
 
   for (const std::string& message : host.messages()) report(message, host.utf8());

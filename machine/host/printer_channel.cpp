@@ -170,9 +170,12 @@ bool PrinterChannel::close() {
 bool PrinterChannel::finish_command() {
   int status = 0;
   pid_t waited;
-  do {
+  for (;;) {
     waited = waitpid(child_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+    if (waited >= 0 || errno != EINTR) break;
+    // The command is left to abandon().
+    if (interrupted_ && interrupted_()) return false;
+  }
   child_ = -1;
   if (output_fd_ >= 0) {
     command_output_ = read_start(output_fd_);
@@ -195,6 +198,16 @@ bool PrinterChannel::finish_command() {
     fail("the printer " + description() + " " + ending);
   }
   return false;
+}
+
+void PrinterChannel::abandon(int signal_number) {
+  pending_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (child_ >= 0) kill(child_, signal_number);
+  child_ = -1;
+  if (output_fd_ >= 0) ::close(output_fd_);
+  output_fd_ = -1;
 }
 
 void PrinterChannel::fail(const std::string& message) {

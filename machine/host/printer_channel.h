@@ -28,8 +28,8 @@ PrinterTarget printer_target(const std::optional<std::string>& setting);
 
 class PrinterChannel {
  public:
-  // `interrupted` is asked when a write is interrupted by a signal; true
-  // gives the job up.
+  // `interrupted` is asked when a write, or the wait for the command, is
+  // interrupted by a signal; true gives the job up.
   explicit PrinterChannel(PrinterTarget target, std::function<bool()> interrupted = {});
   ~PrinterChannel();
   PrinterChannel(const PrinterChannel&) = delete;
@@ -41,6 +41,9 @@ class PrinterChannel {
   // Sends what is gathered, closes, and waits for the command. False when
   // anything failed since the start. A channel never opened closes fine.
   bool close();
+  // The run was ended by `signal_number`: unsent bytes are dropped, and the
+  // command gets the same signal and is not waited for (it may never end).
+  void abandon(int signal_number);
 
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }

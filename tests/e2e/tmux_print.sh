@@ -72,4 +72,17 @@ rc=$(run "VOKRI_PRN=/nonexistent/dir/x '$bin/vokri' -e two.txt")
 [[ $rc == 1 ]] || fail "unopenable path: rc=$rc"
 screen | grep -q "can't open the printer '/nonexistent/dir/x'" || fail "unopenable path not reported"
 
+# SIGTERM while the printer command holds back its reading, during the run
+# and while vokri waits for the command at the end: vokri ends at once, by
+# the signal, with the shell's screen back.
+for prn in '|sleep 30; cat >/dev/null' '|cat >/dev/null; sleep 30'; do
+  rm -f vokri.pid
+  type_line "clear; (echo \$BASHPID >vokri.pid; VOKRI_PRN='$prn' exec '$bin/vokri' -e -ks long.txt); echo rc=\$?"
+  wait_for "^ +[0-9]+$" || true
+  kill -TERM "$(cat vokri.pid)"
+  wait_for "^rc=" || true
+  [[ $(screen | grep '^rc=') == "rc=143" ]] || fail "SIGTERM, printer '$prn': $(screen | grep '^rc=')"
+  screen | grep -q '^prompt\$' || fail "SIGTERM, printer '$prn': no prompt: $(screen | tail -3)"
+done
+
 exit $((failures > 0))

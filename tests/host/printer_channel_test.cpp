@@ -111,6 +111,22 @@ TEST_F(PrinterChannelTest, EmptyCommandAndDirectoryAreRefused) {
   EXPECT_FALSE(directory.put('x'));
 }
 
+// A command that never reads would hold up the end of a run cut by a signal.
+TEST_F(PrinterChannelTest, AbandonedJobPassesTheSignalOnWithoutWaiting) {
+  auto wait_for = [&](const std::string& name) {
+    for (int i = 0; i < 100 && read(path(name)).empty(); ++i) usleep(100 * 1000);
+  };
+  PrinterChannel channel({PrinterTarget::COMMAND, "trap 'kill $!; echo ended >\"" + path("ended") +
+                                                      "\"; exit 0' TERM; echo >\"" +
+                                                      path("ready") + "\"; sleep 60 & wait"});
+  ASSERT_TRUE(send(channel, "a line\n"));
+  wait_for("ready");
+  channel.abandon(SIGTERM);
+  wait_for("ended");
+  EXPECT_EQ(read(path("ended")), "ended\n");
+  EXPECT_TRUE(channel.close());  // nothing left to send or wait for
+}
+
 TEST_F(PrinterChannelTest, NeverOpenedClosesFine) {
   PrinterChannel channel({PrinterTarget::FILE, path("no/such/dir/x")});
   EXPECT_TRUE(channel.close());
