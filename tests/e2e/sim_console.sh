@@ -43,4 +43,13 @@ rc=$?
 rc=$?
 [[ $rc -eq 124 ]] || fail "a script that runs out: exited $rc, not 124"
 
+# Shift repeats the last command; a snap behind the hold shows the repeats.
+seq 1 60 >"$work/sixty.txt"
+"$bin/vokri-sim" --stdin "$work/sixty.txt" --keys "Down shift:3 snap Esc" --dump "$work/dump" -- \
+  >/dev/null 2>&1
+rc=$?
+[[ $rc -eq 0 ]] || fail "shift: exited $rc, not 0"
+head -1 "$work/dump" | grep -q '"text":\["Kulbitanso ver 1.01    4/  59 ' ||
+  fail "shift: the snap shows $(head -1 "$work/dump" | cut -c1-80)"
+
 exit $((failures > 0))
