@@ -8,7 +8,8 @@ foreach(hex ${console_font_hex} ${console_font_jp_hex})
   endif()
 endforeach()
 
-add_executable(mkconsolefont ${CMAKE_CURRENT_SOURCE_DIR}/mkconsolefont.cpp)
+add_executable(mkconsolefont ${CMAKE_CURRENT_SOURCE_DIR}/mkconsolefont.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/unifont_hex.cpp)
 target_include_directories(mkconsolefont PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(mkconsolefont PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 

@@ -15,59 +15,22 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #include "machine/pc/console_font.h"
+#include "tools/unifont_hex.h"
 
 namespace {
 
-struct Bitmap {
-  int width = 0;  // 8 or 16
-  std::array<uint8_t, 32> bytes{};
-};
-
-using HexFont = std::unordered_map<uint32_t, Bitmap>;
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::optional<Bitmap> parse_bitmap(const std::string& digits) {
-  if (digits.size() != 32 && digits.size() != 64) return std::nullopt;
-  Bitmap b;
-  b.width = digits.size() == 32 ? 8 : 16;
-  for (size_t i = 0; i < digits.size(); i += 2) {
-    int hi = hex_digit(digits[i]), lo = hex_digit(digits[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    b.bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
-  }
-  return b;
-}
+using vokri::HexFont;
 
 bool read_hex_font(const std::string& path, HexFont& font) {
-  std::ifstream in(path);
-  if (!in) {
+  auto read = vokri::read_unifont_hex(path);
+  if (!read) {
     std::cerr << "mkconsolefont: cannot open " << path << "\n";
     return false;
   }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t colon = line.find(':');
-    if (colon == std::string::npos || colon == 0 || colon > 8) continue;
-    uint32_t code = 0;
-    bool ok = true;
-    for (size_t i = 0; i < colon; ++i) {
-      int d = hex_digit(line[i]);
-      if (d < 0) ok = false;
-      code = code * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
-    }
-    if (!ok) continue;
-    if (auto b = parse_bitmap(line.substr(colon + 1))) font[code] = *b;
-  }
+  font = std::move(*read);
   return true;
 }
 
@@ -92,7 +55,7 @@ std::optional<vokri::HalfWidthGlyph> half_glyph(const HexFont& font, uint32_t co
   auto it = font.find(code);
   if (it == font.end() || it->second.width != 8) return std::nullopt;
   vokri::HalfWidthGlyph g{};
-  for (size_t y = 0; y < 16; ++y) g[y] = it->second.bytes[y];
+  for (size_t y = 0; y < 16; ++y) g[y] = static_cast<uint8_t>(it->second.rows[y]);
   return g;
 }
 
@@ -100,12 +63,12 @@ std::optional<vokri::HalfWidthGlyph> half_glyph(const HexFont& font, uint32_t co
 std::optional<vokri::FullWidthGlyph> full_glyph(const HexFont& font, uint32_t code) {
   auto it = font.find(code);
   if (it == font.end()) return std::nullopt;
-  const Bitmap& b = it->second;
-  if (b.width == 16) return b.bytes;
+  const vokri::HexGlyph& source = it->second;
   vokri::FullWidthGlyph g{};
   for (size_t y = 0; y < 16; ++y) {
-    g[2 * y] = static_cast<uint8_t>(b.bytes[y] >> 4);
-    g[2 * y + 1] = static_cast<uint8_t>(b.bytes[y] << 4);
+    uint16_t row = source.width == 16 ? source.rows[y] : static_cast<uint16_t>(source.rows[y] << 4);
+    g[2 * y] = static_cast<uint8_t>(row >> 8);
+    g[2 * y + 1] = static_cast<uint8_t>(row & 0xFF);
   }
   return g;
 }

@@ -17,66 +17,15 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "font/font.h"
+#include "tools/unifont_hex.h"
 
 namespace {
 
 using vokri::Glyph;
-
-struct HexGlyph {
-  int width = 0;                    // 8 or 16
-  std::array<uint16_t, 16> rows{};  // most significant bit leftmost
-};
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::optional<uint32_t> parse_hex(const std::string& text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    int d = hex_digit(c);
-    if (d < 0) return std::nullopt;
-    value = value * 16 + static_cast<uint32_t>(d);
-  }
-  return value;
-}
-
-// "CODEPOINT:BITMAP", the bitmap 16 rows of 2 or 4 hex digits.
-std::optional<std::pair<uint32_t, HexGlyph>> parse_hex_line(const std::string& line) {
-  size_t colon = line.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  auto code_point = parse_hex(line.substr(0, colon));
-  std::string bitmap = line.substr(colon + 1);
-  while (!bitmap.empty() && (bitmap.back() == '\r' || bitmap.back() == ' ')) bitmap.pop_back();
-  if (!code_point || (bitmap.size() != 32 && bitmap.size() != 64)) return std::nullopt;
-  HexGlyph glyph;
-  glyph.width = bitmap.size() == 32 ? 8 : 16;
-  size_t digits = bitmap.size() / 16;
-  for (size_t r = 0; r < 16; ++r) {
-    auto row = parse_hex(bitmap.substr(r * digits, digits));
-    if (!row) return std::nullopt;
-    glyph.rows[r] = static_cast<uint16_t>(*row);
-  }
-  return std::make_pair(*code_point, glyph);
-}
-
-std::unordered_map<uint32_t, HexGlyph> read_unifont(const std::string& path) {
-  std::unordered_map<uint32_t, HexGlyph> glyphs;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (auto entry = parse_hex_line(line)) glyphs[entry->first] = entry->second;
-  }
-  return glyphs;
-}
+using vokri::HexGlyph;
 
 // The KS C 5601 EUC pair of a code in Shift_JIS form: the inverse of the
 // conversion the text uses before the lookup.
@@ -206,7 +155,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: mkhan16 UNIFONT_HEX OUTPUT\n";
     return 2;
   }
-  auto unifont = read_unifont(argv[1]);
+  auto read = vokri::read_unifont_hex(argv[1]);
+  vokri::HexFont unifont = read.value_or(vokri::HexFont{});
   if (unifont.empty()) {
     std::cerr << "mkhan16: no glyphs read from " << argv[1] << "\n";
     return 1;
