@@ -44,12 +44,7 @@ int run(const std::vector<std::string>& words) {
   vokri::GlyphRecogniser recogniser(system->font);
   host.set_recogniser(&recogniser);
 
-  int code = 0;
-  try {
-    code = vokri::run_system(*system, words);
-  } catch (const vokri::ProgramEnd& end) {
-    code = end.code;
-  }
+  int code = vokri::run_system(*system, words);
   bool printed = close_printer(host.printer());
   host.finish();
 

@@ -15,14 +15,6 @@ namespace vokri {
 
 namespace {
 
-int run_system_to_end(System& system, const std::vector<std::string>& words) {
-  try {
-    return run_system(system, words);
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-}
-
 int simulate(const SimOptions& options, std::ostream& err) {
   std::string input = options.stdin_file ? read_input_file(*options.stdin_file) : std::string();
   SimFiles files(options);
@@ -37,7 +29,7 @@ int simulate(const SimOptions& options, std::ostream& err) {
   auto system = std::make_unique<System>(pc);
   GlyphRecogniser recogniser(system->font);
   host.attach(pc, recogniser);
-  int code = run_system_to_end(*system, options.words);
+  int code = run_system(*system, options.words);
   host.finish(code);
   std::string failure = files.close();
   if (!failure.empty()) {

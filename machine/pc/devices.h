@@ -25,6 +25,9 @@ struct Pc::Devices final : CellObserver {
 
   void port_out(uint16_t port, uint8_t value);
   uint8_t port_in(uint16_t port) const;
+  // INT 10h 06h (up) and 07h (down).
+  void bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                   uint8_t bottom, uint8_t right);
 
   PcConfig config;
   VideoRam ram;

@@ -124,21 +124,23 @@ void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
   tell_host();
 }
 
+void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top,
+                              uint8_t left, uint8_t bottom, uint8_t right) {
+  touched = true;
+  changed = true;
+  decoder.forget_lead();
+  console.scroll(up, lines, attribute, top, left, bottom, right);
+}
+
 void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                         uint8_t bottom, uint8_t right) {
-  devices_->touched = true;
-  devices_->changed = true;
-  devices_->decoder.forget_lead();
-  devices_->console.scroll(true, lines, attribute, top, left, bottom, right);
+  devices_->bios_scroll(true, lines, attribute, top, left, bottom, right);
   tell_host();
 }
 
 void Pc::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                           uint8_t bottom, uint8_t right) {
-  devices_->touched = true;
-  devices_->changed = true;
-  devices_->decoder.forget_lead();
-  devices_->console.scroll(false, lines, attribute, top, left, bottom, right);
+  devices_->bios_scroll(false, lines, attribute, top, left, bottom, right);
   tell_host();
 }
 
