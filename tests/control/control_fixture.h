@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
 
 namespace vokri::testing {
@@ -22,17 +23,6 @@ class ControlTest : public ::testing::Test {
     system->display.screen_geometry.columns = 80;
     system->display.screen_geometry.last_row = 24;
     system->display.screen_geometry.cell_height = 16;
-  }
-
-  // The exit code that an end of the program carried, or -1 without one.
-  template <typename F>
-  int exit_code_of(F&& action) {
-    try {
-      action();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
   }
 
   RecordingServices services;

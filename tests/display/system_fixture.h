@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
 
 namespace vokri::testing {
@@ -57,15 +58,6 @@ class SystemTest : public ::testing::Test {
     set_text(std::move(lines));
   }
 
-  template <typename F>
-  int exit_code_of(F&& action) {
-    try {
-      action();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
-  }
 
   TracingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);

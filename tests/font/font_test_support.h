@@ -9,6 +9,7 @@
 
 #include "control/system.h"
 #include "tests/support/font_writer.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
 
 namespace vokri::testing {
@@ -38,12 +39,7 @@ class FontLoadTest : public ::testing::Test {
   // The exit code, or -1 when load_font returned.
   int load() {
     int before = open_descriptors();
-    int code = -1;
-    try {
-      load_font(*system);
-    } catch (const ProgramEnd& end) {
-      code = end.code;
-    }
+    int code = exit_code_of([&] { load_font(*system); });
     EXPECT_EQ(open_descriptors(), before) << "the font file stayed open";
     return code;
   }

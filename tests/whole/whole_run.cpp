@@ -6,32 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace vokri::testing {
-
-namespace {
-
-const std::map<std::string, PcKey>& named_keys() {
-  static const std::map<std::string, PcKey> keys = {
-      {"Esc", {0x1B, 0}},   {"Enter", {0x0D, 0}}, {"Space", {0x20, 0}},  {"Tab", {0x09, 0}},
-      {"F1", {0, 0x3B}},    {"F2", {0, 0x3C}},    {"F3", {0, 0x3D}},     {"F10", {0, 0x44}},
-      {"Up", {0, 0x48}},    {"PgUp", {0, 0x49}},  {"Left", {0, 0x4B}},   {"Right", {0, 0x4D}},
-      {"Down", {0, 0x50}},  {"PgDn", {0, 0x51}},  {"Home", {0, 0x47}},   {"End", {0, 0x4F}},
-  };
-  return keys;
-}
-
-PcKey parse_key(const std::string& word) {
-  auto it = named_keys().find(word);
-  if (it != named_keys().end()) return it->second;
-  if (word.size() == 1) return {static_cast<uint8_t>(word[0]), 0};
-  if (word.rfind("0x", 0) == 0) return {static_cast<uint8_t>(std::stoi(word, nullptr, 16)), 0};
-  throw std::invalid_argument("unknown key word " + word);
-}
-
-}  // namespace
 
 WholeRun::WholeRun(PcConfig config) : config_(config) {}
 
@@ -46,9 +23,7 @@ WholeRun& WholeRun::stdin_text(const std::string& bytes) {
 }
 
 WholeRun& WholeRun::keys(const std::string& script) {
-  std::istringstream words(script);
-  std::string word;
-  while (words >> word) script_.push_back(word);
+  for (const KeyStep& step : parse_key_script(script)) script_.push_back(step);
   return *this;
 }
 
@@ -73,12 +48,10 @@ int WholeRun::standard_input() {
 }
 
 void WholeRun::maybe_snap() {
-  while (!script_.empty() && script_.front() == "snap") {
-    script_.pop_front();
-    take_screen();
-  }
-  while (!script_.empty() && script_.front().rfind("shift:", 0) == 0) {
-    shift_reads_ = std::stoi(script_.front().substr(6));
+  while (!script_.empty() && script_.front().kind != KeyStep::KEY) {
+    const KeyStep& step = script_.front();
+    if (step.kind == KeyStep::SNAP) take_screen();
+    if (step.kind == KeyStep::SHIFT) shift_reads_ = step.count;
     script_.pop_front();
   }
 }
@@ -95,7 +68,7 @@ uint8_t WholeRun::shift_flags() {
 PcKey WholeRun::wait_key() {
   maybe_snap();
   if (script_.empty()) throw ProgramEnd{124};
-  PcKey key = parse_key(script_.front());
+  PcKey key = script_.front().key;
   script_.pop_front();
   return key;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "machine/host/key_script.h"
 #include "machine/host/monitor.h"
 #include "machine/pc/pc.h"
 
@@ -24,19 +25,14 @@ struct Screen {
   std::vector<std::vector<uint8_t>> attributes;
 };
 
-struct ScriptKey {
-  PcKey key;
-  bool snap_before = false;  // take a screen before this key is read
-  int shift_reads = 0;       // Shift held for this many flag reads before it
-};
-
 class WholeRun : public PcHost {
  public:
   explicit WholeRun(PcConfig config = {});
 
   WholeRun& env(const std::string& name, const std::string& value);
   WholeRun& stdin_text(const std::string& bytes);
-  // Keys by the simulator's script words: "PgDn", "Down", "F1", "Esc", "t", "snap".
+  // Keys in the simulator's key-script words ("PgDn Down F1 t snap Esc"); a
+  // snap takes a Screen. after:N holds nothing here.
   WholeRun& keys(const std::string& script);
   // Runs the system; returns its exit code (124: it waited for a key
   // after the script ran out).
@@ -64,7 +60,7 @@ class WholeRun : public PcHost {
   std::map<std::string, std::string> env_;
   std::string stdin_;
   size_t stdin_pos_ = 0;
-  std::deque<std::string> script_;
+  std::deque<KeyStep> script_;
   int shift_reads_ = 0;
   std::unique_ptr<GlyphRecogniser> recogniser_;
 };
