@@ -2,12 +2,7 @@
 # vokri-sim hands the system its words, environment and standard input, and
 # keeps every console byte: usage errors, the standard-input banner, and the
 # exit codes 1 and 124.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
 # starts_with FILE TEXT: the file's first bytes are exactly TEXT.
 starts_with() {

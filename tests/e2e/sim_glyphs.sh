@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # A KS C 5601 text on the default font: the dump shows each painted Hangul
 # glyph as the character it is, and the PNG is the monitor.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 cd "$work" || exit 1
 
 # png_size FILE: width and height from the IHDR chunk.

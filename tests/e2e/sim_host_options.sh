@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Unusable host options end vokri-sim with 125 and a message on stderr,
 # before the system runs.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 
 refused() {
   "$bin/vokri-sim" "$@" >"$work/out" 2>"$work/err"

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # A print run through vokri-sim: every printer byte to --printer, in order,
 # and after:N holding a key back from the run's key checks.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.bash"
 cd "$work" || exit 1
 hex() { od -An -tx1 "$1" | tr -d ' \n'; }
 

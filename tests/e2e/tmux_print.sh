@@ -2,29 +2,8 @@
 # Print runs of vokri on a real terminal (tmux): to a file, stopped by a key
 # that must not reach the shell afterwards, and printer channels that fail:
 # each reported once the terminal is back, with a non-zero exit code.
-set -u
-bin=$(cd "$1" && pwd)
-if ! command -v tmux >/dev/null; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
-work=$(mktemp -d)
-socket="vokri-print-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-screen() { tmux_ capture-pane -p -t t; }
-wait_for() {
-  for _ in $(seq 150); do
-    screen | grep -qE -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never showed '$1'"
-  screen >&2
-  return 1
-}
-type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash" print "$@"
+WAIT_TENTHS=150
 # Runs a command line in the pane and gives its exit code.
 run() {
   type_line "clear; $1; echo rc=\$?"
@@ -36,8 +15,7 @@ printf 'ab\ncd\n' >two.txt
 for i in $(seq 1 1000); do printf '%04d 안녕하세요 한국어 가나다라마바사\n' "$i"; done |
   iconv -f UTF-8 -t EUC-KR >long.txt
 
-tmux_ new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+start_shell
 type_line "PS1='prompt\$ '; cd '$work'"
 
 # Every byte of the run, in order, in the file (ESC/P).

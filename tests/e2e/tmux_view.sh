@@ -2,38 +2,14 @@
 # vokri on a real terminal (tmux, 80 x 25): the screen on the alternate
 # screen, readable Hangul, paging, a resize, and the shell's screen back
 # after Esc and after SIGTERM, with the exit codes.
-set -u
-bin=$(cd "$1" && pwd)
-if ! command -v tmux >/dev/null; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
-work=$(mktemp -d)
-socket="vokri-view-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-screen() { tmux_ capture-pane -p -t t; }
-# Waits up to 10 s for the pane to show the text (a grep -E pattern).
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qE -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never showed '$1'"
-  screen >&2
-  return 1
-}
-type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash" view "$@"
 
 cd "$work" || exit 1
 # 60 lines of KS C 5601 text, numbered from 001.
 for i in $(seq 1 60); do printf '%03d 안녕하세요 한국어 %d\n' "$i" "$i"; done |
   iconv -f UTF-8 -t EUC-KR >ks.txt
 
-tmux_ new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+start_shell
 type_line "PS1='prompt\$ '; cd '$work'; echo MARKER-BEFORE"
 wait_for MARKER-BEFORE
 
