@@ -5,10 +5,6 @@
 
 namespace vokri {
 
-bool is_sjis_lead(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 CharsetDecoder::CharsetDecoder(const char* charset) : cd_(iconv_open("WCHAR_T", charset)) {
   if (cd_ == reinterpret_cast<iconv_t>(-1)) {
     throw std::runtime_error(std::string("iconv cannot convert from ") + charset);

@@ -12,8 +12,6 @@
 
 namespace vokri {
 
-bool is_sjis_lead(uint8_t byte);
-
 // One character's bytes to its code point.
 class CharsetDecoder {
  public:

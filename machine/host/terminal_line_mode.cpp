@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "machine/pc/shift_jis.h"
+
 namespace vokri {
 
 namespace {
@@ -46,7 +48,7 @@ std::string LineModeConverter::feed_text(uint8_t byte) {
     // A broken pair: the lead shows as '?', the byte after it counts alone.
     return "?" + feed_text(byte);
   }
-  if (is_sjis_lead(byte)) {
+  if (sjis::is_lead(byte)) {
     pending_lead_ = byte;
     return {};
   }
