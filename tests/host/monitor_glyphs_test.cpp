@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {

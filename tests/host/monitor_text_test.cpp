@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {

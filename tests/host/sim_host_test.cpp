@@ -1,4 +1,4 @@
-#include "machine/host/sim_host.h"
+#include "machine/host/sim/sim_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "machine/host/sim_options.h"
+#include "machine/host/sim/options.h"
 
 #include <gtest/gtest.h>
 

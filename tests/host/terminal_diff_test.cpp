@@ -1,4 +1,4 @@
-#include "machine/host/terminal_diff.h"
+#include "machine/host/terminal/diff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/host/terminal_geometry.h"
+#include "machine/host/terminal/geometry.h"
 
 #include <gtest/gtest.h>
 

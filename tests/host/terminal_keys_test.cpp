@@ -1,4 +1,4 @@
-#include "machine/host/terminal_keys.h"
+#include "machine/host/terminal/keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

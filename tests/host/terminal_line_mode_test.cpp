@@ -1,4 +1,4 @@
-#include "machine/host/terminal_line_mode.h"
+#include "machine/host/terminal/line_mode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/host/terminal_pc_frame.h"
+#include "machine/host/terminal/frame.h"
 
 #include <gtest/gtest.h>
 
