@@ -18,15 +18,29 @@ class MonitorText : public ::testing::Test {
   void write(const std::string& bytes) {
     for (char c : bytes) pc.console_write(static_cast<uint8_t>(c));
   }
+  std::vector<std::string> text() { return rows_text(console_screen(pc, sjis)); }
   QuietHost host;
   Pc pc{PcConfig{8, 3, 16, 0, 0, false}, host};
+  SjisDecoder sjis;
 };
 
 TEST_F(MonitorText, CellsDecodeFromShiftJis) {
   write("A\x8a\xbf\xb1\\~");  // A, 漢, half-width ア, backslash, tilde
-  EXPECT_EQ(decode_text_row(pc, 0), "A\xe6\xbc\xa2\xef\xbd\xb1\\~  ");
-  EXPECT_EQ(decode_text_rows(pc),
+  EXPECT_EQ(text(),
             (std::vector<std::string>{"A\xe6\xbc\xa2\xef\xbd\xb1\\~  ", "        ", "        "}));
+}
+
+TEST_F(MonitorText, CellsKeepTheirAttributesAndAPairFillsTwo) {
+  write("\x1b[47mA\x8a\xbf\x1b[0m");
+  write(std::string(1, '\0'));
+  Screen screen = console_screen(pc, sjis);
+  EXPECT_EQ(screen.at(0, 0), (ScreenCell{U'A', 0x77}));
+  EXPECT_EQ(screen.at(0, 1), (ScreenCell{U'\u6F22', 0x77}));
+  EXPECT_EQ(screen.at(0, 2), (ScreenCell{kContinuation, 0x77}));
+  // A NUL byte stays itself in the cells and reads as a blank.
+  EXPECT_EQ(screen.at(0, 3), (ScreenCell{U'\0', 0x07}));
+  EXPECT_EQ(screen.at(0, 4), ScreenCell{});
+  EXPECT_EQ(row_text(screen, 0), "A\xe6\xbc\xa2     ");
 }
 
 TEST_F(MonitorText, BrokenHalvesAndUndecodableBytesShowAsReplacement) {
@@ -38,7 +52,7 @@ TEST_F(MonitorText, BrokenHalvesAndUndecodableBytesShowAsReplacement) {
   write("\x8a");  // a lead whose trail never comes
   pc.bios_set_cursor(0, 6);
   write("\x80");  // no character of the code page
-  EXPECT_EQ(decode_text_row(pc, 0), "x" + fffd + "  " + fffd + " " + fffd + " ");
+  EXPECT_EQ(text()[0], "x" + fffd + "  " + fffd + " " + fffd + " ");
 }
 
 TEST_F(MonitorText, ViewPutsEachGlyphOverItsCells) {
@@ -52,18 +66,10 @@ TEST_F(MonitorText, ViewPutsEachGlyphOverItsCells) {
       {1, 0, 987, "\xea\xb0\x81"},
       {1, 7, 1, "x"},  // no room for two cells: ignored
   };
-  auto view = view_rows(pc, glyphs);
+  auto view = rows_text(view_screen(console_screen(pc, sjis), glyphs));
   EXPECT_EQ(view[0], "ab" + ga + fffd + fffd + " ");
   EXPECT_EQ(view[1], "\xea\xb0\x81" + std::string(6, ' '));
   EXPECT_EQ(view[2], std::string(8, ' '));
-}
-
-TEST(MonitorCharset, ConvertsOrRefuses) {
-  EXPECT_EQ(convert_to_utf8("EUC-KR", "\xb0\xa1"), "\xea\xb0\x80");
-  EXPECT_EQ(convert_to_utf8("CP932", "\x82\xa0"), "\xe3\x81\x82");
-  EXPECT_EQ(convert_to_utf8("CP932", "\x82"), std::nullopt);       // cut short
-  EXPECT_EQ(convert_to_utf8("EUC-KR", "\xc9\xa1"), std::nullopt);  // no character there
-  EXPECT_EQ(convert_to_utf8("NO-SUCH-CHARSET", "a"), std::nullopt);
 }
 
 }  // namespace
