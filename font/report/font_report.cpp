@@ -96,8 +96,7 @@ void print_glyph_count(uintmax_t data_bytes, int rows) {
   if (held < static_cast<uintmax_t>(kGlyphSlots)) {
     std::printf("; rows from slot %ju on lie past the end and read as 0xFF 0xFE", held);
   } else if (data_bytes > glyph_bytes * kGlyphSlots) {
-    std::printf("; %ju bytes after them are not read",
-                data_bytes - glyph_bytes * kGlyphSlots);
+    std::printf("; %ju bytes after them are not read", data_bytes - glyph_bytes * kGlyphSlots);
   }
   std::printf("\n");
 }

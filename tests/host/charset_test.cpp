@@ -1,19 +1,19 @@
+#include "machine/host/common/charset.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
-
-#include "machine/host/common/charset.h"
 
 namespace vokri {
 namespace {
 
 TEST(Charset, DecodesExactlyOneCharacter) {
   SjisDecoder sjis;
-  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');  // あ
-  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');  // again, from what it keeps
-  EXPECT_EQ(sjis.single(0xB1), U'\uFF71');      // half-width ア
-  EXPECT_EQ(sjis.single(0x82), std::nullopt);   // a lead cut short
+  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');     // あ
+  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');     // again, from what it keeps
+  EXPECT_EQ(sjis.single(0xB1), U'\uFF71');         // half-width ア
+  EXPECT_EQ(sjis.single(0x82), std::nullopt);      // a lead cut short
   EXPECT_EQ(sjis.pair(0x85, 0x40), std::nullopt);  // no character there
   KsDecoder ks;
   EXPECT_EQ(ks.character(0xB0A1), U'\uAC00');  // 가
@@ -54,7 +54,7 @@ TEST(Charset, Utf8BothWays) {
     EXPECT_EQ(utf8_of(c.c), c.utf8);
     EXPECT_EQ(code_point_of_utf8(c.utf8), c.c);
   }
-  const std::string not_one[] = {"",     "ab",         "\xea\xb0",         "\xc0\x80",
+  const std::string not_one[] = {"",     "ab",           "\xea\xb0",         "\xc0\x80",
                                  "\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xea\xb0\x80x"};
   for (const std::string& text : not_one) EXPECT_EQ(code_point_of_utf8(text), std::nullopt) << text;
 }

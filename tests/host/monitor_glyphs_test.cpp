@@ -95,7 +95,8 @@ TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
   expect(2, 0, 12, 987, gak);
   expect(3, 2, 3, 3336, hanja);
   SjisDecoder sjis;
-  EXPECT_EQ(row_text(view_screen(console_screen(pc, sjis), glyphs), 0).substr(0, 18), "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
+  EXPECT_EQ(row_text(view_screen(console_screen(pc, sjis), glyphs), 0).substr(0, 18),
+            "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
 }
 
 INSTANTIATE_TEST_SUITE_P(

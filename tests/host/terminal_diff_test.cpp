@@ -1,10 +1,10 @@
-#include "machine/host/terminal/diff.h"
-#include "machine/host/terminal/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "machine/host/terminal/diff.h"
+#include "machine/host/terminal/frame.h"
 
 namespace vokri {
 namespace {
@@ -28,8 +28,7 @@ Screen frame_of(const std::vector<std::string>& rows) {
 }
 
 // What the terminal shows after the update is applied to `last`.
-Screen apply(const Screen& last, const FrameUpdate& update,
-                    const Screen& next) {
+Screen apply(const Screen& last, const FrameUpdate& update, const Screen& next) {
   Screen shown = update.scroll ? scrolled(last, *update.scroll) : last;
   for (const RowSpan& span : update.spans) {
     for (int column = span.first; column <= span.last; ++column) {

@@ -16,7 +16,8 @@ iconv_t open_conversion(const char* to, const char* from, const std::string& fai
 }  // namespace
 
 CharsetDecoder::CharsetDecoder(const char* charset)
-    : cd_(open_conversion("WCHAR_T", charset, std::string("iconv cannot convert from ") + charset)) {}
+    : cd_(open_conversion("WCHAR_T", charset,
+                          std::string("iconv cannot convert from ") + charset)) {}
 
 CharsetDecoder::~CharsetDecoder() { iconv_close(cd_); }
 

@@ -1,6 +1,6 @@
-#include "machine/host/monitor/monitor.h"
-
 #include <optional>
+
+#include "machine/host/monitor/monitor.h"
 
 namespace vokri {
 

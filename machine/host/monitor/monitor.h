@@ -18,7 +18,7 @@ namespace vokri {
 
 struct RecognisedGlyph {
   int row = 0;
-  int column = 0;         // the left one of the glyph's two cells
+  int column = 0;  // the left one of the glyph's two cells
   int slot = 0;
   std::string character;  // UTF-8: the slot's code as KS C 5601, as Unicode
 };

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "machine/host/sim/key_script.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/files.h"
+#include "machine/host/sim/key_script.h"
 #include "machine/host/sim/options.h"
 #include "machine/pc/pc.h"
 

@@ -64,8 +64,7 @@ std::optional<TerminalScroll> detect_scroll(const Screen& last, const Screen& ne
   return best.scroll;
 }
 
-void add_row_spans(const Screen& shown, const Screen& next, int row,
-                   std::vector<RowSpan>& spans) {
+void add_row_spans(const Screen& shown, const Screen& next, int row, std::vector<RowSpan>& spans) {
   std::optional<RowSpan> open;
   for (int column = 0; column < next.columns; ++column) {
     if (shown.at(row, column) == next.at(row, column)) continue;

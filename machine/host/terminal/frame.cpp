@@ -60,7 +60,8 @@ namespace {
 int put_console_cell(const Screen& console, Screen& frame, int row, int column) {
   const ScreenCell& cell = console.at(row, column);
   frame.at(row, column).attribute = cell.attribute;
-  bool pair = column + 1 < console.columns && console.at(row, column + 1).character == kContinuation;
+  bool pair =
+      column + 1 < console.columns && console.at(row, column + 1).character == kContinuation;
   if (!pair) {
     if (cell.character != U' ') {
       put_character(frame, row, column, cell.character, terminal_width(cell.character));

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "machine/host/common/data_dirs.h"
-#include "machine/host/terminal/geometry.h"
 #include "machine/host/terminal/frame.h"
+#include "machine/host/terminal/geometry.h"
 #include "machine/host/terminal/signals.h"
 
 namespace vokri {

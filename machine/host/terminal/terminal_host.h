@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/monitor/monitor.h"
 #include "machine/host/common/printer_channel.h"
-#include "machine/host/terminal/line_mode.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/host/terminal/curses_screen.h"
+#include "machine/host/terminal/line_mode.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {
