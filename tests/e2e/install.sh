@@ -67,8 +67,9 @@ fi
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(cat "$work/cpack.log")"
-  deb=$(ls "$work"/pkg/vokri_*.deb 2>/dev/null | head -1)
-  if [[ -z $deb ]]; then
+  debs=("$work"/pkg/vokri_*.deb)
+  deb=${debs[0]}
+  if [[ ! -f $deb ]]; then
     fail "cpack made no vokri_*.deb: $(ls "$work/pkg")"
   else
     [[ $(dpkg-deb -f "$deb" Package) == vokri ]] || fail "package name: $(dpkg-deb -f "$deb" Package)"
