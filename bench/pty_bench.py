@@ -354,7 +354,7 @@ def bench_screen(args, progs):
     print(row("reads on the master side for the page-through (a proxy for writes)",
               fig(lambda r: r.reads), "", names))
     print("\nPage-through steps that moved (first run): "
-          + ", ".join(f"{n} {len(pages[n][0].step_ms)}" for n in names))
+          + ", ".join(f"{n} {len(pages[n][0].step_ms)}" for n in names) + "\n")
 
 
 def bench_long(args, progs):
@@ -379,6 +379,7 @@ def bench_long(args, progs):
         for path in (text.euc, text.utf8):
             os.remove(path)
         sys.stdout.flush()
+    print()
 
 
 class SearchRun:
@@ -390,7 +391,7 @@ class SearchRun:
 def run_search(program, text, args, limit):
     session = Session(program.argv_of(text), args.quiet)
     session.first_screen(text.first_words.encode(), args.start_limit)
-    keys = b"/" + args.word.encode() + b"\r"
+    keys = args.search_key.encode() + args.word.encode() + b"\r"
     step = session.press(keys, limit, SEARCH_MARK.encode(), limit)
     peak = session.peak_memory_kb()
     return SearchRun(step, session.quit(program.quit_key), peak)
@@ -425,6 +426,7 @@ def bench_search(args, progs):
     print(row("key to the match on the screen", figures, "ms", names))
     print(row("CPU of the run", {n: figures.get(n + ":cpu") for n in names}, "ms", names))
     print(row("peak memory (VmHWM)", {n: figures.get(n + ":peak") for n in names}, "MB", names))
+    print()
 
 
 # ---------------------------------------------------------------- main
@@ -445,6 +447,7 @@ def parse_args():
     parser.add_argument("--steps", type=int, default=200, help="long: Page Downs a run at most")
     parser.add_argument("--size", type=float, default=100, help="search: text size in MB")
     parser.add_argument("--word", default=SEARCH_WORD, help="search: the word (not in the generated text)")
+    parser.add_argument("--search-key", default="/", help="search: the key that opens the prompt")
     parser.add_argument("--search-limit", type=float, default=120, help="search: seconds to wait at most")
     parser.add_argument("--probe-limit", type=float, default=3, help="search: seconds for the probe")
     parser.add_argument("--work", help="directory for the texts (default: a temporary one)")
