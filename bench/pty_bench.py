@@ -354,7 +354,9 @@ def bench_screen(args, progs):
     print(row("reads on the master side for the page-through (a proxy for writes)",
               fig(lambda r: r.reads), "", names))
     print("\nPage-through steps that moved (first run): "
-          + ", ".join(f"{n} {len(pages[n][0].step_ms)}" for n in names) + "\n")
+          + ", ".join(f"{n} {len(pages[n][0].step_ms)}" for n in names))
+    print("Peak memory is VmHWM read before the quit key: the child's ru_maxrss also holds the pages\n"
+          "of the Python that forked it. Master-side reads depend on this harness's timing.\n")
 
 
 def bench_long(args, progs):
@@ -373,7 +375,7 @@ def bench_long(args, progs):
         for n in names:
             steps[n + ":text"] = number(steps[n], "ms") + f" n={len(runs[n][0].step_ms)}"
         print(row(f"{label} | Page Down to the end of the update (median)", steps, "ms", names))
-        print(row(f"{label} | CPU of the run", fig(lambda r: r.cpu_ms), "ms", names))
+        print(row(f"{label} | CPU of the run (start, the n Page Downs, quit)", fig(lambda r: r.cpu_ms), "ms", names))
         print(row(f"{label} | peak memory (VmHWM)", fig(lambda r: r.peak_kb / 1024 if r.peak_kb else None),
                   "MB", names))
         for path in (text.euc, text.utf8):
