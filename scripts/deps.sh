@@ -3,8 +3,9 @@
 # prints the exact apt-get line and stops.
 set -euo pipefail
 
+# dpkg-dev: dpkg-shlibdeps, which cpack uses for the package's Depends.
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
-          googletest unifont tmux locales)
+          googletest unifont tmux locales dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +17,7 @@ done
 if ((${#missing[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
+    echo "Installing ${missing[*]} ..."
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}" >/dev/null
   else
