@@ -13,7 +13,7 @@ status=0
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' | grep -v '^fonts/')
 if ! clang-format --dry-run -Werror "${sources[@]}" 2>/tmp/vokri-format.$$; then
   echo "formatting differs from .clang-format (run clang-format -i on these):" >&2
-  grep -o '^[^:]*' /tmp/vokri-format.$$ | sort -u >&2
+  grep -oE '^[^: ]+\.(cpp|h):' /tmp/vokri-format.$$ | tr -d : | sort -u >&2
   status=1
 fi
 rm -f /tmp/vokri-format.$$
@@ -24,16 +24,16 @@ system_dirs=(control text font display pager printer)
 while IFS= read -r hit; do
   echo "forbidden include in the system: $hit" >&2
   status=1
-done < <(git grep -nE '#include "machine/' -- "${system_dirs[@]/%//}" | grep -vE "#include \"$allowed\"" || true)
+done < <(git grep -nE '^#include "machine/' -- "${system_dirs[@]/%//}" | grep -vE "#include \"$allowed\"" || true)
 
 while IFS= read -r hit; do
   echo "forbidden include in the emulated PC: $hit" >&2
   status=1
-done < <(git grep -nE '#include "(machine/host|apps)/' -- machine/pc || true)
+done < <(git grep -nE '^#include "(machine/host|apps)/' -- machine/pc || true)
 
 while IFS= read -r hit; do
   echo "forbidden include of a main: $hit" >&2
   status=1
-done < <(git grep -nE '#include "apps/' -- ':!apps' || true)
+done < <(git grep -nE '^#include "apps/' -- '*.cpp' '*.h' ':!apps' || true)
 
 exit $status
