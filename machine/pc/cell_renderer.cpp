@@ -12,7 +12,8 @@ const uint8_t* box_rows() { return console_glyph(0xFF).data(); }
 
 CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_height)
     : console_(console), ram_(ram), cell_height_(cell_height) {
-  for (int y = 0; y < cell_height; ++y) font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
+  for (int y = 0; y < cell_height; ++y)
+    font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
 }
 
 const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const {
@@ -41,8 +42,8 @@ void CellRenderer::render(int row, int column) {
   int stride = 1;
   const uint8_t* rows = glyph_rows(row, column, stride);
   const uint8_t attribute = console_.cell(row, column).attribute;
-  const VideoRam::Colours colours =
-      ram_.colours(static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>((attribute >> 4) & 0x07));
+  const VideoRam::Colours colours = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
+                                                 static_cast<uint8_t>((attribute >> 4) & 0x07));
   const auto top = static_cast<uint32_t>(row * cell_height_);
   for (int y = 0; y < cell_height_; ++y) {
     const uint8_t bits = rows[font_row_[static_cast<size_t>(y)] * stride];

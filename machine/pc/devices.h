@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "machine/pc/cell_renderer.h"
+#include "machine/pc/change_marks.h"
 #include "machine/pc/console_decoder.h"
 #include "machine/pc/keyboard.h"
 #include "machine/pc/pc.h"
@@ -29,8 +30,13 @@ struct Pc::Devices final : CellObserver {
   void bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                    uint8_t bottom, uint8_t right);
 
+  // A byte of video memory was written (marks its cell if it changed).
+  void video_written(uint16_t offset, bool differs);
+
   PcConfig config;
   VideoRam ram;
+  VideoCellMap video_cells;
+  ChangeMarks marks;
   GraphicsRegisters graphics;
   PlaneBytes latches{};
   uint8_t crtc_index = 0;

@@ -25,18 +25,33 @@ ScanLayout layout_of(const PcConfig& c) {
 Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
     : config(resolved),
       ram(layout_of(resolved)),
+      video_cells(layout_of(resolved), resolved.columns, resolved.rows, resolved.cell_height),
+      marks(resolved.columns, resolved.rows),
       console(resolved.columns, resolved.rows, *this),
       renderer(console, ram, resolved.cell_height),
       keyboard(host) {}
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
+  marks.mark_cell(row, column);
   changed = true;
 }
 
 void Pc::Devices::span_moved(int from, int to, int left, int right) {
   renderer.move_span(from, to, left, right);
+  marks.mark_span(to, left, right);
   changed = true;
+}
+
+void Pc::Devices::video_written(uint16_t offset, bool differs) {
+  touched = true;
+  changed = true;
+  if (!differs) return;
+  if (!video_cells.exact()) {
+    marks.mark_everything();
+  } else if (auto cell = video_cells.cell_of(offset)) {
+    marks.mark_cell(cell->first, cell->second);
+  }
 }
 
 void Pc::Devices::cursor_moved() { changed = true; }
@@ -86,15 +101,21 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   if (d.config.palmtop) {
     auto at = window_offset(kCgaSegment, segment, offset);
     if (!at) return;
+    const bool differs = d.ram.at(0, *at) != value;
     d.ram.at(0, *at) = value;
+    d.video_written(*at, differs);
   } else {
     auto at = window_offset(kVgaSegment, segment, offset);
     if (!at) return;
     const PlaneBytes planes = vga_write(d.graphics, d.latches, value);
-    for (int p = 0; p < 4; ++p) d.ram.at(p, *at) = planes[static_cast<size_t>(p)];
+    bool differs = false;
+    for (int p = 0; p < 4; ++p) {
+      uint8_t& stored = d.ram.at(p, *at);
+      differs = differs || stored != planes[static_cast<size_t>(p)];
+      stored = planes[static_cast<size_t>(p)];
+    }
+    d.video_written(*at, differs);
   }
-  d.touched = true;
-  d.changed = true;
   tell_host();
 }
 
@@ -113,8 +134,8 @@ uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
 uint8_t Pc::bios_data8(uint16_t offset) { return bios_data_byte(devices_->config, offset); }
 
 uint16_t Pc::bios_data16(uint16_t offset) {
-  return static_cast<uint16_t>(bios_data8(offset) |
-                               bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+  return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1))
+                                                        << 8);
 }
 
 void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
@@ -124,16 +145,16 @@ void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
   tell_host();
 }
 
-void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top,
-                              uint8_t left, uint8_t bottom, uint8_t right) {
+void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                              uint8_t bottom, uint8_t right) {
   touched = true;
   changed = true;
   decoder.forget_lead();
   console.scroll(up, lines, attribute, top, left, bottom, right);
 }
 
-void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) {
+void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) {
   devices_->bios_scroll(true, lines, attribute, top, left, bottom, right);
   tell_host();
 }
@@ -194,6 +215,18 @@ uint8_t Pc::plane_byte(int plane, uint16_t offset) const {
   if (plane < 0 || plane >= devices_->ram.plane_count()) return 0;
   return devices_->ram.at(plane, offset);
 }
+
+PlaneBytes Pc::scan_bytes(int column, int y) const {
+  PlaneBytes bytes{};
+  if (column < 0 || column >= columns() || y < 0 || y >= pixel_height()) return bytes;
+  const uint16_t offset =
+      devices_->ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  for (int p = 0; p < devices_->ram.plane_count(); ++p)
+    bytes[static_cast<size_t>(p)] = devices_->ram.at(p, offset);
+  return bytes;
+}
+
+const ChangeMarks& Pc::changes() const { return devices_->marks; }
 
 uint16_t Pc::vram_start() const { return devices_->config.vram_start; }
 

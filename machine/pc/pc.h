@@ -15,6 +15,8 @@
 
 namespace vokri {
 
+class ChangeMarks;
+
 // A geometry the machine cannot have (columns 1-4096, rows 1-256, cell
 // height 1-64, bytes per line 0-510 on the VGA, the default pitch included)
 // makes Pc's constructor throw std::invalid_argument. An odd VGA
@@ -23,10 +25,10 @@ namespace vokri {
 // system assumes there.
 struct PcConfig {
   int columns = 80;
-  int rows = 25;             // last_row = rows - 1
-  int cell_height = 16;      // scan lines a cell (palmtop default 8)
-  int bytes_per_line = 0;    // 0: columns rounded up to even
-  uint16_t vram_start = 0;   // display start the console driver keeps
+  int rows = 25;            // last_row = rows - 1
+  int cell_height = 16;     // scan lines a cell (palmtop default 8)
+  int bytes_per_line = 0;   // 0: columns rounded up to even
+  uint16_t vram_start = 0;  // display start the console driver keeps
   bool palmtop = false;
 };
 
@@ -89,10 +91,10 @@ class Pc final : public Services {
   uint8_t bios_data8(uint16_t offset) override;
   uint16_t bios_data16(uint16_t offset) override;
   void bios_set_cursor(uint8_t row, uint8_t column) override;
-  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                      uint8_t bottom, uint8_t right) override;
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) override;
+  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) override;
   uint8_t bios_shift_flags() override;
   void bios_set_typematic(uint8_t delay, uint8_t rate) override;
   uint16_t bios_palmtop_id() override;
@@ -121,6 +123,11 @@ class Pc final : public Services {
   // plane 0..3 of A000h; on the palmtop plane 0 is the B800h segment
   // (BA00h:x is B800h:x + 2000h).
   uint8_t plane_byte(int plane, uint16_t offset) const;
+  // The eight pixels of byte `column` of monitor scan line y, one byte a
+  // plane (the palmtop has plane 0 only; the others read 0).
+  std::array<uint8_t, 4> scan_bytes(int column, int y) const;
+  // What changed, and when, for hosts that show only the changes.
+  const ChangeMarks& changes() const;
   uint16_t vram_start() const;
   uint8_t graphics_register(uint8_t index) const;
   std::optional<std::pair<uint8_t, uint8_t>> typematic() const;  // delay, rate

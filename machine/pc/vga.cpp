@@ -16,10 +16,14 @@ uint8_t rotate_right(uint8_t value, int count) {
 
 uint8_t combine(uint8_t function, uint8_t value, uint8_t latch) {
   switch (function) {
-    case AND: return static_cast<uint8_t>(value & latch);
-    case OR: return static_cast<uint8_t>(value | latch);
-    case XOR: return static_cast<uint8_t>(value ^ latch);
-    default: return value;
+    case AND:
+      return static_cast<uint8_t>(value & latch);
+    case OR:
+      return static_cast<uint8_t>(value | latch);
+    case XOR:
+      return static_cast<uint8_t>(value ^ latch);
+    default:
+      return value;
   }
 }
 
@@ -31,31 +35,60 @@ uint8_t merge(uint8_t value, uint8_t latch, uint8_t mask) {
 
 uint8_t graphics_register(const GraphicsRegisters& regs, uint8_t index) {
   switch (index) {
-    case 0x00: return regs.set_reset;
-    case 0x01: return regs.enable_set_reset;
-    case 0x02: return regs.color_compare;
-    case 0x03: return regs.data_rotate;
-    case 0x04: return regs.read_map_select;
-    case 0x05: return regs.mode;
-    case 0x06: return regs.miscellaneous;
-    case 0x07: return regs.color_dont_care;
-    case 0x08: return regs.bit_mask;
-    default: return 0;
+    case 0x00:
+      return regs.set_reset;
+    case 0x01:
+      return regs.enable_set_reset;
+    case 0x02:
+      return regs.color_compare;
+    case 0x03:
+      return regs.data_rotate;
+    case 0x04:
+      return regs.read_map_select;
+    case 0x05:
+      return regs.mode;
+    case 0x06:
+      return regs.miscellaneous;
+    case 0x07:
+      return regs.color_dont_care;
+    case 0x08:
+      return regs.bit_mask;
+    default:
+      return 0;
   }
 }
 
 void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value) {
   switch (index) {
-    case 0x00: regs.set_reset = value & 0x0F; break;
-    case 0x01: regs.enable_set_reset = value & 0x0F; break;
-    case 0x02: regs.color_compare = value & 0x0F; break;
-    case 0x03: regs.data_rotate = value & 0x1F; break;
-    case 0x04: regs.read_map_select = value & 0x03; break;
-    case 0x05: regs.mode = value & 0x7B; break;
-    case 0x06: regs.miscellaneous = value & 0x0F; break;
-    case 0x07: regs.color_dont_care = value & 0x0F; break;
-    case 0x08: regs.bit_mask = value; break;
-    default: break;
+    case 0x00:
+      regs.set_reset = value & 0x0F;
+      break;
+    case 0x01:
+      regs.enable_set_reset = value & 0x0F;
+      break;
+    case 0x02:
+      regs.color_compare = value & 0x0F;
+      break;
+    case 0x03:
+      regs.data_rotate = value & 0x1F;
+      break;
+    case 0x04:
+      regs.read_map_select = value & 0x03;
+      break;
+    case 0x05:
+      regs.mode = value & 0x7B;
+      break;
+    case 0x06:
+      regs.miscellaneous = value & 0x0F;
+      break;
+    case 0x07:
+      regs.color_dont_care = value & 0x0F;
+      break;
+    case 0x08:
+      regs.bit_mask = value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -90,7 +123,8 @@ uint8_t vga_read(const GraphicsRegisters& regs, const PlaneBytes& latches) {
   uint8_t differs = 0;
   for (int p = 0; p < 4; ++p) {
     if ((regs.color_dont_care >> p) & 1)
-      differs |= static_cast<uint8_t>(latches[static_cast<size_t>(p)] ^ expand(regs.color_compare, p));
+      differs |=
+          static_cast<uint8_t>(latches[static_cast<size_t>(p)] ^ expand(regs.color_compare, p));
   }
   return static_cast<uint8_t>(~differs);
 }

@@ -44,7 +44,8 @@ uint8_t VideoRam::pixel(uint32_t x, uint32_t y) const {
   if (layout_.palmtop) return (planes_[0][offset] >> bit) & 1 ? 15 : 0;
   uint8_t colour = 0;
   for (int p = 0; p < 4; ++p)
-    colour = static_cast<uint8_t>(colour | (((planes_[static_cast<size_t>(p)][offset] >> bit) & 1) << p));
+    colour = static_cast<uint8_t>(colour |
+                                  (((planes_[static_cast<size_t>(p)][offset] >> bit) & 1) << p));
   return colour;
 }
 

@@ -1,6 +1,4 @@
-#include <array>
 #include <cstring>
-#include <unordered_map>
 
 #include "machine/host/monitor/monitor.h"
 
@@ -8,116 +6,129 @@ namespace vokri {
 
 namespace {
 
-// 16 scan lines of two bytes, left byte first, most significant bit leftmost:
-// the layout of a glyph row word's low and high byte.
-using Bitmap = std::array<uint8_t, 32>;
+// Twice the store's slots: probes stay short.
+constexpr size_t kIndexSize = 16384;
+constexpr int16_t kNoSlot = -1;
 
-struct BitmapHash {
-  size_t operator()(const Bitmap& bitmap) const {
-    uint64_t words[4];
-    std::memcpy(words, bitmap.data(), sizeof words);
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull + (h >> 29);
-    return static_cast<size_t>(h);
+size_t bitmap_hash(const Glyph& bitmap) {
+  uint64_t words[4];
+  std::memcpy(words, bitmap.data(), sizeof words);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull + (h >> 29);
+  return static_cast<size_t>(h ^ (h >> 32)) & (kIndexSize - 1);
+}
+
+bool blank(const Glyph& bitmap) {
+  for (uint16_t word : bitmap)
+    if (word) return false;
+  return true;
+}
+
+}  // namespace
+
+// Open addressing over the store itself: a slot number an entry, the
+// bitmaps compared where they are.
+GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, kNoSlot) {
+  for (int slot = 0; slot < kGlyphSlots; ++slot) {
+    const Glyph& glyph = store[static_cast<size_t>(slot)];
+    if (blank(glyph)) continue;
+    size_t at = bitmap_hash(glyph);
+    while (table_[at] != kNoSlot && store_[static_cast<size_t>(table_[at])] != glyph)
+      at = (at + 1) & (kIndexSize - 1);
+    if (table_[at] == kNoSlot) table_[at] = static_cast<int16_t>(slot);  // the first slot wins
   }
-};
+}
 
-Bitmap glyph_bitmap(const Glyph& glyph) {
-  Bitmap bitmap{};
-  for (size_t r = 0; r < glyph.size(); ++r) {
-    bitmap[2 * r] = static_cast<uint8_t>(glyph[r] & 0xFF);
-    bitmap[2 * r + 1] = static_cast<uint8_t>(glyph[r] >> 8);
+int GlyphIndex::find(const Glyph& bitmap) const {
+  if (blank(bitmap)) return -1;
+  for (size_t at = bitmap_hash(bitmap); table_[at] != kNoSlot; at = (at + 1) & (kIndexSize - 1)) {
+    if (store_[static_cast<size_t>(table_[at])] == bitmap) return table_[at];
+  }
+  return -1;
+}
+
+uint8_t glyph_dots(const Pc& pc, int column, int y) {
+  const std::array<uint8_t, 4> planes = pc.scan_bytes(column, y);
+  if (pc.config().palmtop) return planes[0];
+  return static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
+}
+
+bool cell_inked(const Pc& pc, int row, int column) {
+  const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
+  const int top = row * pc.cell_height();
+  for (int y = top; y < top + pc.cell_height(); ++y) {
+    const std::array<uint8_t, 4> planes = pc.scan_bytes(column, y);
+    if (pc.config().palmtop) {
+      // Its pixels are 0 or 15: only a black background can be blank.
+      if (background != 0 || planes[0] != 0) return true;
+      continue;
+    }
+    for (size_t p = 0; p < planes.size(); ++p)
+      if (planes[p] != ((background >> p) & 1 ? 0xFF : 0x00)) return true;
+  }
+  return false;
+}
+
+DotScreen::DotScreen(const Pc& pc)
+    : byte_columns(pc.columns()),
+      height(pc.pixel_height()),
+      bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)) {}
+
+void DotScreen::read(const Pc& pc, int column, int first_y, int lines) {
+  for (int y = first_y; y < first_y + lines && y < height; ++y)
+    bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
+          static_cast<size_t>(column)] = glyph_dots(pc, column, y);
+}
+
+Glyph DotScreen::pair_at(int column, int top) const {
+  Glyph bitmap{};
+  for (int line = 0; line < 16 && top + line < height; ++line) {
+    const size_t at = static_cast<size_t>(top + line) * static_cast<size_t>(byte_columns) +
+                      static_cast<size_t>(column);
+    bitmap[static_cast<size_t>(line)] = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
   }
   return bitmap;
 }
 
-bool blank(const Bitmap& bitmap) {
-  for (uint8_t b : bitmap)
-    if (b) return false;
-  return true;
-}
-
-// The monitor as glyph dots, eight pixels a byte: a dot is a pixel in
-// colour 0Fh on VGA (text is drawn in the attribute's colours), any lit
-// pixel on the palmtop.
-struct DotScreen {
-  int byte_columns = 0;
-  int height = 0;
-  std::vector<uint8_t> bytes;
-
-  explicit DotScreen(const Pc& pc)
-      : byte_columns(pc.pixel_width() / 8),
-        height(pc.pixel_height()),
-        bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)) {
-    const bool palmtop = pc.config().palmtop;
-    size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int column = 0; column < byte_columns; ++column) {
-        uint8_t byte = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          uint8_t colour = pc.pixel(column * 8 + bit, y);
-          byte = static_cast<uint8_t>(byte << 1 | (palmtop ? colour != 0 : colour == 15));
-        }
-        bytes[i++] = byte;
-      }
-    }
-  }
-
-  uint8_t at(int column, int y) const {
-    if (y >= height || column >= byte_columns) return 0;
-    return bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
-                 static_cast<size_t>(column)];
-  }
-
-  Bitmap pair_at(int column, int top) const {
-    Bitmap bitmap;
-    for (int line = 0; line < 16; ++line) {
-      bitmap[static_cast<size_t>(2 * line)] = at(column, top + line);
-      bitmap[static_cast<size_t>(2 * line + 1)] = at(column + 1, top + line);
-    }
-    return bitmap;
-  }
-};
-
-}  // namespace
-
-struct GlyphRecogniser::Index {
-  std::unordered_map<Bitmap, int, BitmapHash> first_slot;
-  std::unordered_map<int, std::string> characters;  // filled as slots are seen
-  KsDecoder ks;
-};
-
 GlyphRecogniser::GlyphRecogniser(const FontRecords& font) : font_(font) {}
 GlyphRecogniser::~GlyphRecogniser() = default;
 
-std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
-  if (!font_.loaded) return {};
-  if (!index_) {
-    index_ = std::make_unique<Index>();
-    for (int slot = 0; slot < kGlyphSlots; ++slot) {
-      Bitmap bitmap = glyph_bitmap(font_.glyph_store[static_cast<size_t>(slot)]);
-      if (!blank(bitmap)) index_->first_slot.emplace(bitmap, slot);
+int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
+  if (!font_.loaded) return -1;
+  if (!index_) index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
+  return index_->find(bitmap);
+}
+
+const std::string& GlyphRecogniser::character(int slot) const {
+  auto known = characters_.find(slot);
+  if (known == characters_.end())
+    known = characters_.emplace(slot, slot_character(font_, slot, ks_)).first;
+  return known->second;
+}
+
+void GlyphRecogniser::walk_row(int row, const int* slots, int columns,
+                               std::vector<RecognisedGlyph>& found) const {
+  for (int column = 0; column + 1 < columns;) {
+    const int slot = slots[column];
+    if (slot < 0) {
+      ++column;
+      continue;
     }
+    found.push_back({row, column, slot, character(slot)});
+    column += 2;
   }
+}
+
+std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
   std::vector<RecognisedGlyph> found;
-  if (index_->first_slot.empty()) return found;
-  const DotScreen dots(pc);
+  if (!font_.loaded) return found;
+  DotScreen dots(pc);
+  for (int column = 0; column < pc.columns(); ++column) dots.read(pc, column, 0, dots.height);
+  std::vector<int> slots(static_cast<size_t>(pc.columns()), -1);
   for (int row = 0; row < pc.rows(); ++row) {
-    const int top = row * pc.cell_height();
-    for (int column = 0; column + 1 < pc.columns();) {
-      Bitmap bitmap = dots.pair_at(column, top);
-      auto match = blank(bitmap) ? index_->first_slot.end() : index_->first_slot.find(bitmap);
-      if (match == index_->first_slot.end()) {
-        ++column;
-        continue;
-      }
-      int slot = match->second;
-      auto known = index_->characters.find(slot);
-      if (known == index_->characters.end())
-        known = index_->characters.emplace(slot, slot_character(font_, slot, index_->ks)).first;
-      found.push_back({row, column, slot, known->second});
-      column += 2;
-    }
+    for (int column = 0; column + 1 < pc.columns(); ++column)
+      slots[static_cast<size_t>(column)] = slot_of(dots.pair_at(column, row * pc.cell_height()));
+    walk_row(row, slots.data(), pc.columns(), found);
   }
   return found;
 }

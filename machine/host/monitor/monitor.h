@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "font/font.h"
@@ -32,6 +33,42 @@ std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
 // Shift_JIS form; 0 for a code that is no row and cell of the standard.
 uint16_t sjis_form_to_ks(uint16_t code);
 
+// The font's glyphs by their bitmaps: a hash table of slot numbers over the
+// store, built in a pass over the store (no copies of the bitmaps).
+class GlyphIndex {
+ public:
+  explicit GlyphIndex(const GlyphStore& store);
+  // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
+  // for a blank bitmap.
+  int find(const Glyph& bitmap) const;
+
+ private:
+  const GlyphStore& store_;
+  std::vector<int16_t> table_;
+};
+
+// The glyph dots of byte `column` of scan line y: pixels in colour 0Fh on
+// VGA (text is drawn in the attribute's colours), any lit pixel on the
+// palmtop.
+uint8_t glyph_dots(const Pc& pc, int column, int y);
+
+// Whether the cell's pixels show anything besides its background colour.
+bool cell_inked(const Pc& pc, int row, int column);
+
+// The monitor as glyph dots, eight pixels a byte, filled as it is read.
+struct DotScreen {
+  int byte_columns = 0;
+  int height = 0;
+  std::vector<uint8_t> bytes;
+
+  DotScreen() = default;
+  explicit DotScreen(const Pc& pc);
+  void read(const Pc& pc, int column, int first_y, int lines);
+  // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
+  // the screen blank).
+  Glyph pair_at(int column, int top) const;
+};
+
 class GlyphRecogniser {
  public:
   explicit GlyphRecogniser(const FontRecords& font);
@@ -41,10 +78,20 @@ class GlyphRecogniser {
   // before the font is loaded.
   std::vector<RecognisedGlyph> recognise(const Pc& pc) const;
 
+  // The first slot that shows `bitmap`, -1 for none or before the font is
+  // loaded. The index is made at the first look-up once the store is final.
+  int slot_of(const Glyph& bitmap) const;
+  bool font_loaded() const { return font_.loaded; }
+  const std::string& character(int slot) const;
+  // The glyphs of a row from the slot each pair of cells shows (`slots`[c]
+  // for cells c and c + 1), left to right: a glyph takes both its cells.
+  void walk_row(int row, const int* slots, int columns, std::vector<RecognisedGlyph>& found) const;
+
  private:
-  struct Index;
   const FontRecords& font_;
-  mutable std::unique_ptr<Index> index_;
+  mutable std::unique_ptr<GlyphIndex> index_;
+  mutable std::unordered_map<int, std::string> characters_;  // filled as slots are seen
+  mutable KsDecoder ks_;
 };
 
 // `console` with each recognised glyph's character over its two cells
@@ -68,6 +115,7 @@ class Monitor {
   Screen console(const Pc& pc) { return console_screen(pc, sjis_); }
   std::vector<RecognisedGlyph> glyphs(const Pc& pc) const { return recogniser_.recognise(pc); }
   MonitorReading read(const Pc& pc);
+  const GlyphRecogniser& recogniser() const { return recogniser_; }
 
  private:
   GlyphRecogniser recogniser_;

@@ -32,13 +32,13 @@ int read_cell(const Pc& pc, Screen& screen, int row, int column, SjisDecoder& sj
 
 }  // namespace
 
+void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
+  for (int column = 0; column < screen.columns;) column += read_cell(pc, screen, row, column, sjis);
+}
+
 Screen console_screen(const Pc& pc, SjisDecoder& sjis) {
   Screen screen(pc.rows(), pc.columns());
-  for (int row = 0; row < screen.rows; ++row) {
-    for (int column = 0; column < screen.columns;) {
-      column += read_cell(pc, screen, row, column, sjis);
-    }
-  }
+  for (int row = 0; row < screen.rows; ++row) read_console_row(pc, screen, row, sjis);
   return screen;
 }
 

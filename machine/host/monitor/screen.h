@@ -50,6 +50,8 @@ struct Screen {
 // half of a broken pair and for bytes of no character; each cell keeps its
 // attribute.
 Screen console_screen(const Pc& pc, SjisDecoder& sjis);
+// One row of it again, into a screen of the PC's size.
+void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis);
 
 // One row as UTF-8: a NUL cell is a space like a blank one, a double-width
 // character counts once.

@@ -5,12 +5,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <array>
-#include <cwchar>
+#include <cerrno>
 #include <stdexcept>
 
-#include "machine/host/terminal/diff.h"
-#include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/keys.h"
 
 namespace vokri {
@@ -21,15 +18,6 @@ constexpr char kTerminal[] = "/dev/tty";
 // Long enough for an escape sequence to arrive whole, short enough that Esc
 // feels immediate.
 constexpr int kEscapeDelayMs = 25;
-
-// PC colour order (blue before red) to curses colours.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
-
-short colour_pair(int foreground, int background) {
-  return static_cast<short>(1 + foreground * 8 + background);
-}
 
 FILE* open_terminal(const char* mode, int flags) {
   int fd = open(kTerminal, flags | O_NOCTTY | O_CLOEXEC);
@@ -67,30 +55,19 @@ TerminalScreen::TerminalScreen() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  idlok(stdscr, TRUE);
-  scrollok(stdscr, FALSE);
   curs_set(0);
-  if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > 64) {
-    colours_ = true;
-    default_colours_ = use_default_colors() == OK;
-    for (int fg = 0; fg < 8; ++fg) {
-      for (int bg = 0; bg < 8; ++bg) {
-        // Normal text (light grey on black) is the terminal's own normal.
-        short f = fg == 7 && default_colours_ ? -1 : kCursesColour[static_cast<size_t>(fg)];
-        short b = bg == 0 && default_colours_ ? -1 : kCursesColour[static_cast<size_t>(bg)];
-        init_pair(colour_pair(fg, bg), f, b);
-      }
-    }
-  }
   erase();
   refresh();
-  last_ = Screen(LINES, COLS);
+  sink_.fd = fileno(out_);
+  frames_ = std::make_unique<FramePresenter>(terminfo_strings(), sink_);
+  frames_->reset(LINES, COLS);
 }
 
 TerminalScreen::~TerminalScreen() { restore(); }
 
 void TerminalScreen::restore() {
   if (!screen_) return;
+  frames_->leave();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -100,50 +77,23 @@ void TerminalScreen::restore() {
 }
 
 void TerminalScreen::present(const Screen& frame) {
-  if (!screen_) return;
-  Screen next = fit_frame(frame, LINES, COLS);
-  FrameUpdate update = diff(last_, next);
-  if (update.empty()) return;
-  if (last_.rows != next.rows || last_.columns != next.columns) {
-    // After a resize the terminal may show anything: repaint it whole.
-    erase();
-    clearok(curscr, TRUE);
-  }
-  if (update.scroll) apply_scroll(update.scroll->top, update.scroll->bottom, update.scroll->lines);
-  for (const RowSpan& span : update.spans) {
-    for (int column = span.first; column <= span.last; ++column) {
-      const ScreenCell& cell = next.at(span.row, column);
-      if (cell.character != kContinuation) draw_cell(span.row, column, cell);
+  if (screen_) frames_->present(frame);
+}
+
+void TerminalScreen::redraw() {
+  if (screen_) frames_->reset(LINES, COLS);
+}
+
+void TerminalScreen::DeviceSink::write(std::string_view bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // the terminal is gone; reading keys will tell
     }
   }
-  wnoutrefresh(stdscr);
-  doupdate();
-  last_ = std::move(next);
-}
-
-void TerminalScreen::apply_scroll(int top, int bottom, int lines) {
-  scrollok(stdscr, TRUE);
-  wsetscrreg(stdscr, top, bottom);
-  wscrl(stdscr, lines);
-  wsetscrreg(stdscr, 0, LINES - 1);
-  scrollok(stdscr, FALSE);
-}
-
-void TerminalScreen::draw_cell(int row, int column, const ScreenCell& cell) {
-  int foreground = cell.attribute & 0x07;
-  int background = cell.attribute >> 4 & 0x07;
-  attr_t attributes = cell.attribute & 0x08 ? A_BOLD : A_NORMAL;
-  short pair = 0;
-  if (colours_) {
-    pair = colour_pair(foreground, background);
-  } else if (background != 0) {
-    attributes |= A_REVERSE;
-  }
-  wchar_t text[2] = {static_cast<wchar_t>(cell.character), L'\0'};
-  if (cell.character == kPlaceholder && wcwidth(text[0]) != 1) text[0] = L'?';
-  cchar_t c;
-  setcchar(&c, text, attributes, pair, nullptr);
-  mvwadd_wch(stdscr, row, column, &c);
 }
 
 TerminalInput TerminalScreen::read(int timeout_ms) {
@@ -153,7 +103,10 @@ TerminalInput TerminalScreen::read(int timeout_ms) {
   int result = wget_wch(stdscr, &key);
   if (result == ERR) return {};
   if (result == KEY_CODE_YES && key == KEY_RESIZE) {
-    last_ = Screen();
+    // Curses has its own picture of the screen to bring out first; then
+    // the frame is drawn on a cleared terminal.
+    refresh();
+    frames_->reset(LINES, COLS);
     return {TerminalInput::RESIZED, {}};
   }
   auto pc_key = pc_key_from_terminal(static_cast<int>(key), result == KEY_CODE_YES);

@@ -1,13 +1,17 @@
 // The user's terminal taken over through curses: on /dev/tty, so that it
 // works with standard input and output redirected; on the alternate screen;
-// keys unechoed, one at a time. Frames go out as differences.
+// keys unechoed, one at a time. Curses reads the keys; the frames are
+// written by the host itself (frame_writer.h), each one as one write.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "machine/host/monitor/screen.h"
+#include "machine/host/terminal/frame_writer.h"
 #include "machine/pc/pc.h"
 
 struct screen;
@@ -33,6 +37,9 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   void present(const Screen& frame);
+  // The terminal may show anything (back from a stop): the next present
+  // draws the whole frame.
+  void redraw();
   // The next key, waiting at most `timeout_ms`. A resize makes the next
   // present redraw everything.
   TerminalInput read(int timeout_ms);
@@ -42,15 +49,17 @@ class TerminalScreen {
   void restore();
 
  private:
-  void apply_scroll(int top, int bottom, int lines);
-  void draw_cell(int row, int column, const ScreenCell& cell);
+  // All of a frame in one write, whatever the terminal takes at a time.
+  struct DeviceSink final : TerminalSink {
+    int fd = -1;
+    void write(std::string_view bytes) override;
+  };
 
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
   struct screen* screen_ = nullptr;
-  bool colours_ = false;
-  bool default_colours_ = false;
-  Screen last_;
+  DeviceSink sink_;
+  std::unique_ptr<FramePresenter> frames_;
 };
 
 }  // namespace vokri

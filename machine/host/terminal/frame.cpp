@@ -83,17 +83,6 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column) 
   return 2;
 }
 
-bool pixels_blank(const Pc& pc, int row, int column, uint8_t background) {
-  int top = row * pc.cell_height();
-  int left = column * 8;
-  for (int y = top; y < top + pc.cell_height(); ++y) {
-    for (int x = left; x < left + 8; ++x) {
-      if (pc.pixel(x, y) != background) return false;
-    }
-  }
-  return true;
-}
-
 void put_glyph(Screen& frame, const RecognisedGlyph& glyph) {
   if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
   auto c = code_point_of_utf8(glyph.character);
@@ -123,8 +112,8 @@ int terminal_width(char32_t c) {
   return width == 1 || width == 2 ? width : -1;
 }
 
-Screen terminal_frame(const Pc& pc, const Screen& console,
-                      const std::vector<RecognisedGlyph>& glyphs) {
+Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
+                      const std::vector<bool>& inked) {
   Screen frame(console.rows, console.columns);
   std::vector<bool> covered = glyph_cells(frame, glyphs);
   for (int row = 0; row < frame.rows; ++row) {
@@ -132,8 +121,7 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
       const ScreenCell& cell = console.at(row, column);
       size_t at = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
                   static_cast<size_t>(column);
-      if (cell.character == U' ' && !covered[at] &&
-          !pixels_blank(pc, row, column, static_cast<uint8_t>(cell.attribute >> 4 & 0x07))) {
+      if (cell.character == U' ' && !covered[at] && inked[at]) {
         frame.at(row, column) = {kPlaceholder, cell.attribute};
         ++column;
         continue;
@@ -143,6 +131,15 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
   }
   for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph);
   return frame;
+}
+
+Screen terminal_frame(const Pc& pc, const Screen& console,
+                      const std::vector<RecognisedGlyph>& glyphs) {
+  std::vector<bool> inked;
+  for (int row = 0; row < console.rows; ++row)
+    for (int column = 0; column < console.columns; ++column)
+      inked.push_back(cell_inked(pc, row, column));
+  return terminal_frame(console, glyphs, inked);
 }
 
 }  // namespace vokri

@@ -31,5 +31,8 @@ Screen fit_frame(const Screen& frame, int rows, int columns);
 // placeholders, so nothing on the screen is lost unseen.
 Screen terminal_frame(const Pc& pc, const Screen& console,
                       const std::vector<RecognisedGlyph>& glyphs);
+// The same from what a LiveMonitor keeps: `inked` per cell, row by row.
+Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
+                      const std::vector<bool>& inked);
 
 }  // namespace vokri

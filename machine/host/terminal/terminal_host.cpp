@@ -122,10 +122,18 @@ void TerminalHost::enter_screen() {
   }
 }
 
+void TerminalHost::set_monitor(Monitor* monitor) {
+  monitor_ = monitor ? std::make_unique<LiveMonitor>(monitor->recogniser()) : nullptr;
+}
+
+// Only the cells the PC changed are read again; with none changed, nothing
+// is done.
 void TerminalHost::present() {
   if (!screen_ || !pc_ || !monitor_) return;
-  screen_->present(terminal_frame(*pc_, monitor_->console(*pc_), monitor_->glyphs(*pc_)));
   last_present_ = std::chrono::steady_clock::now();
+  if (monitor_->update(*pc_).empty() && !frame_stale_) return;
+  frame_stale_ = false;
+  screen_->present(terminal_frame(monitor_->console(), monitor_->glyphs(), monitor_->inked()));
 }
 
 std::optional<std::string> TerminalHost::environment(const std::string& name) {
@@ -162,6 +170,7 @@ void TerminalHost::read_terminal(int timeout_ms) {
       return;
     }
     if (input.kind == TerminalInput::RESIZED) {
+      frame_stale_ = true;
       present();
       continue;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/host/common/printer_channel.h"
+#include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/terminal/curses_screen.h"
 #include "machine/host/terminal/line_mode.h"
@@ -34,7 +35,7 @@ class TerminalHost final : public PcHost {
   void attach(const Pc& pc) { pc_ = &pc; }
   // The monitor that reads the PC's screen for the terminal (with the
   // system's font); nothing is presented without one.
-  void set_monitor(Monitor* monitor) { monitor_ = monitor; }
+  void set_monitor(Monitor* monitor);
 
   // The end of the run: pending text out, typed keys dropped, the terminal
   // as it was found. Idempotent.
@@ -67,7 +68,8 @@ class TerminalHost final : public PcHost {
   PcConfig config_;
   bool utf8_ = false;
   const Pc* pc_ = nullptr;
-  Monitor* monitor_ = nullptr;
+  std::unique_ptr<LiveMonitor> monitor_;
+  bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
   LineModeConverter line_mode_;
   std::string text_out_;
   bool text_out_broken_ = false;

@@ -1,0 +1,83 @@
+#include "machine/host/monitor/live_monitor.h"
+
+#include "machine/pc/change_marks.h"
+
+namespace vokri {
+
+void LiveMonitor::start(const Pc& pc) {
+  rows_ = pc.rows();
+  columns_ = pc.columns();
+  cell_height_ = pc.cell_height();
+  const size_t cells = static_cast<size_t>(rows_) * static_cast<size_t>(columns_);
+  console_ = Screen(rows_, columns_);
+  inked_.assign(cells, false);
+  dots_ = DotScreen(pc);
+  pair_slots_.assign(cells, -1);
+  pair_changed_.assign(cells, false);
+  row_changed_.assign(static_cast<size_t>(rows_), false);
+}
+
+// A pair of cells at `row` reads 16 scan lines down from its top: with
+// cells lower than that, it also shows rows below it.
+void LiveMonitor::mark_pairs(int row, int column) {
+  const int first_row = std::max(0, row - 15 / cell_height_);
+  for (int r = first_row; r <= row; ++r) {
+    for (int c = std::max(0, column - 1); c <= column && c + 1 < columns_; ++c)
+      pair_changed_[static_cast<size_t>(r * columns_ + c)] = true;
+    row_changed_[static_cast<size_t>(r)] = true;
+  }
+}
+
+void LiveMonitor::read_cells(const Pc& pc, int row) {
+  const ChangeMarks& marks = pc.changes();
+  for (int column = 0; column < columns_; ++column) {
+    if (!everything_ && marks.cell(row, column) <= seen_) continue;
+    changed_.push_back(row * columns_ + column);
+    dots_.read(pc, column, row * cell_height_, cell_height_);
+    inked_[static_cast<size_t>(row * columns_ + column)] = cell_inked(pc, row, column);
+    mark_pairs(row, column);
+  }
+  read_console_row(pc, console_, row, sjis_);
+}
+
+void LiveMonitor::recognise_pairs() {
+  glyphs_.clear();
+  for (int row = 0; row < rows_; ++row) {
+    int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
+    for (int column = 0; row_changed_[static_cast<size_t>(row)] && column + 1 < columns_;
+         ++column) {
+      const auto at = static_cast<size_t>(row * columns_ + column);
+      if (!pair_changed_[at]) continue;
+      pair_changed_[at] = false;
+      slots[column] = recogniser_.slot_of(dots_.pair_at(column, row * cell_height_));
+    }
+    row_changed_[static_cast<size_t>(row)] = false;
+    recogniser_.walk_row(row, slots, columns_, glyphs_);
+  }
+}
+
+const std::vector<int>& LiveMonitor::update(const Pc& pc) {
+  changed_.clear();
+  if (pc.rows() != rows_ || pc.columns() != columns_ || pc.cell_height() != cell_height_) {
+    start(pc);
+    everything_ = true;
+  }
+  const uint64_t now = pc.changes().generation();
+  const bool font_news = recogniser_.font_loaded() != font_loaded_;
+  if (now == seen_ && !everything_ && !font_news) return changed_;
+  const ChangeMarks& marks = pc.changes();
+  for (int row = 0; row < rows_; ++row)
+    if (everything_ || marks.row(row) > seen_) read_cells(pc, row);
+  if (font_news) {
+    // The glyphs the pixels show are known from now on.
+    font_loaded_ = recogniser_.font_loaded();
+    pair_changed_.assign(pair_changed_.size(), true);
+    row_changed_.assign(row_changed_.size(), true);
+  }
+  recognise_pairs();
+  seen_ = now;
+  everything_ = false;
+  return changed_;
+}
+
+}  // namespace vokri

@@ -1,0 +1,50 @@
+// The monitor kept up to date for a host that shows it again and again: at
+// each update only the cells the PC marks as changed since the last one are
+// read again (their pixels, their glyph pairs, their row of console text),
+// and an update with nothing changed does nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/host/monitor/monitor.h"
+
+namespace vokri {
+
+class LiveMonitor {
+ public:
+  explicit LiveMonitor(const GlyphRecogniser& recogniser) : recogniser_(recogniser) {}
+
+  // Reads what changed; returns the cells read again (row * columns +
+  // column, in order), empty when nothing changed.
+  const std::vector<int>& update(const Pc& pc);
+
+  // As Monitor::read would give them now.
+  const Screen& console() const { return console_; }
+  const std::vector<RecognisedGlyph>& glyphs() const { return glyphs_; }
+  // Per cell (row * columns + column): pixels besides its background.
+  const std::vector<bool>& inked() const { return inked_; }
+
+ private:
+  void start(const Pc& pc);
+  void read_cells(const Pc& pc, int row);
+  void mark_pairs(int row, int column);
+  void recognise_pairs();
+
+  const GlyphRecogniser& recogniser_;
+  uint64_t seen_ = 0;  // the PC's change generation at the last update
+  bool everything_ = true;
+  bool font_loaded_ = false;
+  int rows_ = 0, columns_ = 0, cell_height_ = 0;
+  std::vector<int> changed_;
+  Screen console_;
+  std::vector<RecognisedGlyph> glyphs_;
+  std::vector<bool> inked_;
+  DotScreen dots_;
+  std::vector<int> pair_slots_;     // per cell: the slot its pair with the next shows, or -1
+  std::vector<bool> pair_changed_;  // per cell: its pair is to be recognised again
+  std::vector<bool> row_changed_;
+  SjisDecoder sjis_;
+};
+
+}  // namespace vokri

@@ -1,0 +1,204 @@
+#include "machine/host/terminal/frame_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cwchar>
+
+#include "machine/host/terminal/frame.h"
+
+namespace vokri {
+
+namespace {
+
+// PC colour order (blue before red) to ANSI colour numbers.
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A run of blanks at least this long at the end of a row is erased rather
+// than written.
+constexpr int kEraseAtLeast = 4;
+
+bool plain_blank(const ScreenCell& cell) {
+  return cell.character == U' ' && (cell.attribute & 0x70) == 0;
+}
+
+// The first column from which the row of `frame` is blank in normal colours.
+int blank_tail(const Screen& frame, int row) {
+  int column = frame.columns;
+  while (column > 0 && plain_blank(frame.at(row, column - 1))) --column;
+  return column;
+}
+
+}  // namespace
+
+std::string terminal_bytes(char32_t c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+  if (length == static_cast<size_t>(-1)) return "?";
+  return std::string(bytes, length);
+}
+
+void FrameWriter::forget() {
+  clear_first_ = true;
+  style_known_ = false;
+  row_ = column_ = -1;
+  region_top_ = region_bottom_ = -1;
+}
+
+void FrameWriter::put(const std::string& control) { out_ += control; }
+
+FrameWriter::Style FrameWriter::style_of(uint8_t attribute) const {
+  Style style;
+  const int foreground = attribute & 0x07;
+  const int background = attribute >> 4 & 0x07;
+  style.bold = (attribute & 0x08) != 0;
+  if (!strings_.colours) {
+    style.reverse = background != 0;
+    return style;
+  }
+  // Normal text (light grey on black) is the terminal's own normal.
+  const bool defaults = strings_.default_colours;
+  style.foreground =
+      defaults && foreground == 7 ? -1 : kAnsiColour[static_cast<size_t>(foreground)];
+  style.background =
+      defaults && background == 0 ? -1 : kAnsiColour[static_cast<size_t>(background)];
+  return style;
+}
+
+void FrameWriter::set_style(const Style& style) {
+  if (style_known_ && style == style_) return;
+  // Bold, reverse and the default colours come back only by starting over.
+  bool reset = !style_known_ || (style_.bold && !style.bold) ||
+               (style_.reverse && !style.reverse) ||
+               (style.foreground < 0 && style_.foreground >= 0) ||
+               (style.background < 0 && style_.background >= 0);
+  if (reset) {
+    put(strings_.sgr0);
+    style_ = Style{};
+    style_known_ = true;
+  }
+  if (style.bold && !style_.bold) put(strings_.bold);
+  if (style.reverse && !style_.reverse) put(strings_.rev);
+  if (style.foreground != style_.foreground) put(with_parameters(strings_.setaf, style.foreground));
+  if (style.background != style_.background) put(with_parameters(strings_.setab, style.background));
+  style_ = style;
+}
+
+void FrameWriter::move_to(int row, int column) {
+  if (row == row_ && column == column_) return;
+  if (row == row_ && column_ >= 0 && column == 0) {
+    put("\r");
+  } else if (row == row_ && column_ >= 0 && !strings_.hpa.empty()) {
+    put(with_parameters(strings_.hpa, column));
+  } else {
+    put(with_parameters(strings_.cup, row, column));
+  }
+  row_ = row;
+  column_ = column;
+}
+
+// Scrolled-in rows take the current background on some terminals: scroll
+// in normal colours.
+void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) {
+  const int lines = scroll.lines > 0 ? scroll.lines : -scroll.lines;
+  const std::string& one = scroll.lines > 0 ? strings_.ind : strings_.ri;
+  const std::string& many = scroll.lines > 0 ? strings_.indn : strings_.rin;
+  if (strings_.csr.empty() || one.empty()) {
+    // No way to scroll a band: the band is written whole.
+    for (int row = scroll.top; row <= scroll.bottom; ++row)
+      put_cells(next, row, 0, next.columns - 1);
+    return;
+  }
+  set_style(style_of(0x07));
+  if (region_top_ != scroll.top || region_bottom_ != scroll.bottom) {
+    put(with_parameters(strings_.csr, scroll.top, scroll.bottom));
+    region_top_ = scroll.top;
+    region_bottom_ = scroll.bottom;
+    row_ = column_ = -1;  // setting the region homes the cursor on some terminals
+  }
+  move_to(scroll.lines > 0 ? scroll.bottom : scroll.top, 0);
+  if (lines > 1 && !many.empty()) {
+    put(with_parameters(many, lines));
+  } else {
+    for (int i = 0; i < lines; ++i) put(one);
+  }
+  // Some terminals take a line feed as a new line: the column is 0 either way.
+  column_ = 0;
+}
+
+void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
+  for (int column = first; column <= last; ++column) {
+    const ScreenCell& cell = next.at(row, column);
+    if (cell.character == kContinuation) continue;
+    const bool wide =
+        column + 1 < next.columns && next.at(row, column + 1).character == kContinuation;
+    const int width = wide ? 2 : 1;
+    if (strings_.last_cell_wraps && row == next.rows - 1 && column + width >= next.columns)
+      return;
+    move_to(row, column);
+    set_style(style_of(cell.attribute));
+    char32_t c = cell.character;
+    if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
+    out_ += terminal_bytes(c);
+    column_ += width;
+    // In the last column the cursor waits to wrap: where it is is unsure.
+    if (column_ >= next.columns) column_ = -1;
+  }
+}
+
+void FrameWriter::put_span(const Screen& next, const RowSpan& span) {
+  const int tail = blank_tail(next, span.row);
+  const bool erase = !strings_.el.empty() && span.last >= tail &&
+                     span.last - std::max(tail, span.first) + 1 >= kEraseAtLeast;
+  if (!erase) {
+    put_cells(next, span.row, span.first, span.last);
+    return;
+  }
+  put_cells(next, span.row, span.first, tail - 1);
+  move_to(span.row, std::max(tail, span.first));
+  set_style(style_of(0x07));
+  put(strings_.el);
+}
+
+std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
+  out_.clear();
+  if (clear_first_) {
+    set_style(style_of(0x07));
+    put(strings_.clear);
+    row_ = column_ = 0;
+    clear_first_ = false;
+  }
+  if (update.scroll) scroll_band(*update.scroll, next);
+  for (const RowSpan& span : update.spans) put_span(next, span);
+  return std::move(out_);
+}
+
+std::string FrameWriter::leave(int rows) {
+  out_.clear();
+  if (region_top_ >= 0 && !strings_.csr.empty()) put(with_parameters(strings_.csr, 0, rows - 1));
+  if (style_known_ && !(style_ == Style{})) put(strings_.sgr0);
+  forget();
+  return std::move(out_);
+}
+
+void FramePresenter::reset(int rows, int columns) {
+  writer_.forget();
+  last_ = Screen(rows, columns);
+}
+
+void FramePresenter::present(const Screen& frame) {
+  Screen next = fit_frame(frame, last_.rows, last_.columns);
+  FrameUpdate update = diff(last_, next);
+  if (update.empty() && !writer_.clearing()) return;
+  sink_.write(writer_.frame(update, next));
+  last_ = std::move(next);
+}
+
+void FramePresenter::leave() {
+  std::string bytes = writer_.leave(last_.rows);
+  if (!bytes.empty()) sink_.write(bytes);
+}
+
+}  // namespace vokri

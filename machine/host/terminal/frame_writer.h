@@ -1,0 +1,118 @@
+// The bytes that bring a terminal from the frame it shows to the next one,
+// in the terminal's own control strings. The writer remembers what it left
+// the terminal in (cursor, colours, scroll region), so a frame sends only
+// what changes: the scroll region is set once and kept, colours are changed
+// only where a run of cells needs others, the cursor moves the shortest way
+// it knows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "machine/host/monitor/screen.h"
+#include "machine/host/terminal/diff.h"
+
+namespace vokri {
+
+// The terminal's control strings by their terminfo names (empty: it has
+// none), and its flags.
+struct TerminalStrings {
+  std::string cup;    // cursor to row, column
+  std::string hpa;    // cursor to a column of its row
+  std::string csr;    // scroll region: top, bottom row
+  std::string ind;    // up a line, at the region's bottom
+  std::string ri;     // down a line, at the region's top
+  std::string indn;   // up n lines
+  std::string rin;    // down n lines
+  std::string clear;  // blank, cursor home
+  std::string el;     // blank to the end of the line
+  std::string sgr0;   // normal rendition
+  std::string bold;
+  std::string rev;
+  std::string setaf;  // ANSI colour number
+  std::string setab;
+  bool colours = false;            // eight colours at least
+  bool default_colours = false;    // light grey on black is the terminal's own normal
+  bool bce = false;   // bce: erased and scrolled-in cells take the background
+  bool last_cell_wraps = false;  // am without xenl: writing the last cell scrolls
+};
+
+// The strings of the terminal curses has set up.
+TerminalStrings terminfo_strings();
+// A control string with its parameters filled in (terminfo's %-codes).
+std::string with_parameters(const std::string& control, int first, int second = 0);
+
+class FrameWriter {
+ public:
+  explicit FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+
+  // The terminal shows something unknown (a start, a resize): the next
+  // frame clears it first and assumes nothing about its state.
+  void forget();
+  // `update` is diff(shown, next) for a terminal that shows `shown` (blank
+  // after forget()).
+  std::string frame(const FrameUpdate& update, const Screen& next);
+  // Back to the terminal's whole screen as scroll region and its normal
+  // colours, for whoever uses the terminal next.
+  std::string leave(int rows);
+  // The next frame starts by clearing the terminal.
+  bool clearing() const { return clear_first_; }
+
+ private:
+  struct Style {
+    int foreground = -1;  // terminal colour, -1 its default
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Style&) const = default;
+  };
+  Style style_of(uint8_t attribute) const;
+  void set_style(const Style& style);
+  void move_to(int row, int column);
+  void scroll_band(const TerminalScroll& scroll, const Screen& next);
+  void put_cells(const Screen& next, int row, int first, int last);
+  void put_span(const Screen& next, const RowSpan& span);
+  void put(const std::string& control);
+
+  TerminalStrings strings_;
+  std::string out_;
+  bool clear_first_ = true;
+  bool style_known_ = false;
+  Style style_;
+  int row_ = -1;     // cursor, -1 unknown
+  int column_ = -1;  // -1 unknown (also while a wrap is pending)
+  int region_top_ = -1, region_bottom_ = -1;
+};
+
+// Where a frame's bytes go: one call a frame.
+class TerminalSink {
+ public:
+  virtual ~TerminalSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+// The frames shown on a terminal: each one sent as one write of its
+// difference to the one before, nothing for a frame like the last.
+class FramePresenter {
+ public:
+  FramePresenter(TerminalStrings strings, TerminalSink& sink)
+      : writer_(std::move(strings)), sink_(sink) {}
+  // The terminal has this size and shows something unknown.
+  void reset(int rows, int columns);
+  // The frame cut or padded to the terminal's size.
+  void present(const Screen& frame);
+  // Hands the terminal back in its normal state.
+  void leave();
+
+ private:
+  FrameWriter writer_;
+  TerminalSink& sink_;
+  Screen last_;
+};
+
+// The terminal's bytes of a character in the locale's character set; "?"
+// when it has none.
+std::string terminal_bytes(char32_t c);
+
+}  // namespace vokri

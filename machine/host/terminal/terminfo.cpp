@@ -1,0 +1,50 @@
+// terminfo through curses: kept apart, as term.h defines macros named like
+// ordinary words (lines, columns).
+#include "machine/host/terminal/frame_writer.h"
+// After every other header.
+#include <curses.h>
+#include <term.h>
+
+namespace vokri {
+
+namespace {
+
+std::string string_capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+}  // namespace
+
+TerminalStrings terminfo_strings() {
+  TerminalStrings s;
+  s.cup = string_capability("cup");
+  s.hpa = string_capability("hpa");
+  s.csr = string_capability("csr");
+  s.ind = string_capability("ind");
+  s.ri = string_capability("ri");
+  s.indn = string_capability("indn");
+  s.rin = string_capability("rin");
+  s.clear = string_capability("clear");
+  s.el = string_capability("el");
+  s.sgr0 = string_capability("sgr0");
+  s.bold = string_capability("bold");
+  s.rev = string_capability("rev");
+  s.setaf = string_capability("setaf");
+  s.setab = string_capability("setab");
+  s.colours = tigetnum("colors") >= 8 && !s.setaf.empty() && !s.setab.empty();
+  s.default_colours = s.colours && !string_capability("op").empty();
+  s.bce = flag("bce");
+  s.last_cell_wraps = flag("am") && !flag("xenl");
+  return s;
+}
+
+std::string with_parameters(const std::string& control, int first, int second) {
+  const char* filled = tiparm(control.c_str(), first, second);
+  return filled ? filled : "";
+}
+
+}  // namespace vokri

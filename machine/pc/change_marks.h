@@ -1,0 +1,65 @@
+// When each console cell last changed, in its contents or in its pixels, as
+// a generation number. A host that remembers the generation it last read
+// finds what changed since by comparing numbers: no pass over video memory,
+// and nothing at all to do when the generation hasn't moved. Several hosts
+// may read the same marks; reading changes nothing.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "machine/pc/video_ram.h"
+
+namespace vokri {
+
+class ChangeMarks {
+ public:
+  ChangeMarks(int columns, int rows);
+
+  uint64_t generation() const { return generation_; }
+  uint64_t cell(int row, int column) const {
+    return std::max(cells_[index(row, column)], everything_);
+  }
+  // The latest change of any cell of the row.
+  uint64_t row(int row) const { return std::max(rows_[static_cast<size_t>(row)], everything_); }
+
+  void mark_cell(int row, int column);
+  void mark_span(int row, int left, int right);
+  void mark_everything() { everything_ = ++generation_; }
+
+ private:
+  size_t index(int row, int column) const {
+    return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+  }
+
+  int columns_;
+  uint64_t generation_ = 0;
+  uint64_t everything_ = 0;
+  std::vector<uint64_t> cells_;
+  std::vector<uint64_t> rows_;
+};
+
+// Which cell a byte of video memory is shown in. Layouts where one byte
+// shows in several places (a pitch below the column count, a screen larger
+// than the 64 KiB it wraps in) are not `exact`: there every write counts as
+// a change of everything.
+class VideoCellMap {
+ public:
+  VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height);
+  bool exact() const { return exact_; }
+  // Row and column of the cell whose pixels the byte holds, if it is shown.
+  std::optional<std::pair<int, int>> cell_of(uint16_t offset) const;
+
+ private:
+  ScanLayout layout_;
+  int columns_;
+  int cell_height_;
+  uint32_t scan_lines_;
+  bool exact_;
+};
+
+}  // namespace vokri
