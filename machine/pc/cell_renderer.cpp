@@ -1,5 +1,7 @@
 #include "machine/pc/cell_renderer.h"
 
+#include <array>
+
 #include "machine/pc/console_font.h"
 
 namespace vokri {
@@ -45,9 +47,24 @@ void CellRenderer::render(int row, int column) {
   const VideoRam::Colours colours = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
                                                  static_cast<uint8_t>((attribute >> 4) & 0x07));
   const auto top = static_cast<uint32_t>(row * cell_height_);
-  for (int y = 0; y < cell_height_; ++y) {
-    const uint8_t bits = rows[font_row_[static_cast<size_t>(y)] * stride];
-    ram_.put(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column), bits, colours);
+  const auto x = static_cast<uint32_t>(column);
+  if (ram_.layout().palmtop) {
+    for (int y = 0; y < cell_height_; ++y)
+      ram_.put(top + static_cast<uint32_t>(y), x, rows[font_row_[static_cast<size_t>(y)] * stride],
+               colours);
+    return;
+  }
+  // VGA scan lines follow each other a pitch apart, in four planes.
+  std::array<uint8_t*, 4> planes{};
+  for (int p = 0; p < 4; ++p) planes[static_cast<size_t>(p)] = ram_.plane_data(p);
+  const uint8_t* font_row = font_row_.data();
+  const uint32_t pitch = ram_.layout().bytes_per_line;
+  uint16_t offset = ram_.offset_of(top, x);
+  for (int y = 0; y < cell_height_; ++y, offset = static_cast<uint16_t>(offset + pitch)) {
+    const uint8_t bits = rows[font_row[y] * stride];
+    const auto inverse = static_cast<uint8_t>(~bits);
+    for (size_t p = 0; p < 4; ++p)
+      planes[p][offset] = static_cast<uint8_t>((bits & colours.fg[p]) | (inverse & colours.bg[p]));
   }
 }
 

@@ -7,10 +7,6 @@ ChangeMarks::ChangeMarks(int columns, int rows)
       cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0),
       rows_(static_cast<size_t>(rows), 0) {}
 
-void ChangeMarks::mark_cell(int row, int column) {
-  cells_[index(row, column)] = rows_[static_cast<size_t>(row)] = ++generation_;
-}
-
 void ChangeMarks::mark_span(int row, int left, int right) {
   ++generation_;
   for (int column = left; column <= right; ++column) cells_[index(row, column)] = generation_;
@@ -20,13 +16,14 @@ void ChangeMarks::mark_span(int row, int left, int right) {
 VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height)
     : layout_(layout),
       columns_(columns),
-      cell_height_(cell_height),
       scan_lines_(static_cast<uint32_t>(rows) * static_cast<uint32_t>(cell_height)) {
   const uint32_t pitch = layout.bytes_per_line;
   // The palmtop keeps even and odd scan lines in two banks of 8 KiB.
   const uint32_t lines_a_bank = layout.palmtop ? (scan_lines_ + 1) / 2 : scan_lines_;
   const uint32_t bank_size = layout.palmtop ? 0x2000 : 0x10000;
   exact_ = pitch >= static_cast<uint32_t>(columns) && lines_a_bank * pitch <= bank_size;
+  if (exact_) per_pitch_ = (uint64_t{1} << 32) / pitch + 1;
+  per_cell_height_ = (uint64_t{1} << 32) / static_cast<uint32_t>(cell_height) + 1;
 }
 
 std::optional<std::pair<int, int>> VideoCellMap::cell_of(uint16_t offset) const {
@@ -36,11 +33,11 @@ std::optional<std::pair<int, int>> VideoCellMap::cell_of(uint16_t offset) const 
     odd = 1;
     relative -= 0x2000;
   }
-  const uint32_t column = relative % layout_.bytes_per_line;
-  uint32_t y = relative / layout_.bytes_per_line;
-  if (layout_.palmtop) y = 2 * y + odd;
+  const auto line = static_cast<uint32_t>(relative * per_pitch_ >> 32);
+  const uint32_t column = relative - line * layout_.bytes_per_line;
+  const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
   if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
-  return std::make_pair(static_cast<int>(y) / cell_height_, static_cast<int>(column));
+  return std::make_pair(static_cast<int>(y * per_cell_height_ >> 32), static_cast<int>(column));
 }
 
 }  // namespace vokri

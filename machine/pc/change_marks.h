@@ -27,7 +27,9 @@ class ChangeMarks {
   // The latest change of any cell of the row.
   uint64_t row(int row) const { return std::max(rows_[static_cast<size_t>(row)], everything_); }
 
-  void mark_cell(int row, int column);
+  void mark_cell(int row, int column) {
+    cells_[index(row, column)] = rows_[static_cast<size_t>(row)] = ++generation_;
+  }
   void mark_span(int row, int left, int right);
   void mark_everything() { everything_ = ++generation_; }
 
@@ -57,9 +59,11 @@ class VideoCellMap {
  private:
   ScanLayout layout_;
   int columns_;
-  int cell_height_;
   uint32_t scan_lines_;
   bool exact_;
+  // Divisions by multiplication: exact for dividends below 2^16.
+  uint64_t per_pitch_ = 0;
+  uint64_t per_cell_height_ = 0;
 };
 
 }  // namespace vokri

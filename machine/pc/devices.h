@@ -37,6 +37,7 @@ struct Pc::Devices final : CellObserver {
   VideoRam ram;
   VideoCellMap video_cells;
   ChangeMarks marks;
+  std::array<uint8_t*, 4> planes;  // the VGA's planes in `ram` (the palmtop has plane 0 only)
   GraphicsRegisters graphics;
   PlaneBytes latches{};
   uint8_t crtc_index = 0;

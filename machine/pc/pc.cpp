@@ -27,6 +27,7 @@ Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
       ram(layout_of(resolved)),
       video_cells(layout_of(resolved), resolved.columns, resolved.rows, resolved.cell_height),
       marks(resolved.columns, resolved.rows),
+      planes{ram.plane_data(0), ram.plane_data(1), ram.plane_data(2), ram.plane_data(3)},
       console(resolved.columns, resolved.rows, *this),
       renderer(console, ram, resolved.cell_height),
       keyboard(host) {}
@@ -90,6 +91,16 @@ void Pc::port_out8(uint16_t port, uint8_t value) { devices_->port_out(port, valu
 
 // OUT DX, AX: the low byte to the port, the high byte to the next.
 void Pc::port_out16(uint16_t port, uint16_t value) {
+  if (port == 0x3CE) {  // index and data of a graphics controller register at once
+    devices_->graphics.index = value & 0x0F;
+    if (devices_->graphics.index == 0x08) {  // the Bit Mask, a glyph painter's every byte
+      devices_->graphics.bit_mask = static_cast<uint8_t>(value >> 8);
+      return;
+    }
+    set_graphics_register(devices_->graphics, devices_->graphics.index,
+                          static_cast<uint8_t>(value >> 8));
+    return;
+  }
   devices_->port_out(port, static_cast<uint8_t>(value & 0xFF));
   devices_->port_out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
@@ -108,13 +119,13 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
     auto at = window_offset(kVgaSegment, segment, offset);
     if (!at) return;
     const PlaneBytes planes = vga_write(d.graphics, d.latches, value);
-    bool differs = false;
-    for (int p = 0; p < 4; ++p) {
-      uint8_t& stored = d.ram.at(p, *at);
-      differs = differs || stored != planes[static_cast<size_t>(p)];
-      stored = planes[static_cast<size_t>(p)];
+    uint8_t differs = 0;
+    for (size_t p = 0; p < 4; ++p) {
+      uint8_t& stored = d.planes[p][*at];
+      differs |= static_cast<uint8_t>(stored ^ planes[p]);
+      stored = planes[p];
     }
-    d.video_written(*at, differs);
+    d.video_written(*at, differs != 0);
   }
   tell_host();
 }

@@ -92,7 +92,8 @@ void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value
   }
 }
 
-PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches, uint8_t cpu_byte) {
+PlaneBytes vga_write_any(const GraphicsRegisters& regs, const PlaneBytes& latches,
+                         uint8_t cpu_byte) {
   const int write_mode = regs.mode & 3;
   if (write_mode == 1) return latches;
 

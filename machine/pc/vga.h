@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vokri {
@@ -30,7 +31,24 @@ void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value
 
 // What a CPU write of `cpu_byte` stores in the four planes, given the latches
 // (all planes enabled by the sequencer's map mask).
-PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches, uint8_t cpu_byte);
+PlaneBytes vga_write_any(const GraphicsRegisters& regs, const PlaneBytes& latches,
+                         uint8_t cpu_byte);
+
+inline uint8_t expand_bit(uint8_t bits, size_t plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
+
+inline PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches,
+                            uint8_t cpu_byte) {
+  // The glyph painter's write: Set/Reset in every plane through the bit mask.
+  if ((regs.mode & 3) == 0 && regs.enable_set_reset == 0x0F && (regs.data_rotate & 0x18) == 0) {
+    const uint8_t mask = regs.bit_mask;
+    PlaneBytes planes;
+    for (size_t p = 0; p < 4; ++p)
+      planes[p] =
+          static_cast<uint8_t>((expand_bit(regs.set_reset, p) & mask) | (latches[p] & ~mask));
+    return planes;
+  }
+  return vga_write_any(regs, latches, cpu_byte);
+}
 
 // What a CPU read returns once the latches hold the four planes' bytes.
 uint8_t vga_read(const GraphicsRegisters& regs, const PlaneBytes& latches);

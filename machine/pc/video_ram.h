@@ -31,6 +31,7 @@ class VideoRam {
   int plane_count() const { return plane_count_; }
   const ScanLayout& layout() const { return layout_; }
   uint16_t offset_of(uint32_t y, uint32_t column) const { return scan_offset(layout_, y, column); }
+  uint8_t* plane_data(int plane) { return planes_[static_cast<size_t>(plane)].data(); }
   uint8_t& at(int plane, uint16_t offset) { return planes_[static_cast<size_t>(plane)][offset]; }
   uint8_t at(int plane, uint16_t offset) const {
     return planes_[static_cast<size_t>(plane)][offset];
