@@ -34,13 +34,22 @@ Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
-  marks.mark_cell(row, column);
+  // Where scan lines overlap, a cell's pixels show in other cells too.
+  if (video_cells.exact()) {
+    marks.mark_cell(row, column);
+  } else {
+    marks.mark_everything();
+  }
   changed = true;
 }
 
 void Pc::Devices::span_moved(int from, int to, int left, int right) {
   renderer.move_span(from, to, left, right);
-  marks.mark_span(to, left, right);
+  if (video_cells.exact()) {
+    marks.mark_span(to, left, right);
+  } else {
+    marks.mark_everything();
+  }
   changed = true;
 }
 

@@ -1,0 +1,132 @@
+// The live monitor reads again only what the PC marks as changed, and still
+// reads what a whole reading would.
+#include "machine/host/monitor/live_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/host/painted_glyphs.h"
+
+namespace vokri {
+namespace {
+
+struct QuietHost : PcHost {
+  PcKey wait_key() override { throw ProgramEnd{124}; }
+  bool key_waiting() override { return false; }
+};
+
+bool same_glyphs(const std::vector<RecognisedGlyph>& a, const std::vector<RecognisedGlyph>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].row != b[i].row || a[i].column != b[i].column || a[i].slot != b[i].slot ||
+        a[i].character != b[i].character)
+      return false;
+  }
+  return true;
+}
+
+// The live reading against a whole one.
+void expect_whole_reading(LiveMonitor& live, const Pc& pc, const GlyphRecogniser& recogniser,
+                          int step) {
+  live.update(pc);
+  SjisDecoder sjis;
+  EXPECT_EQ(live.console(), console_screen(pc, sjis)) << "step " << step;
+  EXPECT_TRUE(same_glyphs(live.glyphs(), recogniser.recognise(pc))) << "step " << step;
+  for (int row = 0; row < pc.rows(); ++row)
+    for (int column = 0; column < pc.columns(); ++column)
+      ASSERT_EQ(live.inked()[static_cast<size_t>(row * pc.columns() + column)],
+                cell_inked(pc, row, column))
+          << "step " << step << " cell " << row << "," << column;
+}
+
+struct Layout {
+  const char* name;
+  PcConfig config;
+};
+
+class LiveReading : public ::testing::TestWithParam<Layout> {};
+
+// Random screens of console text, painted glyphs (whole, overlapping, cut
+// by a scroll), scrolls, clears and stray bytes of video memory.
+TEST_P(LiveReading, EqualsAWholeReadingAfterEveryChange) {
+  QuietHost host;
+  Pc pc(GetParam().config, host);
+  auto font = font_with({{986, patterned(1)}, {987, patterned(2)}, {3336, patterned(3)}});
+  font->loaded = false;  // the font comes after the first screens
+  GlyphRecogniser recogniser(*font);
+  LiveMonitor live(recogniser);
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int columns = pc.columns(), rows = pc.rows();
+  for (int step = 0; step < 300; ++step) {
+    if (step == 40) font->loaded = true;
+    switch (pick(7)) {
+      case 0:
+        pc.bios_set_cursor(static_cast<uint8_t>(pick(rows)), static_cast<uint8_t>(pick(columns)));
+        for (const char* text : {"ab", "\x8a\xbf", "\x1b[47mX\x1b[0m", "\x88"})
+          if (pick(2))
+            for (const char* p = text; *p; ++p) pc.console_write(static_cast<uint8_t>(*p));
+        break;
+      case 1:
+      case 2:
+        paint(pc, pick(columns - 1), pick(rows), patterned(1 + pick(4)), pick(4) ? 0x0F : 0x07);
+        break;
+      case 3:
+        pc.bios_scroll_up(static_cast<uint8_t>(pick(3)), 0x00, 1, 0, static_cast<uint8_t>(rows - 2),
+                          static_cast<uint8_t>(columns - 1));
+        break;
+      case 4:
+        pc.bios_scroll_down(1, 0x70, 0, static_cast<uint8_t>(pick(4)),
+                            static_cast<uint8_t>(rows - 1), static_cast<uint8_t>(columns - 3));
+        break;
+      case 5:
+        pc.memory_write8(pc.config().palmtop ? 0xB800 : 0xA000,
+                         static_cast<uint16_t>(pc.vram_start() + pick(0x10000)),
+                         static_cast<uint8_t>(pick(256)));
+        break;
+      default:
+        if (pick(8) == 0) pc.console_clear();
+        break;
+    }
+    expect_whole_reading(live, pc, recogniser, step);
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, LiveReading,
+    ::testing::Values(Layout{"vga", {24, 6, 16, 0, 0, false}},
+                      Layout{"vga_tall_cells_wide_pitch", {24, 6, 19, 30, 0, false}},
+                      Layout{"vga_display_start", {24, 6, 16, 0, 65000, false}},
+                      Layout{"palmtop", {24, 6, 8, 0, 0, true}},
+                      Layout{"scan_lines_overlap", {24, 6, 16, 8, 0, false}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LiveMonitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
+  QuietHost host;
+  Pc pc({20, 4, 16, 0, 0, false}, host);
+  auto font = font_with({{986, patterned(1)}});
+  GlyphRecogniser recogniser(*font);
+  LiveMonitor live(recogniser);
+  pc.console_clear();
+  EXPECT_EQ(live.update(pc).size(), 80u);  // the first reading reads everything
+  EXPECT_TRUE(live.update(pc).empty());
+
+  paint(pc, 6, 2, patterned(1));
+  EXPECT_EQ(live.update(pc), (std::vector<int>{2 * 20 + 6, 2 * 20 + 7}));
+  ASSERT_EQ(live.glyphs().size(), 1u);
+  EXPECT_EQ(live.glyphs()[0].column, 6);
+
+  pc.bios_set_cursor(1, 3);
+  pc.console_write('x');
+  EXPECT_EQ(live.update(pc), (std::vector<int>{1 * 20 + 3}));
+  EXPECT_EQ(live.console().at(1, 3).character, U'x');
+  EXPECT_EQ(live.glyphs().size(), 1u);
+  EXPECT_TRUE(live.update(pc).empty());
+}
+
+}  // namespace
+}  // namespace vokri

@@ -1,0 +1,286 @@
+// Frames written to a terminal: a small xterm-like terminal reads the bytes
+// back, so that what it shows after each frame can be checked against the
+// frame, and a sink counts the writes.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwchar>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "machine/host/terminal/frame.h"
+#include "machine/host/terminal/frame_writer.h"
+
+namespace vokri {
+namespace {
+
+TerminalStrings xterm_strings() {
+  TerminalStrings s;
+  s.cup = "\x1b[%i%p1%d;%p2%dH";
+  s.hpa = "\x1b[%i%p1%dG";
+  s.csr = "\x1b[%i%p1%d;%p2%dr";
+  s.ind = "\n";
+  s.ri = "\x1bM";
+  s.indn = "\x1b[%p1%dS";
+  s.rin = "\x1b[%p1%dT";
+  s.clear = "\x1b[H\x1b[2J";
+  s.el = "\x1b[K";
+  s.sgr0 = "\x1b(B\x1b[m";
+  s.bold = "\x1b[1m";
+  s.rev = "\x1b[7m";
+  s.setaf = "\x1b[3%p1%dm";
+  s.setab = "\x1b[4%p1%dm";
+  s.colours = s.default_colours = s.bce = true;
+  return s;
+}
+
+struct TermCell {
+  char32_t character = U' ';
+  int foreground = -1, background = -1;
+  bool bold = false;
+};
+
+// The part of xterm the writer may use; anything else fails the test.
+class FakeTerminal final : public TerminalSink {
+ public:
+  FakeTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+
+  int writes = 0;
+  std::string last_bytes;
+
+  void write(std::string_view bytes) override {
+    ++writes;
+    last_bytes = std::string(bytes);
+    for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
+  }
+  const TermCell& at(int row, int column) const {
+    return cells_[static_cast<size_t>(row * columns_ + column)];
+  }
+
+ private:
+  TermCell& cell(int row, int column) {
+    return cells_[static_cast<size_t>(row * columns_ + column)];
+  }
+  TermCell blank() const { return TermCell{U' ', -1, background_, false}; }
+
+  void scroll(int lines) {  // > 0 up, within the region
+    for (int n = 0; n < (lines > 0 ? lines : -lines); ++n) {
+      for (int r = lines > 0 ? top_ : bottom_; lines > 0 ? r < bottom_ : r > top_;
+           r += lines > 0 ? 1 : -1)
+        for (int c = 0; c < columns_; ++c) cell(r, c) = cell(r + (lines > 0 ? 1 : -1), c);
+      for (int c = 0; c < columns_; ++c) cell(lines > 0 ? bottom_ : top_, c) = blank();
+    }
+  }
+
+  void csi(char final, const std::vector<int>& p) {
+    auto arg = [&](size_t i, int fallback) { return i < p.size() && p[i] ? p[i] : fallback; };
+    switch (final) {
+      case 'H':
+        row_ = arg(0, 1) - 1, column_ = arg(1, 1) - 1, pending_ = false;
+        break;
+      case 'G':
+        column_ = arg(0, 1) - 1, pending_ = false;
+        break;
+      case 'r':
+        top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1, row_ = column_ = 0;
+        break;
+      case 'S':
+        scroll(arg(0, 1));
+        break;
+      case 'T':
+        scroll(-arg(0, 1));
+        break;
+      case 'J':
+        for (TermCell& c : cells_) c = blank();
+        break;
+      case 'K':
+        for (int c = column_; c < columns_; ++c) cell(row_, c) = blank();
+        break;
+      case 'm':
+        for (size_t i = 0; i < std::max<size_t>(p.size(), 1); ++i) {
+          int v = i < p.size() ? p[i] : 0;
+          if (v == 0)
+            foreground_ = background_ = -1, bold_ = false;
+          else if (v == 1)
+            bold_ = true;
+          else if (v >= 30 && v <= 37)
+            foreground_ = v - 30;
+          else if (v >= 40 && v <= 47)
+            background_ = v - 40;
+          else
+            ADD_FAILURE() << "SGR " << v;
+        }
+        break;
+      default:
+        ADD_FAILURE() << "CSI " << final;
+    }
+  }
+
+  size_t step(std::string_view b, size_t i) {
+    const auto byte = static_cast<unsigned char>(b[i]);
+    if (byte == 0x1b) {
+      if (b.substr(i, 3) == "\x1b(B") return i + 3;
+      if (b.substr(i, 2) == "\x1bM") {
+        if (row_ == top_)
+          scroll(-1);
+        else
+          --row_;
+        return i + 2;
+      }
+      EXPECT_EQ(b[i + 1], '[');
+      std::vector<int> params{0};
+      size_t j = i + 2;
+      for (; j < b.size() && (isdigit(b[j]) || b[j] == ';'); ++j) {
+        if (b[j] == ';')
+          params.push_back(0);
+        else
+          params.back() = params.back() * 10 + (b[j] - '0');
+      }
+      csi(b[j], params);
+      return j + 1;
+    }
+    if (byte == '\r') return column_ = 0, pending_ = false, i + 1;
+    if (byte == '\n') {
+      if (row_ == bottom_)
+        scroll(1);
+      else
+        ++row_;
+      pending_ = false;
+      return i + 1;
+    }
+    EXPECT_GE(byte, 0x20) << "control byte";
+    EXPECT_FALSE(pending_) << "a character written where the terminal wraps";
+    std::mbstate_t state{};
+    wchar_t c = 0;
+    size_t length = std::mbrtowc(&c, b.data() + i, b.size() - i, &state);
+    EXPECT_TRUE(length > 0 && length <= 4);
+    const int width = wcwidth(c);
+    cell(row_, column_) = {static_cast<char32_t>(c), foreground_, background_, bold_};
+    if (width == 2) cell(row_, column_ + 1) = {kContinuation, foreground_, background_, bold_};
+    column_ += width;
+    if (column_ >= columns_) column_ = columns_ - 1, pending_ = true;
+    return i + length;
+  }
+
+  int rows_, columns_;
+  std::vector<TermCell> cells_;
+  int row_ = 0, column_ = 0;
+  bool pending_ = false;
+  int top_ = 0, bottom_;
+  int foreground_ = -1, background_ = -1;
+  bool bold_ = false;
+
+ public:
+  void start() { bottom_ = rows_ - 1; }
+};
+
+// What the terminal must show for a frame cell (normal colours its own).
+TermCell shown(const ScreenCell& cell) {
+  constexpr int kAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int fg = cell.attribute & 7, bg = cell.attribute >> 4 & 7;
+  return {cell.character, fg == 7 ? -1 : kAnsi[fg], bg == 0 ? -1 : kAnsi[bg],
+          (cell.attribute & 8) != 0};
+}
+
+void expect_shows(const FakeTerminal& terminal, const Screen& frame, int step) {
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns; ++column) {
+      TermCell want = shown(frame.at(row, column));
+      const TermCell& got = terminal.at(row, column);
+      ASSERT_EQ(got.character, want.character) << "step " << step << " at " << row << "," << column;
+      if (want.character == kContinuation) continue;
+      if (want.character == U' ') want.foreground = got.foreground, want.bold = got.bold;
+      ASSERT_EQ(got.foreground, want.foreground)
+          << "step " << step << " at " << row << "," << column;
+      ASSERT_EQ(got.background, want.background)
+          << "step " << step << " at " << row << "," << column;
+      ASSERT_EQ(got.bold, want.bold) << "step " << step << " at " << row << "," << column;
+    }
+  }
+}
+
+class FrameWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_locale_ = std::setlocale(LC_ALL, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8"));
+    terminal_.start();
+    presenter_.reset(kRows, kColumns);
+  }
+  void TearDown() override { std::setlocale(LC_ALL, old_locale_.c_str()); }
+
+  static constexpr int kRows = 8, kColumns = 14;
+  std::string old_locale_;
+  FakeTerminal terminal_{kRows, kColumns};
+  FramePresenter presenter_{xterm_strings(), terminal_};
+};
+
+// A frame like the pager's: a status row, a text area, a label row.
+Screen pager_frame(int top_line, int number) {
+  Screen frame(8, 14);
+  const std::string status = "st " + std::to_string(number);
+  for (int c = 0; c < 14; ++c)
+    frame.at(0, c) = {c < int(status.size()) ? char32_t(status[c]) : U' ', 0x70};
+  for (int row = 1; row < 7; ++row) {
+    int line = top_line + row;
+    for (int c = 0; c < 2 * (line % 5 + 1) && c + 1 < 14; c += 2)
+      put_character(frame, row, c, U'\uAC00' + char32_t(line * 7 + c), 2);
+  }
+  frame.at(7, 1) = {U'F', 0x70};
+  return frame;
+}
+
+TEST_F(FrameWriterTest, EveryFrameIsOneWriteAndAnUnchangedFrameNone) {
+  presenter_.present(pager_frame(0, 1));
+  EXPECT_EQ(terminal_.writes, 1);
+  expect_shows(terminal_, pager_frame(0, 1), 0);
+  presenter_.present(pager_frame(0, 1));
+  EXPECT_EQ(terminal_.writes, 1);
+  presenter_.present(pager_frame(6, 7));
+  EXPECT_EQ(terminal_.writes, 2);
+  expect_shows(terminal_, pager_frame(6, 7), 1);
+}
+
+TEST_F(FrameWriterTest, LineScrollsKeepTheRegionAndRecolourOnlyTheNumber) {
+  presenter_.present(pager_frame(0, 1));
+  presenter_.present(pager_frame(1, 2));
+  EXPECT_NE(terminal_.last_bytes.find("\x1b[2;7r"), std::string::npos) << terminal_.last_bytes;
+  for (int n = 2; n < 6; ++n) {
+    presenter_.present(pager_frame(n, n + 1));
+    expect_shows(terminal_, pager_frame(n, n + 1), n);
+    const std::string& bytes = terminal_.last_bytes;
+    EXPECT_EQ(bytes.find("\x1b[2;7r"), std::string::npos) << "region sent again";
+    // The new number: one colour change there, one back for the new line.
+    EXPECT_EQ(bytes.find("\x1b[30m"), bytes.rfind("\x1b[30m"));
+    EXPECT_LT(bytes.size(), 60u) << bytes;
+  }
+}
+
+TEST_F(FrameWriterTest, RandomFramesShowExactly) {
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const uint8_t attributes[] = {0x07, 0x70, 0x0F, 0x17, 0x07, 0x07};
+  const char32_t characters[] = {U' ', U'a', U'b', U'\uD55C', U'\u00E9', U' '};
+  Screen frame(kRows, kColumns);
+  for (int step = 0; step < 400; ++step) {
+    if (pick(3) == 0) {
+      // The text area moved by some rows, as the pager scrolls it.
+      int lines = 1 + pick(3);
+      frame = scrolled(frame, {1, kRows - 2, pick(2) ? lines : -lines});
+    }
+    for (int n = pick(12); n > 0; --n) {
+      int row = pick(kRows), column = pick(kColumns);
+      char32_t c = characters[pick(6)];
+      frame.at(row, column).attribute = attributes[pick(6)];
+      put_character(frame, row, column, c, c == U'\uD55C' ? 2 : 1);
+    }
+    presenter_.present(frame);
+    expect_shows(terminal_, fit_frame(frame, kRows, kColumns), step);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace vokri
