@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,9 +16,25 @@ namespace vokri {
 namespace {
 
 constexpr char kTerminal[] = "/dev/tty";
-// Long enough for an escape sequence to arrive whole, short enough that Esc
-// feels immediate.
+// How long curses waits for the rest of an escape sequence (a lone Esc
+// does not wait for it: see lone_escape).
 constexpr int kEscapeDelayMs = 25;
+
+constexpr uint8_t kEscape = 0x1B;
+// An escape sequence arrives in one piece, or this close behind its ESC.
+constexpr int kLoneEscapeMs = 5;
+
+// The terminal has sent one byte, ESC, and nothing after it.
+bool lone_escape(int fd) {
+  int pending = 0;
+  if (ioctl(fd, FIONREAD, &pending) != 0 || pending != 1) return false;
+  unsigned char byte = 0;
+  if (::read(fd, &byte, 1) != 1) return false;
+  pollfd more{fd, POLLIN, 0};
+  if (byte == kEscape && poll(&more, 1, kLoneEscapeMs) == 0) return true;
+  ungetch(byte);  // for curses to read as it would have
+  return false;
+}
 
 FILE* open_terminal(const char* mode, int flags) {
   int fd = open(kTerminal, flags | O_NOCTTY | O_CLOEXEC);
@@ -96,9 +113,8 @@ void TerminalScreen::DeviceSink::write(std::string_view bytes) {
   }
 }
 
-TerminalInput TerminalScreen::read(int timeout_ms) {
-  if (!screen_) return {};
-  wtimeout(stdscr, timeout_ms);
+TerminalInput TerminalScreen::curses_key() {
+  wtimeout(stdscr, 0);
   wint_t key = 0;
   int result = wget_wch(stdscr, &key);
   if (result == ERR) return {};
@@ -112,6 +128,21 @@ TerminalInput TerminalScreen::read(int timeout_ms) {
   auto pc_key = pc_key_from_terminal(static_cast<int>(key), result == KEY_CODE_YES);
   if (!pc_key) return {TerminalInput::OTHER, {}};
   return {TerminalInput::KEY, *pc_key};
+}
+
+// Curses waits its escape delay after every ESC; a lone Esc is taken here
+// first, and the wait for a key is spent in poll, which a signal (a resize
+// among them) ends.
+TerminalInput TerminalScreen::read(int timeout_ms) {
+  if (!screen_) return {};
+  const int fd = fileno(in_);
+  if (lone_escape(fd)) return {TerminalInput::KEY, PcKey{kEscape, 0}};
+  TerminalInput input = curses_key();
+  if (input.kind != TerminalInput::NOTHING || timeout_ms == 0) return input;
+  pollfd ready{fd, POLLIN, 0};
+  poll(&ready, 1, timeout_ms);
+  if (lone_escape(fd)) return {TerminalInput::KEY, PcKey{kEscape, 0}};
+  return curses_key();
 }
 
 void TerminalScreen::drop_typed_keys() {

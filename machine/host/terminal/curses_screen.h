@@ -49,6 +49,9 @@ class TerminalScreen {
   void restore();
 
  private:
+  // The key curses has or the terminal has sent, without waiting.
+  TerminalInput curses_key();
+
   // All of a frame in one write, whatever the terminal takes at a time.
   struct DeviceSink final : TerminalSink {
     int fd = -1;

@@ -135,8 +135,7 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     const bool wide =
         column + 1 < next.columns && next.at(row, column + 1).character == kContinuation;
     const int width = wide ? 2 : 1;
-    if (strings_.last_cell_wraps && row == next.rows - 1 && column + width >= next.columns)
-      return;
+    if (strings_.last_cell_wraps && row == next.rows - 1 && column + width >= next.columns) return;
     move_to(row, column);
     set_style(style_of(cell.attribute));
     char32_t c = cell.character;

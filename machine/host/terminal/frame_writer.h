@@ -32,9 +32,9 @@ struct TerminalStrings {
   std::string rev;
   std::string setaf;  // ANSI colour number
   std::string setab;
-  bool colours = false;            // eight colours at least
-  bool default_colours = false;    // light grey on black is the terminal's own normal
-  bool bce = false;   // bce: erased and scrolled-in cells take the background
+  bool colours = false;          // eight colours at least
+  bool default_colours = false;  // light grey on black is the terminal's own normal
+  bool bce = false;              // bce: erased and scrolled-in cells take the background
   bool last_cell_wraps = false;  // am without xenl: writing the last cell scrolls
 };
 
