@@ -1,12 +1,17 @@
 #include "machine/pc/video_ram.h"
 
 #include <cstring>
+#include <new>
 
 namespace vokri {
 
 VideoRam::VideoRam(const ScanLayout& layout)
-    : layout_(layout), plane_count_(layout.palmtop ? 1 : 4) {
-  for (int p = 0; p < plane_count_; ++p) planes_[static_cast<size_t>(p)].assign(0x10000, 0);
+    : layout_(layout),
+      plane_count_(layout.palmtop ? 1 : 4),
+      block_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(plane_count_), 0x10000))) {
+  if (!block_) throw std::bad_alloc();
+  for (size_t p = 0; p < static_cast<size_t>(plane_count_); ++p)
+    planes_[p] = block_.get() + p * 0x10000;
 }
 
 VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
@@ -28,9 +33,9 @@ void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t co
   const uint16_t to = scan_offset(layout_, to_y, column);
   const bool contiguous = from + count <= 0x10000u && to + count <= 0x10000u;
   for (int p = 0; p < plane_count_; ++p) {
-    auto& plane = planes_[static_cast<size_t>(p)];
+    uint8_t* plane = planes_[static_cast<size_t>(p)];
     if (contiguous) {
-      std::memmove(plane.data() + to, plane.data() + from, count);
+      std::memmove(plane + to, plane + from, count);
       continue;
     }
     for (uint32_t i = 0; i < count; ++i)

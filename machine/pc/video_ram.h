@@ -6,7 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace vokri {
 
@@ -31,7 +32,7 @@ class VideoRam {
   int plane_count() const { return plane_count_; }
   const ScanLayout& layout() const { return layout_; }
   uint16_t offset_of(uint32_t y, uint32_t column) const { return scan_offset(layout_, y, column); }
-  uint8_t* plane_data(int plane) { return planes_[static_cast<size_t>(plane)].data(); }
+  uint8_t* plane_data(int plane) { return planes_[static_cast<size_t>(plane)]; }
   uint8_t& at(int plane, uint16_t offset) { return planes_[static_cast<size_t>(plane)][offset]; }
   uint8_t at(int plane, uint16_t offset) const {
     return planes_[static_cast<size_t>(plane)][offset];
@@ -60,7 +61,13 @@ class VideoRam {
  private:
   ScanLayout layout_;
   int plane_count_;
-  std::array<std::vector<uint8_t>, 4> planes_;
+  // One zeroed block for all planes: the pages of video memory the screen
+  // never uses are never touched, and cost no memory.
+  struct Free {
+    void operator()(uint8_t* block) const { std::free(block); }
+  };
+  std::unique_ptr<uint8_t[], Free> block_;
+  std::array<uint8_t*, 4> planes_{};
 };
 
 }  // namespace vokri
