@@ -2,10 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "control/system.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
+#include "tests/support/temp_dir.h"
 
 namespace vokri::testing {
 
@@ -27,29 +25,6 @@ class ControlTest : public ::testing::Test {
 
   RecordingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);
-};
-
-// A directory of its own for the files a test writes, in the current one
-// and removed with it. Names are relative and short: a word that starts
-// with '/' is an option word, and a font name keeps 39 characters.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char name[] = "vokri-control-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::string file = this->file(name);
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return file;
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 }  // namespace vokri::testing

@@ -86,7 +86,7 @@ TEST_F(LoadTextTest, PieceSizeStaysWithinTheLineBuffer) {
 }
 
 TEST_F(LoadTextTest, NamedFileIsReadWithTheSameTranslation) {
-  ScratchDir dir;
+  TempDir dir{TempDir::in_current_dir};
   std::string path = dir.write("t.txt", "one\r\ntwo\r\n\x1athree\n");
   TextInput input;
   input.file.reset(std::fopen(path.c_str(), "rb"));

@@ -26,7 +26,7 @@ class ProgramFlowTest : public ControlTest {
   bool console_has(const std::string& text) const {
     return services.console.find(text) != std::string::npos;
   }
-  ScratchDir dir;
+  TempDir dir{TempDir::in_current_dir};
 };
 
 TEST_F(ProgramFlowTest, LeftmostFileIsLoadedAndEveryFileMustOpen) {
@@ -131,7 +131,7 @@ TEST_F(ProgramFlowTest, MarkerStyleOfTheOptionsIsSet) {
 }
 
 // A bare glyph file: 8224 glyphs of 16 rows of two bytes, all blank.
-std::string blank_font(const ScratchDir& dir) {
+std::string blank_font(const TempDir& dir) {
   return dir.write("blank.bm", std::string(8224 * 32, '\0'));
 }
 

@@ -43,7 +43,7 @@ class FontLoadTest : public ::testing::Test {
     EXPECT_EQ(open_descriptors(), before) << "the font file stayed open";
     return code;
   }
-  int load(const TempFont& font) {
+  int load(const TempFile& font) {
     use_font(*system, font);
     return load();
   }
