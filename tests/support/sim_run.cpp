@@ -4,6 +4,8 @@ namespace vokri::testing {
 
 SimRun::SimRun(PcConfig config) { options_.pc = config; }
 
+SimRun::SimRun(SimOptions options) : options_(std::move(options)) {}
+
 SimRun::~SimRun() = default;
 
 SimRun& SimRun::env(const std::string& name, const std::string& value) {

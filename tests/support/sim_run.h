@@ -18,6 +18,9 @@ namespace vokri::testing {
 class SimRun {
  public:
   explicit SimRun(PcConfig config = {});
+  // As vokri-sim's host options would set it up (their words, if any, are
+  // replaced by run's).
+  explicit SimRun(SimOptions options);
   ~SimRun();
 
   SimRun& env(const std::string& name, const std::string& value);
