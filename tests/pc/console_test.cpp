@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

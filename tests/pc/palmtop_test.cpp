@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/pc/console_font.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

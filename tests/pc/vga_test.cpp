@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/pc/vga.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {
