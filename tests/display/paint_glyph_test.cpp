@@ -18,6 +18,10 @@ struct VgaCase {
   uint16_t address;
 };
 
+void PrintTo(const VgaCase& c, std::ostream* os) {
+  *os << "vtext " << c.vtext_mode << ", start " << c.vram_start << ", at " << c.address;
+}
+
 class PaintVgaOffsetTest : public PaintGlyphTest, public ::testing::WithParamInterface<VgaCase> {};
 
 TEST_P(PaintVgaOffsetTest, TopLeftByteAndFollowingRows) {

@@ -10,6 +10,10 @@ struct ProbeCase {
   uint16_t ring_size;
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << c.columns << "x" << +c.rows << "x" << c.cell_height << ", ring " << c.ring_size;
+}
+
 class ProbeScreenTest : public SystemTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(ProbeScreenTest, FillsGeometryWithRingSizeModulo65536) {

@@ -250,6 +250,8 @@ struct ShortText {
   int clears;
 };
 
+void PrintTo(const ShortText& c, std::ostream* os) { *os << c.lines << " lines"; }
+
 class ShortTextTest : public PagerTest, public ::testing::WithParamInterface<ShortText> {};
 
 // Only a page down of a text shorter than the text area draws (the same page).

@@ -53,6 +53,8 @@ struct DotCase {
   std::string escp_bytes;
 };
 
+void PrintTo(const DotCase& c, std::ostream* os) { *os << "dot " << c.x << " of row " << c.row; }
+
 class SingleDotTest : public PrintGlyphTest, public ::testing::WithParamInterface<DotCase> {};
 
 std::string with_columns(int columns, int first, int count, const std::string& bytes) {
