@@ -1,4 +1,4 @@
-// A System on RecordingServices, for the program-control tests.
+// The run's records on recording services, for the program-control tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,21 +10,15 @@
 #include "control/system.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace vokri::testing {
 
-class ControlTest : public ::testing::Test {
+// The BIOS data area and CRT controller report the same 80x25 screen.
+class ControlTest : public SystemTest {
  protected:
-  ControlTest() {
-    services.set_geometry(80, 25, 16, 40);
-    system->display.screen_geometry.columns = 80;
-    system->display.screen_geometry.last_row = 24;
-    system->display.screen_geometry.cell_height = 16;
-  }
-
-  RecordingServices services;
-  std::unique_ptr<System> system = std::make_unique<System>(services);
+  ControlTest() { services.set_geometry(80, 25, 16, 40); }
 };
 
 }  // namespace vokri::testing

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/pc_system.h"
 
 namespace vokri::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/line_table.h"
 #include "tests/support/pc_system.h"
 

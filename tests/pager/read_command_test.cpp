@@ -1,6 +1,6 @@
 #include <iomanip>
 
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
