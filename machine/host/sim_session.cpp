@@ -29,7 +29,8 @@ SimSession::~SimSession() = default;
 int SimSession::run() {
   int code = run_system(*system_, options_.words);
   host_->finish(code);
-  files_->close();
+  std::string failure = files_->close();
+  if (!failure.empty()) throw SimOptionError(failure);
   return code;
 }
 

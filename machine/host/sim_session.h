@@ -23,7 +23,8 @@ class SimSession {
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
 
-  // Runs the system once; its exit code (124: the keys ran out).
+  // Runs the system once; its exit code (124: the keys ran out). Throws
+  // SimOptionError when an output file named in the options failed.
   int run();
 
   const SimCapture& capture() const { return capture_; }

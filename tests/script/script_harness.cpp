@@ -152,12 +152,15 @@ std::string byte_list(const std::vector<Token>& args, size_t from) {
   return out;
 }
 
-std::string quote(const std::string& bytes) {
+// Text (UTF-8) keeps its characters; bytes show every non-ASCII byte as \xNN.
+enum class Shown { text, bytes };
+
+std::string quote(const std::string& bytes, Shown shown = Shown::text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (char ch : bytes) {
     auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x20 && b != 0x7F && b != '"' && b != '\\') {
+    if (b >= 0x20 && b != 0x7F && b != '"' && b != '\\' && (b < 0x80 || shown == Shown::text)) {
       out += ch;
     } else {
       out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
@@ -265,7 +268,8 @@ const std::string& row_of(const std::vector<std::string>& rows, const Token& tok
 }
 
 // How `actual` is to hold `expected`: "=", "starts", "contains" or "ends".
-Failure match(const std::string& how, const std::string& expected, const std::string& actual) {
+Failure match(const std::string& how, const std::string& expected, const std::string& actual,
+              Shown shown = Shown::text) {
   bool found = how == "="          ? actual == expected
                : how == "starts"   ? actual.starts_with(expected)
                : how == "contains" ? actual.find(expected) != std::string::npos
@@ -273,13 +277,13 @@ Failure match(const std::string& how, const std::string& expected, const std::st
                    ? actual.ends_with(expected)
                    : throw ScriptError("wanted =, starts, contains or ends, not " + how);
   if (found) return std::nullopt;
-  return "wanted " + (how == "=" ? std::string("") : how + " ") + quote(expected) + ", got " +
-         quote(actual);
+  return "wanted " + (how == "=" ? std::string("") : how + " ") + quote(expected, shown) +
+         ", got " + quote(actual, shown);
 }
 
 Failure match_bytes(const std::vector<Token>& args, const std::string& actual) {
   need(args, 2);
-  return match(args[1].text, byte_list(args, 2), actual);
+  return match(args[1].text, byte_list(args, 2), actual, Shown::bytes);
 }
 
 Failure check_screen(const Snapshot& s, const std::vector<Token>& args) {
