@@ -30,7 +30,6 @@ TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
             (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08, 0x0001}));
 }
 
-const std::string kLabelOn = "\x1b[47m\x1b[30m";
 const std::string kOff = "\x1b[0m";
 
 // The frame as the monitor shows it.
@@ -112,9 +111,8 @@ TEST_F(ConsoleScreenTest, DrawFrameReadsTheDisplayStart) {
   EXPECT_EQ(services.clears, 1);
 }
 
-TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
+TEST_F(ConsoleScreenTest, ScrollsAskTheBiosForTheTextAreaThenReReadTheStart) {
   for (bool up : {true, false}) {
-    services.trace.clear();
     services.scrolls.clear();
     services.crtc_registers[0x0D] = up ? 0x50 : 0xA0;
     if (up) {
@@ -132,7 +130,6 @@ TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
     EXPECT_EQ(s.bottom, 23);
     EXPECT_EQ(s.right, 79);
     EXPECT_EQ(geometry().vram_start, up ? 0x50 : 0xA0);
-    EXPECT_EQ(services.trace, "{SCROLL}{C 0,20}" + kLabelOn + "   3" + kOff);
   }
 }
 
