@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "tests/support/system_fixture.h"
 #include "tests/support/pc_system.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/system_fixture.h"
 #include "tests/support/line_table.h"
 #include "tests/support/pc_system.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
