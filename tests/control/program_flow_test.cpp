@@ -113,7 +113,7 @@ TEST_F(ProgramFlowTest, StartUpSettlesMarkersModeAndLabelBeforeTheFont) {
       {{"-kw", kNoFont}, "\x82\xa0\n", MODE_KW, " \x82\x6a\x82\x76 "},
   };
   for (const Case& c : cases) {
-    services = TracingServices();
+    services.restart();
     system = std::make_unique<System>(services);
     services.set_geometry(80, 25, 16, 40);
     services.stdin_bytes = c.text;

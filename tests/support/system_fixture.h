@@ -22,6 +22,11 @@ namespace vokri::testing {
 class TracingServices : public RecordingServices {
  public:
   std::function<void(int)> before_key;
+  // As new: nothing set up, nothing recorded.
+  void restart() {
+    static_cast<RecordingServices&>(*this) = RecordingServices();
+    before_key = nullptr;
+  }
   void dos_printer_out(uint8_t byte) override {
     RecordingServices::dos_printer_out(byte);
     trace += "{P}";
