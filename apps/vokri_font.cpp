@@ -42,11 +42,11 @@ constexpr char kUsage[] =
 
 constexpr int kHeaderBytes = 18;
 
-enum class Lookup { none, slot, code, ks };
+enum class Lookup { NONE, SLOT, CODE, KS };
 
 struct Request {
   std::string file;
-  Lookup lookup = Lookup::none;
+  Lookup lookup = Lookup::NONE;
   uint32_t value = 0;
 };
 
@@ -65,18 +65,18 @@ std::optional<Request> parse_arguments(int argc, char** argv) {
   if (argc == 2) return request;
   std::string_view option = argv[2];
   if (option == "--slot") {
-    request.lookup = Lookup::slot;
+    request.lookup = Lookup::SLOT;
   } else if (option == "--code") {
-    request.lookup = Lookup::code;
+    request.lookup = Lookup::CODE;
   } else if (option == "--ks") {
-    request.lookup = Lookup::ks;
+    request.lookup = Lookup::KS;
   } else {
     return std::nullopt;
   }
-  uint32_t max = request.lookup == Lookup::slot ? vokri::kGlyphSlots - 1 : 0xFFFF;
+  uint32_t max = request.lookup == Lookup::SLOT ? vokri::kGlyphSlots - 1 : 0xFFFF;
   auto value = parse_number(argv[3], max);
   if (!value) return std::nullopt;
-  if (request.lookup == Lookup::ks) {
+  if (request.lookup == Lookup::KS) {
     unsigned lead = *value >> 8, trail = *value & 0xFF;
     if (lead < 0xA1 || lead > 0xFE || trail < 0xA1 || trail > 0xFE) return std::nullopt;
   }
@@ -146,7 +146,7 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   unsigned char header[kHeaderBytes] = {};
   size_t got = std::fread(header, 1, sizeof header, file);
   FontFileResult result = vokri::read_font_file(file, font);
-  if (result == FontFileResult::bare) {
+  if (result == FontFileResult::BARE) {
     std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", request.file.c_str(), size);
     std::printf("block table: the built-in KS C 5601 order, %d blocks\n",
                 block_count(font.code_block_table));
@@ -162,11 +162,11 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   std::printf("height     %s\n", field(15).c_str());
   std::printf("code flag  %s\n", field(16).c_str());
   std::printf("blocks     %s\n", field(17).c_str());
-  if (result == FontFileResult::bad_width) {
+  if (result == FontFileResult::BAD_WIDTH) {
     std::printf("vokri refuses it: Font xsize must be 16dots\n");
     return 1;
   }
-  if (result == FontFileResult::bad_height) {
+  if (result == FontFileResult::BAD_HEIGHT) {
     std::printf("vokri refuses it: Font ysize must be less than 16dots\n");
     return 1;
   }
@@ -200,9 +200,9 @@ bool in_table(const CodeBlockTable& table, uint16_t code) {
 
 void show_lookup(const Request& request, const FontRecords& font) {
   int slot = static_cast<int>(request.value);
-  if (request.lookup != Lookup::slot) {
+  if (request.lookup != Lookup::SLOT) {
     auto code = static_cast<uint16_t>(request.value);
-    if (request.lookup == Lookup::ks) {
+    if (request.lookup == Lookup::KS) {
       uint16_t lead = static_cast<uint16_t>(request.value >> 8);
       uint16_t trail = static_cast<uint16_t>(request.value & 0xFF);
       vokri::ks_to_sjis(lead, trail);
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
   uintmax_t size = std::filesystem::file_size(request->file, error);
   auto font = std::make_unique<FontRecords>();
   int status = describe(*request, file.get(), *font, error ? 0 : size);
-  if (status == 0 && request->lookup != Lookup::none) {
+  if (status == 0 && request->lookup != Lookup::NONE) {
     std::printf("\n");
     show_lookup(*request, *font);
   }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "control/control.h"
 #include "control/system.h"
 #include "machine/host/monitor.h"
 #include "machine/host/sim_files.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "machine/pc/shift_jis.h"
+#include "machine/shift_jis.h"
 
 namespace vokri {
 
