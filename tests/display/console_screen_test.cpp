@@ -65,7 +65,7 @@ TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
   for (bool up : {true, false}) {
     services.trace.clear();
     services.scrolls.clear();
-    services.crtc_registers[0x0D] = up ? 0x50 : 0xA0;
+    services.crtc_registers[hw::CRTC_START_LOW] = up ? 0x50 : 0xA0;
     if (up) {
       scroll_up_line(*system, 3);
     } else {
