@@ -1,7 +1,7 @@
+#include "control/load_text.h"
+
 #include <cstring>
 #include <new>
-
-#include "control/load_text.h"
 
 namespace vokri {
 

@@ -1,8 +1,9 @@
+#include "control/options.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "control/options.h"
 #include "display/display.h"
 #include "machine/services.h"
 #include "text/settings.h"

@@ -26,9 +26,16 @@ using FkeyLabel = char[7];
 struct DisplayRecords {
   ScreenGeometry screen_geometry;
   // F1 to F10; entry 0 is the mode label, entry 1 the marker label.
-  FkeyLabel fkey_labels[10] = {
-      " \x82\x60\x82\x6d ", "[:    ", "      ", "      ", "      ",
-      "      ",             "      ", "      ", "      ", "\x8f\x49\x97\xb9  "};
+  FkeyLabel fkey_labels[10] = {" \x82\x60\x82\x6d ",
+                               "[:    ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "\x8f\x49\x97\xb9  "};
 };
 
 // What the display's operations work on; the painter also reads the glyphs

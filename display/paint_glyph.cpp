@@ -45,7 +45,8 @@ void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph&
     // Set/Reset supplies the colour; the byte written only triggers the write.
     services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, left));
     services.memory_write8(hw::kVgaSegment, address, left);
-    services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
+    services.port_out16(kGraphicsIndex,
+                        graphics_word(GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
     services.memory_write8(hw::kVgaSegment, add16(address, 1), left);
     services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, 0xFF));
     offset = add16(offset, g.bytes_per_line);

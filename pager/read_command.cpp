@@ -12,10 +12,14 @@ struct ScanCommand {
 };
 
 constexpr ScanCommand kScanCommands[] = {
-    {hw::SCAN_F1, CMD_NEXT_MODE},      {hw::SCAN_F2, CMD_NEXT_MARKER},
-    {hw::SCAN_F10, CMD_QUIT},          {hw::SCAN_UP, CMD_LINE_UP},
-    {hw::SCAN_PAGE_UP, CMD_PAGE_UP},   {hw::SCAN_LEFT, CMD_PAGE_UP},
-    {hw::SCAN_RIGHT, CMD_PAGE_DOWN},   {hw::SCAN_DOWN, CMD_LINE_DOWN},
+    {hw::SCAN_F1, CMD_NEXT_MODE},
+    {hw::SCAN_F2, CMD_NEXT_MARKER},
+    {hw::SCAN_F10, CMD_QUIT},
+    {hw::SCAN_UP, CMD_LINE_UP},
+    {hw::SCAN_PAGE_UP, CMD_PAGE_UP},
+    {hw::SCAN_LEFT, CMD_PAGE_UP},
+    {hw::SCAN_RIGHT, CMD_PAGE_DOWN},
+    {hw::SCAN_DOWN, CMD_LINE_DOWN},
     {hw::SCAN_PAGE_DOWN, CMD_PAGE_DOWN},
 };
 

@@ -1,8 +1,9 @@
+#include "printer/print_document.h"
+
 #include <algorithm>
 
 #include "display/display.h"
 #include "machine/services.h"
-#include "printer/print_document.h"
 #include "printer/printer.h"
 #include "text/text.h"
 

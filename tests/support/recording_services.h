@@ -29,19 +29,19 @@ class RecordingServices : public Services {
   // Set up by the test.
   std::map<std::string, std::string> env;
   std::string stdin_bytes;
-  std::map<uint16_t, uint8_t> bios_data;        // segment 0040h bytes
-  std::map<uint8_t, uint8_t> crtc_registers;    // read through the CRT controller ports
+  std::map<uint16_t, uint8_t> bios_data;      // segment 0040h bytes
+  std::map<uint8_t, uint8_t> crtc_registers;  // read through the CRT controller ports
   uint16_t palmtop_id = 0;
-  std::deque<uint8_t> shift_flags;              // one per read; 0 when empty
-  std::deque<uint8_t> keys;                     // key bytes; empty: exit 124
-  std::deque<bool> key_waiting_answers;         // one per check; false when empty
+  std::deque<uint8_t> shift_flags;       // one per read; 0 when empty
+  std::deque<uint8_t> keys;              // key bytes; empty: exit 124
+  std::deque<bool> key_waiting_answers;  // one per check; false when empty
   std::vector<std::string> extra_font_dirs;
 
   // Recorded.
-  std::string console;                          // every standard-output byte
+  std::string console;  // every standard-output byte
   std::string printer;
   std::vector<PortWrite> port_writes;
-  std::map<uint32_t, uint8_t> memory;           // segment*16 + offset
+  std::map<uint32_t, uint8_t> memory;  // segment*16 + offset
   std::vector<std::pair<uint32_t, uint8_t>> memory_writes;
   std::vector<std::pair<uint8_t, uint8_t>> cursor_moves;  // row, column
   std::vector<Scroll> scrolls;
@@ -99,7 +99,8 @@ class RecordingServices : public Services {
     return it == bios_data.end() ? 0 : it->second;
   }
   uint16_t bios_data16(uint16_t offset) override {
-    return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+    return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1))
+                                                          << 8);
   }
   void bios_set_cursor(uint8_t row, uint8_t column) override {
     cursor_moves.emplace_back(row, column);
@@ -110,8 +111,8 @@ class RecordingServices : public Services {
     scrolls.push_back({true, lines, attribute, top, left, bottom, right});
     trace += "{SCROLL}";
   }
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) override {
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) override {
     scrolls.push_back({false, lines, attribute, top, left, bottom, right});
     trace += "{SCROLL}";
   }
