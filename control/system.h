@@ -30,6 +30,8 @@ struct System {
   DisplayRecords display;
   PagerRecords pager;
 
+  // Each subsystem's view of the run: what its operations read and write.
+  // Built fresh at each call, so `draw_line(system, ...)` works from here.
   operator Services&() const { return services; }
   operator Options() { return {services, settings, display.screen_geometry}; }
   operator Loader() { return {services, program, display.screen_geometry.columns}; }

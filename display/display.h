@@ -39,7 +39,8 @@ struct DisplayRecords {
 };
 
 // What the display's operations work on; the painter also reads the glyphs
-// and, when printing, prints each glyph it paints.
+// and, when printing, prints each glyph it paints. The two settings are
+// fixed once the options are read.
 struct Display {
   Services& services;
   DisplayRecords& records;

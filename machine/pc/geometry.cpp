@@ -1,9 +1,9 @@
 #include "machine/pc/geometry.h"
 
-#include "machine/hardware.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "machine/hardware.h"
 
 namespace vokri {
 namespace {
