@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "control/load_text.h"
 #include "control/options.h"
 #include "control/system.h"
 #include "machine/services.h"
