@@ -65,7 +65,7 @@ class Paper {
   void feed(int64_t dy);
   // Form feed: to the top of the next page.
   void form_feed();
-  // The last page, unless the stream ended where a page had just begun.
+  // The last page if it has dots (or none came out at all).
   void finish();
 
   int64_t y() const { return y_; }
@@ -81,7 +81,9 @@ class Paper {
   int64_t y_ = 0;
   int carry_rows_ = 0;
   std::vector<uint8_t> carry_;  // the rows below the page, carry_rows_ of them
-  bool touched_ = false;        // anything since the top of the page
+  bool inked_ = false;          // the page has dots
+  bool moved_ = false;          // the paper moved since the page's top
+  bool form_top_ = true;        // reached by a form feed (or the job's start): one ejects it
   int pages_ = 0;
 };
 

@@ -15,8 +15,6 @@ Paper::Paper(const PreviewOptions& options, int dpi, const PageSink& sink) : sin
   length_ = std::llround(options.page_length_in * kUnitsPerInch);
   carry_rows_ = dpi;
   carry_.assign(static_cast<size_t>(page_.stride) * carry_rows_, 0);
-  // The first page is in the printer from the start: a form feed ejects it.
-  touched_ = true;
 }
 
 int Paper::to_dots(int64_t units) const {
@@ -34,26 +32,31 @@ void Paper::ink(int64_t x, int64_t y, int64_t w, int64_t h) {
                         ? &page_.bits[static_cast<size_t>(row) * page_.stride]
                         : &carry_[static_cast<size_t>(row - page_.height) * page_.stride];
     for (int col = x0; col < x1; ++col) line[col / 8] |= static_cast<uint8_t>(0x80 >> (col % 8));
+    inked_ = true;
   }
-  touched_ = true;
 }
 
 void Paper::feed(int64_t dy) {
   y_ = std::max<int64_t>(0, y_ + dy);
-  touched_ = true;
+  moved_ = moved_ || dy > 0;
   while (y_ >= length_) {
     emit();
+    form_top_ = false;
     y_ -= length_;
   }
 }
 
+// A page that the flow has just begun and nothing has touched is not
+// ejected again: the form feed only reaches its top.
 void Paper::form_feed() {
-  if (touched_) emit();
+  if (inked_ || moved_ || form_top_) emit();
+  form_top_ = true;
   y_ = 0;
 }
 
 void Paper::finish() {
-  if (touched_) emit();
+  if (inked_ || pages_ == 0) emit();
+  if (inked_) emit();  // dots that fell below the last page
 }
 
 // Hands the page over and starts the next one with what fell below it.
@@ -62,7 +65,8 @@ void Paper::emit() {
   std::fill(page_.bits.begin(), page_.bits.end(), 0);
   size_t carried = std::min(carry_.size(), page_.bits.size());
   std::memcpy(page_.bits.data(), carry_.data(), carried);
-  touched_ = std::any_of(carry_.begin(), carry_.end(), [](uint8_t b) { return b != 0; });
+  inked_ = std::any_of(carry_.begin(), carry_.end(), [](uint8_t b) { return b != 0; });
+  moved_ = false;
   std::fill(carry_.begin(), carry_.end(), 0);
 }
 
