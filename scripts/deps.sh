@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
           googletest unifont tmux locales)
+# vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
+# the printers' characters, ghostscript for the tests that compare with it.
+packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
 
 missing=()
 for p in "${packages[@]}"; do
