@@ -5,27 +5,23 @@
 
 namespace vokri::preview {
 
-ByteSource::ByteSource(std::istream& in) : in_(in) {}
-
-const std::vector<uint8_t>& ByteSource::peek_start(size_t n) {
-  while (start_.size() < n) {
-    int c = in_.get();
-    if (c == std::char_traits<char>::eof()) break;
-    start_.push_back(static_cast<uint8_t>(c));
-  }
-  return start_;
+namespace {
+constexpr size_t kBlock = 1 << 16;
 }
 
-int ByteSource::get() {
-  int c;
-  if (replayed_ < start_.size()) {
-    c = start_[replayed_++];
-  } else {
-    c = in_.get();
-    if (c == std::char_traits<char>::eof()) return -1;
-  }
-  ++offset_;
-  return c & 0xFF;
+bool ByteSource::refill() {
+  block_.resize(kBlock);
+  in_.read(reinterpret_cast<char*>(block_.data()), kBlock);
+  block_.resize(static_cast<size_t>(in_.gcount()));
+  next_ = 0;
+  return !block_.empty();
+}
+
+std::vector<uint8_t> ByteSource::peek_start(size_t n) {
+  if (offset_ == 0 && block_.empty()) refill();
+  size_t have = std::min(n, block_.size() - next_);
+  return {block_.begin() + static_cast<ptrdiff_t>(next_),
+          block_.begin() + static_cast<ptrdiff_t>(next_ + have)};
 }
 
 int device_dpi(PrinterKind kind) { return kind == PrinterKind::escp ? 360 : 160; }

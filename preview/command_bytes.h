@@ -30,8 +30,7 @@ struct CommandBytes {
   void unknown() const { printer.reporter.unknown(offset, command_name(bytes)); }
   void ignored() const {
     std::vector<uint8_t> head(bytes.begin(), bytes.begin() + std::min<size_t>(2, bytes.size()));
-    printer.reporter.note("command " + command_name(head) + " at offset " + std::to_string(offset) +
-                          " has no effect in the preview");
+    printer.reporter.ignored(offset, command_name(head));
   }
 };
 

@@ -18,19 +18,25 @@ namespace vokri::preview {
 // printers divides: 1/60, 1/120, 1/160, 1/180, 1/360 inch and the pitches.
 constexpr int64_t kUnitsPerInch = 1440;
 
-// The stream, read one byte at a time; a prefix already read for the kind
-// detection is replayed first. get() returns -1 at the end.
+// The stream, read a block at a time and handed out a byte at a time; the
+// start can be looked at before. get() returns -1 at the end.
 class ByteSource {
  public:
-  explicit ByteSource(std::istream& in);
-  const std::vector<uint8_t>& peek_start(size_t n);
-  int get();
+  explicit ByteSource(std::istream& in) : in_(in) {}
+  // Up to n bytes from the start, without consuming them.
+  std::vector<uint8_t> peek_start(size_t n);
+  int get() {
+    if (next_ == block_.size() && !refill()) return -1;
+    ++offset_;
+    return block_[next_++];
+  }
   int64_t offset() const { return offset_; }
 
  private:
+  bool refill();
   std::istream& in_;
-  std::vector<uint8_t> start_;
-  size_t replayed_ = 0;
+  std::vector<uint8_t> block_;
+  size_t next_ = 0;
   int64_t offset_ = 0;
 };
 
@@ -40,6 +46,8 @@ class Reporter {
   explicit Reporter(std::ostream& out) : out_(out) {}
   void unknown(int64_t offset, const std::string& command);
   void truncated(int64_t offset, const std::string& command);
+  // A command read and passed over: it changes nothing on the page here.
+  void ignored(int64_t offset, const std::string& command);
   void note(const std::string& message);
 
  private:

@@ -78,49 +78,38 @@ bool set_tabs(Printer& p, CommandBytes& cmd) {
   }
 }
 
-// Parameters of the commands that change only how text looks (bold,
-// underline, typeface, quality...): read and passed over.
-int ignored_parameters(uint8_t c) {
-  switch (c) {
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-    case '4':
-    case '5':
-    case 'T':
-    case 'O':
-    case '<':
-    case '8':
-    case '9':
-    case 0x0F:
-    case 0x0E:
-      return 0;
-    case 'x':
-    case 'k':
-    case '-':
-    case 'W':
-    case 'w':
-    case 'p':
-    case 't':
-    case 'R':
-    case 'U':
-    case 'S':
-    case ' ':
-    case 'r':
-    case 'N':
-    case 'a':
-    case 'q':
-    case 'C':
-    case 'I':
-    case 's':
-    case '/':
-      return 1;
-    case 'c':
-      return 2;
-    default:
-      return -1;
+// Commands that change only how text looks (bold, underline, typeface,
+// quality...) with their parameter counts: read and passed over.
+const std::map<uint8_t, int> kIgnoredEscape = {
+    {'E', 0}, {'F', 0}, {'G', 0}, {'H', 0},  {'4', 0},  {'5', 0}, {'T', 0}, {'O', 0},
+    {'<', 0}, {'8', 0}, {'9', 0}, {0x0E, 0}, {0x0F, 0}, {'x', 1}, {'k', 1}, {'-', 1},
+    {'W', 1}, {'w', 1}, {'p', 1}, {'t', 1},  {'R', 1},  {'U', 1}, {'S', 1}, {' ', 1},
+    {'r', 1}, {'N', 1}, {'a', 1}, {'q', 1},  {'I', 1},  {'s', 1}, {'/', 1}, {'c', 2}};
+// The same for the kanji commands (print mode, underline, size, writing
+// direction...).
+const std::map<uint8_t, int> kIgnoredKanji = {{'J', 0}, {'K', 0}, {'U', 0}, {'V', 0},
+                                              {'!', 1}, {'-', 1}, {'W', 1}, {'r', 1},
+                                              {'k', 1}, {'x', 1}, {'C', 1}, {'T', 2}};
+
+// Reads the parameters of a command that is passed over, or reports it as
+// unknown.
+bool pass_over(CommandBytes& cmd, const std::map<uint8_t, int>& table) {
+  auto it = table.find(cmd.at(1));
+  if (it == table.end()) {
+    cmd.unknown();
+    return true;
   }
+  if (!cmd.read(it->second)) return false;
+  cmd.ignored();
+  return true;
+}
+
+// ESC C n: the form length in lines; ESC C 0 n: in inches. The form
+// stays as the command line sets it.
+bool form_length(CommandBytes& cmd) {
+  if (!cmd.read(1) || (cmd.at(2) == 0 && !cmd.read(1))) return false;
+  cmd.ignored();
+  return true;
 }
 
 bool line_spacing_or_feed(Printer& p, CommandBytes& cmd) {
@@ -197,14 +186,8 @@ bool escape(Printer& p, EscpState& s, CommandBytes& cmd) {
     case 'Q':
       return pitch_or_margin(p, cmd);
   }
-  int n = ignored_parameters(c);
-  if (n < 0) {
-    cmd.unknown();
-    return true;
-  }
-  if (!cmd.read(n)) return false;
-  cmd.ignored();
-  return true;
+  if (c == 'C') return form_length(cmd);
+  return pass_over(cmd, kIgnoredEscape);
 }
 
 // FS &, FS .: kanji mode in and out; FS S n1 n2: the space left and right
@@ -223,30 +206,8 @@ bool kanji_command(Printer& p, EscpState& s, CommandBytes& cmd) {
       s.kanji_left = cmd.at(2) * kDot;
       s.kanji_right = cmd.at(3) * kDot;
       return true;
-    case 'T':
-    case '!':
-    case '-':
-    case 'W':
-    case 'r':
-    case 'k':
-    case 'x':
-    case 'J':
-    case 'K':
-    case 'U':
-    case 'V':
-    case 'C': {
-      static const std::string two = "T";
-      static const std::string none = "JKUV";
-      int n = two.find(static_cast<char>(cmd.at(1))) != std::string::npos    ? 2
-              : none.find(static_cast<char>(cmd.at(1))) != std::string::npos ? 0
-                                                                             : 1;
-      if (!cmd.read(n)) return false;
-      cmd.ignored();
-      return true;
-    }
   }
-  cmd.unknown();
-  return true;
+  return pass_over(cmd, kIgnoredKanji);
 }
 
 void control(Printer& p, uint8_t c, int64_t offset) {

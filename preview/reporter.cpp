@@ -36,6 +36,12 @@ void Reporter::truncated(int64_t offset, const std::string& command) {
     out_ << "vokri-preview: the stream ends inside " << command << " at offset " << offset << '\n';
 }
 
+void Reporter::ignored(int64_t offset, const std::string& command) {
+  if (told_.insert("ignored " + command).second)
+    out_ << "vokri-preview: command " << command << " at offset " << offset
+         << " has no effect in the preview\n";
+}
+
 void Reporter::note(const std::string& message) {
   if (told_.insert(message).second) out_ << "vokri-preview: " << message << '\n';
 }

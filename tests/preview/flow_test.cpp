@@ -121,6 +121,23 @@ TEST(Problems, ACommandCutOffByTheStreamsEndIsTold) {
   EXPECT_EQ(testing::ink_in(cut.pages[0], 0, 0, 10, 48), 2 * 2 * 24 + 2 * 2 * 8);
 }
 
+TEST(Problems, CommandsThatOnlyChangeHowTextLooksAreReadAndTold) {
+  // Bold twice, a form length in inches, double-width kanji: then a column.
+  std::string stream =
+      "\x1b"
+      "E\x1b"
+      "E\x1b"
+      "C"s +
+      '\0' + "\x0c\x1cW\x01" + kColumn;
+  testing::Rendered out = render_bytes(stream, escp());
+  EXPECT_EQ(out.report,
+            "vokri-preview: command ESC E (1B 45) at offset 0 has no effect in the preview\n"
+            "vokri-preview: command ESC C (1B 43) at offset 4 has no effect in the preview\n"
+            "vokri-preview: command FS W (1C 57) at offset 8 has no effect in the preview\n");
+  ASSERT_EQ(out.pages.size(), 1u);
+  EXPECT_EQ(testing::ink_box(out.pages[0]).x0, 0);
+}
+
 TEST(Problems, UnknownPr201CommandsAndControls) {
   PreviewOptions options;
   options.kind = PrinterKind::pr201;
