@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "machine/hardware.h"
 #include "tests/support/pc_system.h"
 #include "tests/support/system_fixture.h"
 
@@ -11,7 +12,7 @@ using ConsoleScreenTest = SystemTest;
 std::vector<uint16_t> words_to_3ce(const RecordingServices& services) {
   std::vector<uint16_t> words;
   for (const auto& w : services.port_writes) {
-    if (w.word && w.port == 0x3CE) words.push_back(w.value);
+    if (w.word && w.port == hw::kGraphicsIndex) words.push_back(w.value);
   }
   return words;
 }
@@ -41,15 +42,13 @@ class ConsoleScreenPcTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleScreenPcTest, DrawFrameWritesStatusLineAndLabels) {
-  system.program.last_line = 99;
-  system.program.display_name = "a.txt";
   system.display.screen_geometry.vram_start = 0;
-  draw_frame(system);
+  draw_frame(system, 99, "a.txt");
   EXPECT_EQ(pc_system.text(0), "Kulbitanso ver 1.01    0/  99 " + std::string(40, ' ') + "a.txt");
   for (int column = 0; column < 78; ++column) EXPECT_EQ(attribute(0, column), 0x70) << column;
   EXPECT_EQ(attribute(0, 78), 0x07);
   const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
-  std::string labels = decode_text_row(pc_system.pc, 24);
+  std::string labels = pc_system.whole_row(24);
   for (int i = 0; i < 10; ++i) {
     int column = label_columns[i];
     EXPECT_EQ(attribute(24, column), 0x70) << i;
@@ -90,9 +89,7 @@ TEST_F(ConsoleScreenPcTest, ScrollsMoveOnlyTheTextAreaAndShowTheNumber) {
 }
 
 TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
-  system->program.last_line = 5;
-  system->program.display_name = std::string(50, 'n');
-  draw_frame(*system);
+  draw_frame(*system, 5, std::string(50, 'n'));
   EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
             std::string::npos);
 }
@@ -104,9 +101,9 @@ TEST_F(ConsoleScreenTest, CursorTakesTheLowBytes) {
 
 // The frame asks the console driver for the display start it keeps.
 TEST_F(ConsoleScreenTest, DrawFrameReadsTheDisplayStart) {
-  services.crtc_registers[0x0C] = 0x01;
-  services.crtc_registers[0x0D] = 0x40;
-  draw_frame(*system);
+  services.crtc_registers[hw::CRTC_START_HIGH] = 0x01;
+  services.crtc_registers[hw::CRTC_START_LOW] = 0x40;
+  draw_frame(*system, 99, "a.txt");
   EXPECT_EQ(geometry().vram_start, 0x0140);
   EXPECT_EQ(services.clears, 1);
 }
@@ -114,7 +111,7 @@ TEST_F(ConsoleScreenTest, DrawFrameReadsTheDisplayStart) {
 TEST_F(ConsoleScreenTest, ScrollsAskTheBiosForTheTextAreaThenReReadTheStart) {
   for (bool up : {true, false}) {
     services.scrolls.clear();
-    services.crtc_registers[0x0D] = up ? 0x50 : 0xA0;
+    services.crtc_registers[hw::CRTC_START_LOW] = up ? 0x50 : 0xA0;
     if (up) {
       scroll_up_line(*system, 3);
     } else {

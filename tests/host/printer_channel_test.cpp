@@ -1,4 +1,4 @@
-#include "machine/host/printer_channel.h"
+#include "machine/host/common/printer_channel.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -42,8 +42,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/key_script.h"
-#include "machine/host/sim_options.h"
+#include "machine/host/sim/key_script.h"
+#include "machine/host/sim/options.h"
 #include "tests/support/font_writer.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -229,7 +229,7 @@ void apply_setup(Setup& setup, const std::vector<Token>& args) {
 }
 
 std::string font_bytes(const std::string& kind) {
-  if (kind == "numbered") return bare_font_bytes(FontGlyphs{.fill = GlyphFill::numbered});
+  if (kind == "numbered") return bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED});
   throw ScriptError("unknown font " + kind);
 }
 

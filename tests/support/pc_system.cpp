@@ -8,7 +8,7 @@ namespace vokri::testing {
 PcSystem::PcSystem(PcConfig config)
     : pc(config, host),
       system(std::make_unique<System>(pc)),
-      recogniser_(std::make_unique<GlyphRecogniser>(system->font)) {
+      monitor_(std::make_unique<Monitor>(system->font)) {
   probe_screen(*system);
   reset_display(*system);
   host.console.clear();
@@ -23,14 +23,16 @@ void PcSystem::use_numbered_font() {
   system->font.loaded = true;
 }
 
+std::string PcSystem::whole_row(int row) const { return row_text(monitor_->console(pc), row); }
+
 std::string PcSystem::text(int row) const {
-  std::string decoded = decode_text_row(pc, row);
+  std::string decoded = whole_row(row);
   while (!decoded.empty() && decoded.back() == ' ') decoded.pop_back();
   return decoded;
 }
 
-std::vector<RecognisedGlyph> PcSystem::glyphs() const { return recogniser_->recognise(pc); }
+std::vector<RecognisedGlyph> PcSystem::glyphs() const { return monitor_->glyphs(pc); }
 
-int PcSystem::shown_top_line() const { return std::stoi(decode_text_row(pc, 0).substr(20, 4)); }
+int PcSystem::shown_top_line() const { return std::stoi(whole_row(0).substr(20, 4)); }
 
 }  // namespace vokri::testing

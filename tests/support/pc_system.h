@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/system.h"
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
 #include "tests/support/fake_host.h"
 
@@ -26,6 +26,8 @@ class PcSystem {
 
   // A row of the screen decoded to UTF-8, blanks at its end dropped.
   std::string text(int row) const;
+  // The whole row, blanks kept.
+  std::string whole_row(int row) const;
   // Every painted glyph that the monitor recognises as one of the font.
   std::vector<RecognisedGlyph> glyphs() const;
   // The number in the status line's top-line field (columns 20 to 23).
@@ -36,7 +38,7 @@ class PcSystem {
   std::unique_ptr<System> system;
 
  private:
-  std::unique_ptr<GlyphRecogniser> recogniser_;
+  std::unique_ptr<Monitor> monitor_;  // reading decodes, so it changes
 };
 
 }  // namespace vokri::testing

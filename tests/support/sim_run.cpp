@@ -26,6 +26,7 @@ SimRun& SimRun::keys(const std::string& script) {
 int SimRun::run(const std::vector<std::string>& words) {
   options_.words = words;
   session_ = std::make_unique<SimSession>(options_, stdin_);
+  session_->keep_outputs();
   int code = session_->run();
   console = session_->capture().console;
   printer = session_->capture().printer;

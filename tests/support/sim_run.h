@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "control/system.h"
-#include "machine/host/sim_session.h"
-#include "machine/host/snapshot.h"
+#include "machine/host/sim/session.h"
+#include "machine/host/sim/snapshot.h"
 
 namespace vokri::testing {
 

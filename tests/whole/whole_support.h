@@ -12,7 +12,7 @@ namespace vokri::testing {
 // A bare font whose every slot has its own bitmap, so a painted glyph tells
 // its slot.
 inline const TempFile& numbered_font() {
-  static const TempFile font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::numbered}));
+  static const TempFile font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED}));
   return font;
 }
 
