@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
 #include "control/system.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/terminal/signals.h"

@@ -106,7 +106,7 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   unsigned char header[kHeaderBytes] = {};
   size_t got = std::fread(header, 1, sizeof header, file);
   FontFileResult result = read_font_file(file, font);
-  if (result == FontFileResult::bare) {
+  if (result == FontFileResult::BARE) {
     std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", request.file.c_str(), size);
     std::printf("block table: the built-in KS C 5601 order, %d blocks\n",
                 block_count(font.code_block_table));
@@ -122,11 +122,11 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   std::printf("height     %s\n", field(15).c_str());
   std::printf("code flag  %s\n", field(16).c_str());
   std::printf("blocks     %s\n", field(17).c_str());
-  if (result == FontFileResult::bad_width) {
+  if (result == FontFileResult::BAD_WIDTH) {
     std::printf("vokri refuses it: Font xsize must be 16dots\n");
     return 1;
   }
-  if (result == FontFileResult::bad_height) {
+  if (result == FontFileResult::BAD_HEIGHT) {
     std::printf("vokri refuses it: Font ysize must be less than 16dots\n");
     return 1;
   }
@@ -160,9 +160,9 @@ bool in_table(const CodeBlockTable& table, uint16_t code) {
 
 void show_lookup(const Request& request, const FontRecords& font) {
   int slot = static_cast<int>(request.value);
-  if (request.lookup != Lookup::slot) {
+  if (request.lookup != Lookup::SLOT) {
     auto code = static_cast<uint16_t>(request.value);
-    if (request.lookup == Lookup::ks) {
+    if (request.lookup == Lookup::KS) {
       uint16_t lead = static_cast<uint16_t>(request.value >> 8);
       uint16_t trail = static_cast<uint16_t>(request.value & 0xFF);
       ks_to_sjis(lead, trail);
@@ -190,18 +190,18 @@ std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<s
   if (args.size() == 1) return request;
   const std::string& option = args[1];
   if (option == "--slot") {
-    request.lookup = Lookup::slot;
+    request.lookup = Lookup::SLOT;
   } else if (option == "--code") {
-    request.lookup = Lookup::code;
+    request.lookup = Lookup::CODE;
   } else if (option == "--ks") {
-    request.lookup = Lookup::ks;
+    request.lookup = Lookup::KS;
   } else {
     return std::nullopt;
   }
-  uint32_t max = request.lookup == Lookup::slot ? kGlyphSlots - 1 : 0xFFFF;
+  uint32_t max = request.lookup == Lookup::SLOT ? kGlyphSlots - 1 : 0xFFFF;
   auto value = parse_number(args[2], max);
   if (!value) return std::nullopt;
-  if (request.lookup == Lookup::ks) {
+  if (request.lookup == Lookup::KS) {
     unsigned lead = *value >> 8, trail = *value & 0xFF;
     if (lead < 0xA1 || lead > 0xFE || trail < 0xA1 || trail > 0xFE) return std::nullopt;
   }
@@ -223,7 +223,7 @@ int font_report(const FontReportRequest& request) {
   uintmax_t size = std::filesystem::file_size(request.file, error);
   auto font = std::make_unique<FontRecords>();
   int status = describe(request, file.get(), *font, error ? 0 : size);
-  if (status == 0 && request.lookup != Lookup::none) {
+  if (status == 0 && request.lookup != Lookup::NONE) {
     std::printf("\n");
     show_lookup(request, *font);
   }

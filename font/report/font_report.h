@@ -11,9 +11,9 @@
 namespace vokri {
 
 struct FontReportRequest {
-  enum class Lookup { none, slot, code, ks };
+  enum class Lookup { NONE, SLOT, CODE, KS };
   std::string file;
-  Lookup lookup = Lookup::none;
+  Lookup lookup = Lookup::NONE;
   uint32_t value = 0;  // the slot, or the code in Shift_JIS or KS C 5601 form
 };
 

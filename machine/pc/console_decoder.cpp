@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "machine/pc/shift_jis.h"
+#include "machine/shift_jis.h"
 
 namespace vokri {
 namespace {
 
 constexpr uint8_t kEscape = 0x1B;
 
-bool is_control(uint8_t b) { return b == '\r' || b == '\n' || b == '\b' || b == '\a' || b == '\t'; }
+bool is_control(uint8_t b) {
+  return b == '\r' || b == '\n' || b == '\b' || b == '\a' || b == '\t';
+}
 
 ConsoleEvent event(ConsoleEvent::Kind kind, uint8_t byte) {
   ConsoleEvent e;

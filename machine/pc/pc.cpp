@@ -1,13 +1,14 @@
 #include "machine/pc/pc.h"
 
+#include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
 
 namespace vokri {
 namespace {
 
-constexpr uint16_t kVgaSegment = 0xA000;
-constexpr uint16_t kCgaSegment = 0xB800;
+using hw::kVgaSegment;
+constexpr uint16_t kCgaSegment = hw::kPalmtopEvenBank;  // both banks, BA00h = B800h + 2000h
 
 // The offset within a 64 KiB window of segment `base` that segment:offset
 // reaches, when it falls inside that window.
@@ -100,9 +101,9 @@ void Pc::port_out8(uint16_t port, uint8_t value) { devices_->port_out(port, valu
 
 // OUT DX, AX: the low byte to the port, the high byte to the next.
 void Pc::port_out16(uint16_t port, uint16_t value) {
-  if (port == 0x3CE) {  // index and data of a graphics controller register at once
+  if (port == hw::kGraphicsIndex) {  // index and data of a graphics controller register at once
     devices_->graphics.index = value & 0x0F;
-    if (devices_->graphics.index == 0x08) {  // the Bit Mask, a glyph painter's every byte
+    if (devices_->graphics.index == hw::GC_BIT_MASK) {  // a glyph painter's every byte
       devices_->graphics.bit_mask = static_cast<uint8_t>(value >> 8);
       return;
     }
@@ -191,7 +192,7 @@ void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
   devices_->typematic = std::make_pair(delay, rate);
 }
 
-uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? 0x4850 : 0x0000; }
+uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? hw::kPalmtopId : 0x0000; }
 
 uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
 

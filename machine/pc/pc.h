@@ -25,10 +25,10 @@ class ChangeMarks;
 // system assumes there.
 struct PcConfig {
   int columns = 80;
-  int rows = 25;            // last_row = rows - 1
-  int cell_height = 16;     // scan lines a cell (palmtop default 8)
-  int bytes_per_line = 0;   // 0: columns rounded up to even
-  uint16_t vram_start = 0;  // display start the console driver keeps
+  int rows = 25;             // last_row = rows - 1
+  int cell_height = 16;      // scan lines a cell (palmtop default 8)
+  int bytes_per_line = 0;    // 0: columns rounded up to even
+  uint16_t vram_start = 0;   // display start the console driver keeps
   bool palmtop = false;
 };
 
@@ -91,10 +91,10 @@ class Pc final : public Services {
   uint8_t bios_data8(uint16_t offset) override;
   uint16_t bios_data16(uint16_t offset) override;
   void bios_set_cursor(uint8_t row, uint8_t column) override;
-  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                      uint8_t right) override;
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                        uint8_t right) override;
+  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                      uint8_t bottom, uint8_t right) override;
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                        uint8_t bottom, uint8_t right) override;
   uint8_t bios_shift_flags() override;
   void bios_set_typematic(uint8_t delay, uint8_t rate) override;
   uint16_t bios_palmtop_id() override;

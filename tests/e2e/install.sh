@@ -39,7 +39,11 @@ shows_hangul "$work/moved/bin/vokri-sim" "moved prefix"
 # Without its data directory the same program must miss the font, or the
 # check above proves nothing; unless the configured data directory holds one.
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-if [[ ! -e $(cache CMAKE_INSTALL_PREFIX)/$(cache CMAKE_INSTALL_DATADIR)/vokri/han16.bm ]]; then
+datadir=$(cache CMAKE_INSTALL_DATADIR)
+[[ -n $datadir ]] || datadir=$(cache CMAKE_INSTALL_DATAROOTDIR)
+[[ -n $datadir ]] || datadir=share
+[[ $datadir == /* ]] || datadir=$(cache CMAKE_INSTALL_PREFIX)/$datadir
+if [[ ! -e $datadir/vokri/han16.bm ]]; then
   mv "$work/moved/share/vokri" "$work/hidden"
   env -i PATH=/usr/bin:/bin "$work/moved/bin/vokri-sim" --stdout "$work/nofont" -- "$sample" &&
     fail "found a font with its data directory gone"

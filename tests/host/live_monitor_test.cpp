@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/painted_glyphs.h"
+#include "tests/support/painted_glyphs.h"
 
 namespace vokri {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
-#include "tests/host/painted_glyphs.h"
+#include "tests/support/painted_glyphs.h"
 
 namespace vokri {
 namespace {
@@ -19,6 +19,8 @@ struct Layout {
   const char* name;
   PcConfig config;
 };
+
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 class Recognise : public ::testing::TestWithParam<Layout> {};
 

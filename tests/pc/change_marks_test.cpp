@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "machine/host/monitor/monitor.h"
+#include "machine/shift_jis.h"
 
 namespace vokri {
 
@@ -27,22 +28,15 @@ std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot) {
 uint16_t sjis_form_to_ks(uint16_t code) {
   int lead = code >> 8;
   int trail = code & 0xFF;
-  int row_pair;  // rows 2 * row_pair + 1 and 2 * row_pair + 2
-  if (lead >= 0x81 && lead <= 0x9F)
-    row_pair = lead - 0x81;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    row_pair = lead - 0xE0 + 31;
-  else
+  if (!sjis::is_jis_lead(static_cast<uint8_t>(lead)) || !sjis::is_trail(static_cast<uint8_t>(trail)))
     return 0;
+  // rows 2 * row_pair + 1 and 2 * row_pair + 2
+  int row_pair = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
   int row, cell;
-  if (trail >= 0x40 && trail <= 0x7E) {
-    row = 2 * row_pair + 1, cell = trail - 0x3F;
-  } else if (trail >= 0x80 && trail <= 0x9E) {
-    row = 2 * row_pair + 1, cell = trail - 0x40;
-  } else if (trail >= 0x9F && trail <= 0xFC) {
+  if (sjis::is_even_row_trail(static_cast<uint8_t>(trail))) {
     row = 2 * row_pair + 2, cell = trail - 0x9E;
   } else {
-    return 0;
+    row = 2 * row_pair + 1, cell = trail <= 0x7E ? trail - 0x3F : trail - 0x40;
   }
   return static_cast<uint16_t>((row + 0xA0) << 8 | (cell + 0xA0));
 }
