@@ -247,6 +247,19 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
   return bytes;
 }
 
+void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
+  const VideoRam& ram = devices_->ram;
+  const int planes = ram.plane_count();
+  const auto top = static_cast<uint32_t>(row * cell_height());
+  for (int y = 0; y < cell_height(); ++y) {
+    const uint16_t offset =
+        ram.offset_of(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+    PlaneBytes& line = lines[y];
+    line = PlaneBytes{};
+    for (int p = 0; p < planes; ++p) line[static_cast<size_t>(p)] = ram.at(p, offset);
+  }
+}
+
 const ChangeMarks& Pc::changes() const { return devices_->marks; }
 
 uint16_t Pc::vram_start() const { return devices_->config.vram_start; }

@@ -80,6 +80,25 @@ void DotScreen::read(const Pc& pc, int column, int first_y, int lines) {
           static_cast<size_t>(column)] = glyph_dots(pc, column, y);
 }
 
+bool DotScreen::read_cell(const Pc& pc, int row, int column) {
+  std::array<std::array<uint8_t, 4>, 64> lines;
+  pc.cell_scan_bytes(row, column, lines.data());
+  const bool palmtop = pc.config().palmtop;
+  const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
+  std::array<uint8_t, 4> blank{};
+  for (size_t p = 0; p < blank.size(); ++p) blank[p] = (background >> p) & 1 ? 0xFF : 0x00;
+  bool inked = palmtop && background != 0;
+  const int top = row * pc.cell_height();
+  for (int y = 0; y < pc.cell_height(); ++y) {
+    const std::array<uint8_t, 4>& planes = lines[static_cast<size_t>(y)];
+    bytes[static_cast<size_t>(top + y) * static_cast<size_t>(byte_columns) +
+          static_cast<size_t>(column)] =
+        palmtop ? planes[0] : static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
+    inked = inked || (palmtop ? planes[0] != 0 : planes != blank);
+  }
+  return inked;
+}
+
 Glyph DotScreen::pair_at(int column, int top) const {
   Glyph bitmap{};
   for (int line = 0; line < 16 && top + line < height; ++line) {

@@ -33,8 +33,7 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
   for (int column = 0; column < columns_; ++column) {
     if (!everything_ && marks.cell(row, column) <= seen_) continue;
     changed_.push_back(row * columns_ + column);
-    dots_.read(pc, column, row * cell_height_, cell_height_);
-    inked_[static_cast<size_t>(row * columns_ + column)] = cell_inked(pc, row, column);
+    inked_[static_cast<size_t>(row * columns_ + column)] = dots_.read_cell(pc, row, column);
     mark_pairs(row, column);
   }
   read_console_row(pc, console_, row, sjis_);

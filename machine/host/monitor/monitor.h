@@ -57,6 +57,10 @@ bool cell_inked(const Pc& pc, int row, int column);
 
 // The monitor as glyph dots, eight pixels a byte, filled as it is read.
 struct DotScreen {
+  // Reads a cell's dots; returns whether it shows anything besides its
+  // background (cell_inked).
+  bool read_cell(const Pc& pc, int row, int column);
+
   int byte_columns = 0;
   int height = 0;
   std::vector<uint8_t> bytes;
