@@ -26,18 +26,4 @@ VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int 
   per_cell_height_ = (uint64_t{1} << 32) / static_cast<uint32_t>(cell_height) + 1;
 }
 
-std::optional<std::pair<int, int>> VideoCellMap::cell_of(uint16_t offset) const {
-  uint32_t relative = static_cast<uint16_t>(offset - layout_.vram_start);
-  uint32_t odd = 0;
-  if (layout_.palmtop && relative >= 0x2000) {
-    odd = 1;
-    relative -= 0x2000;
-  }
-  const auto line = static_cast<uint32_t>(relative * per_pitch_ >> 32);
-  const uint32_t column = relative - line * layout_.bytes_per_line;
-  const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
-  if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
-  return std::make_pair(static_cast<int>(y * per_cell_height_ >> 32), static_cast<int>(column));
-}
-
 }  // namespace vokri

@@ -54,7 +54,19 @@ class VideoCellMap {
   VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height);
   bool exact() const { return exact_; }
   // Row and column of the cell whose pixels the byte holds, if it is shown.
-  std::optional<std::pair<int, int>> cell_of(uint16_t offset) const;
+  std::optional<std::pair<int, int>> cell_of(uint16_t offset) const {
+    uint32_t relative = static_cast<uint16_t>(offset - layout_.vram_start);
+    uint32_t odd = 0;
+    if (layout_.palmtop && relative >= 0x2000) {
+      odd = 1;
+      relative -= 0x2000;
+    }
+    const auto line = static_cast<uint32_t>(relative * per_pitch_ >> 32);
+    const uint32_t column = relative - line * layout_.bytes_per_line;
+    const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
+    if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
+    return std::make_pair(static_cast<int>(y * per_cell_height_ >> 32), static_cast<int>(column));
+  }
 
  private:
   ScanLayout layout_;

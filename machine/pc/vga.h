@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vokri {
 
@@ -34,18 +35,21 @@ void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value
 PlaneBytes vga_write_any(const GraphicsRegisters& regs, const PlaneBytes& latches,
                          uint8_t cpu_byte);
 
-inline uint8_t expand_bit(uint8_t bits, size_t plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
-
 inline PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches,
                             uint8_t cpu_byte) {
-  // The glyph painter's write: Set/Reset in every plane through the bit mask.
+  // The glyph painter's write: Set/Reset in every plane through the bit
+  // mask, the four planes at once as the bytes of one word.
   if ((regs.mode & 3) == 0 && regs.enable_set_reset == 0x0F && (regs.data_rotate & 0x18) == 0) {
-    const uint8_t mask = regs.bit_mask;
-    PlaneBytes planes;
-    for (size_t p = 0; p < 4; ++p)
-      planes[p] =
-          static_cast<uint8_t>((expand_bit(regs.set_reset, p) & mask) | (latches[p] & ~mask));
-    return planes;
+    PlaneBytes colours;
+    for (size_t p = 0; p < 4; ++p) colours[p] = (regs.set_reset >> p) & 1 ? 0xFF : 0x00;
+    uint32_t colour, latch;
+    std::memcpy(&colour, colours.data(), sizeof colour);
+    std::memcpy(&latch, latches.data(), sizeof latch);
+    const uint32_t mask = regs.bit_mask * 0x01010101u;
+    const uint32_t planes = (colour & mask) | (latch & ~mask);
+    PlaneBytes bytes;
+    std::memcpy(bytes.data(), &planes, sizeof planes);
+    return bytes;
   }
   return vga_write_any(regs, latches, cpu_byte);
 }
