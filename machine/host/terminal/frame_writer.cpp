@@ -67,6 +67,17 @@ FrameWriter::Style FrameWriter::style_of(uint8_t attribute) const {
   return style;
 }
 
+// A blank shows only its background: the foreground and bold stay as
+// they are.
+FrameWriter::Style FrameWriter::blank_style(uint8_t attribute) const {
+  Style style = style_of(attribute);
+  if (!style_known_) return style;
+  Style kept = style_;
+  kept.background = style.background;
+  kept.reverse = style.reverse;
+  return kept;
+}
+
 void FrameWriter::set_style(const Style& style) {
   if (style_known_ && style == style_) return;
   // Bold, reverse and the default colours come back only by starting over.
@@ -137,8 +148,8 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     const int width = wide ? 2 : 1;
     if (strings_.last_cell_wraps && row == next.rows - 1 && column + width >= next.columns) return;
     move_to(row, column);
-    set_style(style_of(cell.attribute));
     char32_t c = cell.character;
+    set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
     if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
     out_ += terminal_bytes(c);
     column_ += width;

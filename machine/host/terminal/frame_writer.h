@@ -68,6 +68,7 @@ class FrameWriter {
     bool operator==(const Style&) const = default;
   };
   Style style_of(uint8_t attribute) const;
+  Style blank_style(uint8_t attribute) const;
   void set_style(const Style& style);
   void move_to(int row, int column);
   void scroll_band(const TerminalScroll& scroll, const Screen& next);

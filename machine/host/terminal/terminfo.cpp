@@ -35,8 +35,11 @@ TerminalStrings terminfo_strings() {
   s.rev = string_capability("rev");
   s.setaf = string_capability("setaf");
   s.setab = string_capability("setab");
-  s.colours = tigetnum("colors") >= 8 && !s.setaf.empty() && !s.setab.empty();
-  s.default_colours = s.colours && !string_capability("op").empty();
+  // The 64 colour pairs of the PC's eight colours, as curses would need them.
+  s.colours =
+      tigetnum("colors") >= 8 && tigetnum("pairs") > 64 && !s.setaf.empty() && !s.setab.empty();
+  s.default_colours =
+      s.colours && (!string_capability("op").empty() || !string_capability("oc").empty());
   s.bce = flag("bce");
   s.last_cell_wraps = flag("am") && !flag("xenl");
   return s;
