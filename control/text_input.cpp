@@ -15,8 +15,8 @@ int read_raw_byte(System& system, TextInput& input) {
 int read_text_byte(System& system, TextInput& input) {
   while (!input.ended) {
     int c = read_raw_byte(system, input);
-    if (c == 0x0D) continue;
-    if (c < 0 || c == 0x1A) break;
+    if (c == kDroppedByte) continue;
+    if (c < 0 || c == kTextEnd) break;
     return c;
   }
   // Once ended, stays ended: nothing after a Ctrl-Z is ever read.

@@ -19,29 +19,15 @@ struct Composer {
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
 };
 
-bool is_double_byte(int16_t mode, uint8_t byte) {
-  if (mode == MODE_KS) return byte >= 0xA1 && byte <= 0xFE;
-  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
-}
-
 Character classify(int16_t mode, const uint8_t* p) {
   if (!is_double_byte(mode, p[0])) return {{p[0], 0}, 1, p[0]};
-  uint16_t lead = p[0];
-  uint16_t trail = p[1];
-  if (mode == MODE_KS) ks_to_sjis(lead, trail);
-  auto code = static_cast<uint16_t>((lead << 8) + trail);
-  return {{p[0], p[1]}, 2, code};
+  return {{p[0], p[1]}, 2, character_code(mode, p[0], p[1])};
 }
 
-// An empty marker (none set yet) matches nothing: it would never advance.
 bool skip_marker(Composer& c, const char* marker) {
-  size_t i = 0;
-  for (; marker[i] != '\0'; ++i) {
-    if (c.p[i] != static_cast<uint8_t>(marker[i])) return false;
-  }
-  if (i == 0) return false;
-  c.p += i;
-  return true;
+  size_t length = marker_match(c.p, marker);
+  c.p += length;
+  return length != 0;
 }
 
 // Off-markers are hidden in either state; on-markers only while Hangul is

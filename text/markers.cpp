@@ -7,20 +7,6 @@ namespace vokri {
 
 namespace {
 
-struct MarkerStyle {
-  const char* on;
-  const char* off;
-  const char* alternate_on;
-  const char* alternate_off;
-};
-
-// The alternates are the full-width brackets 0x81 0x6D and 0x81 0x6E.
-constexpr MarkerStyle kMarkerStyles[3] = {
-    {"[:", ":]", "\x81\x6d:", ":\x81\x6e"},
-    {"[", "]", "\x81\x6d", "\x81\x6e"},
-    {"{", "}", "{", "}"},
-};
-
 void copy_marker(char (&to)[20], const char* from) {
   std::strncpy(to, from, sizeof to - 1);
   to[sizeof to - 1] = '\0';
@@ -30,8 +16,8 @@ void copy_marker(char (&to)[20], const char* from) {
 
 void set_marker_style(System& system, int16_t style) {
   // Options and the pager give 0 to 2 only.
-  if (style < 0 || style > 2) return;
-  const MarkerStyle& row = kMarkerStyles[style];
+  if (style < 0 || style >= kMarkerStyles) return;
+  const MarkerStrings& row = marker_strings(style);
   auto& set = system.text.marker_set;
   copy_marker(set[0], row.on);
   copy_marker(set[1], row.off);

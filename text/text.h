@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "control/control.h"
+#include "text/reading.h"
 
 namespace vokri {
-
-enum : int16_t { MODE_AUTO = -1, MODE_AN = 0, MODE_TEXT = 1, MODE_KW = 2, MODE_KS = 3 };
 
 struct TextRecords {
   // on-marker, off-marker, alternate on-marker, alternate off-marker.
@@ -21,7 +20,6 @@ void set_mode_label(System& system);
 void next_text_mode(System& system);
 
 void set_marker_style(System& system, int16_t style);
-void ks_to_sjis(uint16_t& lead, uint16_t& trail);
 void draw_line(System& system, int16_t row, const char* line);
 
 }  // namespace vokri

@@ -61,8 +61,4 @@ IndexedImage monitor_image(const Pc& pc);
 // nothing when they are no complete sequence of it.
 std::optional<std::string> convert_to_utf8(const char* charset, std::string_view bytes);
 
-// The KS C 5601 code (EUC form, row + A0h and cell + A0h) of a font code in
-// Shift_JIS form; 0 for a code that is no row and cell of the standard.
-uint16_t sjis_form_to_ks(uint16_t code);
-
 }  // namespace vokri

@@ -2,49 +2,6 @@
 
 namespace vokri {
 
-namespace {
-
-// The code of the block that holds `slot`, walking the blocks as the lookup
-// does (16-bit sizes and sums); a block whose end lies below its start
-// holds no code but still takes up its size.
-std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot) {
-  uint16_t sum = 0;
-  for (const CodeBlock& block : table) {
-    if (block.start == 0) break;
-    auto size = static_cast<uint16_t>(block.end - block.start + 1);
-    auto offset = static_cast<uint16_t>(slot - sum);
-    if (block.start <= block.end && offset < size)
-      return static_cast<uint16_t>(block.start + offset);
-    sum = static_cast<uint16_t>(sum + size);
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-uint16_t sjis_form_to_ks(uint16_t code) {
-  int lead = code >> 8;
-  int trail = code & 0xFF;
-  int row_pair;  // rows 2 * row_pair + 1 and 2 * row_pair + 2
-  if (lead >= 0x81 && lead <= 0x9F)
-    row_pair = lead - 0x81;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    row_pair = lead - 0xE0 + 31;
-  else
-    return 0;
-  int row, cell;
-  if (trail >= 0x40 && trail <= 0x7E) {
-    row = 2 * row_pair + 1, cell = trail - 0x3F;
-  } else if (trail >= 0x80 && trail <= 0x9E) {
-    row = 2 * row_pair + 1, cell = trail - 0x40;
-  } else if (trail >= 0x9F && trail <= 0xFC) {
-    row = 2 * row_pair + 2, cell = trail - 0x9E;
-  } else {
-    return 0;
-  }
-  return static_cast<uint16_t>((row + 0xA0) << 8 | (cell + 0xA0));
-}
-
 std::string slot_character(const FontRecords& font, int slot) {
   if (slot < 0 || slot >= kGlyphSlots) return {};
   auto code = slot_code(font.code_block_table, slot);

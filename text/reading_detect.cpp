@@ -1,0 +1,35 @@
+#include "text/reading.h"
+
+namespace vokri {
+
+namespace {
+
+constexpr int kMostCountedBytes = 1000;
+
+bool in_range(uint8_t byte, uint8_t low, uint8_t high) { return byte >= low && byte <= high; }
+
+bool is_line_end(uint8_t byte) { return byte == 0x0A || byte == 0x00; }
+
+}  // namespace
+
+// Not aligned to characters: a trail byte is tried as a start too.
+void detect_scan_line(DetectionScan& scan, const uint8_t* line) {
+  for (const uint8_t* p = line; !scan.finished && !is_line_end(*p); ++p) {
+    if (scan.examined > kMostCountedBytes) {
+      scan.finished = true;
+      return;
+    }
+    uint8_t c = p[0];
+    uint8_t d = p[1];
+    if (c == 0x82 && in_range(d, 0x9F, 0xFC)) scan.found = MODE_AN;
+    else if (in_range(c, 0xB0, 0xC8) && in_range(d, 0xA1, 0xFE)) scan.found = MODE_KS;
+    if (scan.found != MODE_AUTO) scan.finished = true;
+    ++scan.examined;
+  }
+}
+
+int16_t detection_result(const DetectionScan& scan) {
+  return scan.found == MODE_AUTO ? MODE_KW : scan.found;
+}
+
+}  // namespace vokri
