@@ -29,7 +29,8 @@ void detect_scan_line(DetectionScan& scan, const uint8_t* line) {
 }
 
 int16_t detection_result(const DetectionScan& scan) {
-  return scan.found == MODE_AUTO ? MODE_KW : scan.found;
+  if (scan.found == MODE_AUTO) return MODE_KW;
+  return scan.found;
 }
 
 }  // namespace vokri

@@ -1,0 +1,81 @@
+#include "convert/text_source.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "text/reading.h"
+
+namespace vokri::convert {
+
+TextSource::TextSource(int fd, size_t block, bool dos_text)
+    : fd_(fd), block_(block), dos_text_(dos_text), buffer_(block + 1, 0) {}
+
+bool TextSource::fill() {
+  if (ended_) return false;
+  if (buffer_.size() < size_ + block_ + 1) buffer_.resize(size_ + block_ + 1);
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.data() + size_, block_);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    failed_ = got < 0;
+    ended_ = true;
+    return false;
+  }
+  size_t from = size_;
+  size_t length = static_cast<size_t>(got);
+  auto* end_mark =
+      dos_text_ ? static_cast<uint8_t*>(std::memchr(buffer_.data() + from, kTextEnd, length)) : nullptr;
+  if (end_mark != nullptr) {
+    length = static_cast<size_t>(end_mark - (buffer_.data() + from));
+    ended_ = true;
+  }
+  size_ += length;
+  if (dos_text_) drop_carriage_returns(from);
+  buffer_[size_] = 0;
+  return length > 0 || !ended_;
+}
+
+void TextSource::drop_carriage_returns(size_t from) {
+  uint8_t* p = buffer_.data();
+  auto* first = static_cast<uint8_t*>(std::memchr(p + from, kDroppedByte, size_ - from));
+  if (first == nullptr) return;
+  size_t put = static_cast<size_t>(first - p);
+  for (size_t get = put; get < size_; ++get) {
+    if (p[get] == kDroppedByte) {
+      dropped_.push_back(start_ + put);
+    } else {
+      p[put++] = p[get];
+    }
+  }
+  size_ = put;
+}
+
+void TextSource::consume(size_t count) {
+  const uint8_t* p = buffer_.data();
+  start_line_ += static_cast<uint64_t>(std::count(p, p + count, '\n'));
+  std::memmove(buffer_.data(), p + count, size_ - count);
+  size_ -= count;
+  buffer_[size_] = 0;
+  start_ += count;
+  auto kept = std::lower_bound(dropped_.begin(), dropped_.end(), start_);
+  dropped_before_ += static_cast<uint64_t>(kept - dropped_.begin());
+  dropped_.erase(dropped_.begin(), kept);
+}
+
+uint64_t TextSource::line_of(size_t index) const {
+  const uint8_t* p = buffer_.data();
+  return start_line_ + static_cast<uint64_t>(std::count(p, p + index, '\n'));
+}
+
+// A carriage return logged at text index t came just before the byte there.
+uint64_t TextSource::offset_of(size_t index) const {
+  uint64_t at = start_ + index;
+  auto before = std::upper_bound(dropped_.begin(), dropped_.end(), at);
+  return at + dropped_before_ + static_cast<uint64_t>(before - dropped_.begin());
+}
+
+}  // namespace vokri::convert
