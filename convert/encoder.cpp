@@ -214,7 +214,14 @@ void Encoder::close_stretch(std::string& out) {
   window_.clear();
   uint64_t line = line_;
   line_ = pending_line_;
-  for (const Pending& p : pending_) write_japanese(p.offset, static_cast<uint8_t>(p.byte), out);
+  for (const Pending& p : pending_) {
+    // After a problem only what came before it is written, unchecked.
+    if (problem_) {
+      out += p.byte;
+    } else {
+      write_japanese(p.offset, static_cast<uint8_t>(p.byte), out);
+    }
+  }
   line_ = line;
   pending_.clear();
 }
