@@ -22,7 +22,8 @@ Decoder::Decoder(const ReadingTables& tables, int16_t mode, int16_t marker_style
   for (int b = 0; b < 256; ++b) double_byte_[b] = is_double_byte(mode, static_cast<uint8_t>(b));
   if (mode != MODE_AN) return;
   markers_ = &marker_strings(marker_style);
-  for (const char* m : {markers_->on, markers_->off, markers_->alternate_on, markers_->alternate_off})
+  for (const char* m :
+       {markers_->on, markers_->off, markers_->alternate_on, markers_->alternate_off})
     may_start_marker_[static_cast<uint8_t>(m[0])] = m[0] != '\0';
 }
 
@@ -63,7 +64,8 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
   char* o = out;
   const Utf8Char* pairs = pair_table();
   auto stop = [&](BadKind kind, size_t length) {
-    return Result{static_cast<size_t>(q - p), static_cast<size_t>(o - out),
+    return Result{static_cast<size_t>(q - p),
+                  static_cast<size_t>(o - out),
                   {kind, static_cast<size_t>(q - p), length}};
   };
   while (q < limit) {
@@ -85,7 +87,9 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
     // The lead alone makes a pair; a line feed or the end is no trail.
     if (q + 1 >= end || q[1] == '\n') return stop(BadKind::lead_without_trail, 1);
     Utf8Char c = pairs[b << 8 | q[1]];
-    if (c == 0) return stop(pairs == tables_.font_codes.data() ? BadKind::code_outside_table : BadKind::pair, 2);
+    if (c == 0)
+      return stop(pairs == tables_.font_codes.data() ? BadKind::code_outside_table : BadKind::pair,
+                  2);
     o = put(o, c);
     q += 2;
   }

@@ -21,7 +21,10 @@ struct Utf8Step {
 Utf8Step next_utf8(const uint8_t* p, size_t left) {
   uint8_t b = p[0];
   if (b < 0x80) return {b, 1, true};
-  size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                  : b >= 0xE0 && b <= 0xEF ? 3
+                  : b >= 0xF0 && b <= 0xF4 ? 4
+                                           : 0;
   if (length == 0) return {};
   uint8_t low = 0x80, high = 0xBF;
   if (b == 0xE0) low = 0xA0;
@@ -137,7 +140,8 @@ void Encoder::write_pair_form(uint64_t offset, char32_t cp, std::string& out) {
   uint16_t code = lookup(form_ == Form::ks ? writing_.ks : writing_.font_codes, cp);
   if (code != 0) {
     put_code(out, code);
-  } else if (report(offset, code_point_name(cp) + " can't be written in the " + form_name(form_) + " form")) {
+  } else if (report(offset, code_point_name(cp) + " can't be written in the " + form_name(form_) +
+                                " form")) {
     out += '?';
   }
 }
@@ -192,7 +196,8 @@ char32_t Encoder::guard(uint64_t offset, char32_t cp, bool outside) {
       if (!std::equal(m.begin(), m.end(), window_.end() - static_cast<std::ptrdiff_t>(m.size())))
         continue;
       std::string text;
-      for (char32_t c : m) text += c < 0x80 ? std::string(1, static_cast<char>(c)) : code_point_name(c);
+      for (char32_t c : m)
+        text += c < 0x80 ? std::string(1, static_cast<char>(c)) : code_point_name(c);
       if (!report(offset, "marker characters \"" + text + "\" in the text")) return cp;
       window_.back() = '?';
       return '?';

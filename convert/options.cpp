@@ -16,7 +16,10 @@ std::optional<Form> form_named(std::string_view name) {
 // vokri's own words; as in vokri, of two conflicting words the leftmost wins.
 bool apply_vokri_word(ConvertOptions& options, std::string_view word, bool& mode_set,
                       bool& style_set) {
-  int16_t mode = word == "-an" ? MODE_AN : word == "-ks" ? MODE_KS : word == "-kw" ? MODE_KW : MODE_AUTO;
+  int16_t mode = word == "-an"   ? MODE_AN
+                 : word == "-ks" ? MODE_KS
+                 : word == "-kw" ? MODE_KW
+                                 : MODE_AUTO;
   if (mode != MODE_AUTO) {
     if (!mode_set) options.text_mode = mode;
     mode_set = true;

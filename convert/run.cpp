@@ -119,7 +119,10 @@ int16_t detect_mode(TextSource& source) {
   while (!detection.done()) {
     fed += detection.feed(source.data() + fed, source.size() - fed);
     if (detection.done()) break;
-    if (!source.fill()) detection.finish();
+    if (!source.fill()) {
+      detection.finish();
+      break;
+    }
   }
   return detection.result();
 }
@@ -159,11 +162,13 @@ bool read_text(FileRun& run, const ReadingTables& tables, int fd) {
   return !source.failed();
 }
 
-bool write_form(FileRun& run, const ReadingTables& reading, const WritingTables& writing,
-                int fd) {
+bool write_form(FileRun& run, const ReadingTables& reading, const WritingTables& writing, int fd) {
   TextSource source(fd, kInputBlock, false);
   if (run.options.verbose)
-    run.err << run.name << ": UTF-8 to " << (*run.options.to == Form::an ? "an" : *run.options.to == Form::kw ? "kw" : "ks")
+    run.err << run.name << ": UTF-8 to "
+            << (*run.options.to == Form::an   ? "an"
+                : *run.options.to == Form::kw ? "kw"
+                                              : "ks")
             << ", marker style " << run.options.marker_style << "\n";
   Encoder encoder(reading, writing, *run.options.to, run.options.marker_style, run.options.replace);
   std::string bytes;

@@ -47,7 +47,8 @@ Utf8Char decode(Iconv& to_utf8, const std::string& bytes) {
   std::string out = to_utf8.convert(bytes, 4);
   if (out.empty() || out.size() > 3 || out == std::string(1, '\0')) return 0;
   Utf8Char c = static_cast<Utf8Char>(out.size()) << 24;
-  for (size_t i = 0; i < out.size(); ++i) c |= static_cast<Utf8Char>(static_cast<uint8_t>(out[i])) << (8 * i);
+  for (size_t i = 0; i < out.size(); ++i)
+    c |= static_cast<Utf8Char>(static_cast<uint8_t>(out[i])) << (8 * i);
   return c;
 }
 
@@ -86,8 +87,8 @@ std::vector<Utf8Char> ks_pair_characters(const std::vector<Utf8Char>& font_codes
   std::vector<Utf8Char> out(kBmp, 0);
   for (int lead = 0xA1; lead <= 0xFE; ++lead)
     for (int trail = 0xA1; trail <= 0xFE; ++trail)
-      out[static_cast<size_t>(lead << 8 | trail)] =
-          font_codes[character_code(MODE_KS, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))];
+      out[static_cast<size_t>(lead << 8 | trail)] = font_codes[character_code(
+          MODE_KS, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))];
   return out;
 }
 
@@ -102,7 +103,8 @@ void fill_cp932(ReadingTables& tables) {
   for (int lead = 0x80; lead < 0x100; ++lead) {
     if (!is_double_byte(MODE_AN, static_cast<uint8_t>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail)
-      tables.cp932_pairs[static_cast<size_t>(lead << 8 | trail)] = decode(to_utf8, pair_bytes(lead, trail));
+      tables.cp932_pairs[static_cast<size_t>(lead << 8 | trail)] =
+          decode(to_utf8, pair_bytes(lead, trail));
   }
 }
 
@@ -117,7 +119,8 @@ void fill_cp932_writing(const ReadingTables& reading, std::vector<uint16_t>& out
     std::string bytes = from_utf8.convert(utf8, 2);
     if (bytes.size() == 1) out[cp] = static_cast<uint8_t>(bytes[0]);
     if (bytes.size() == 2)
-      out[cp] = static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]));
+      out[cp] = static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 |
+                                      static_cast<uint8_t>(bytes[1]));
   };
   for (Utf8Char c : reading.cp932_singles) add(c);
   for (Utf8Char c : reading.cp932_pairs) add(c);
@@ -137,7 +140,8 @@ Utf8Char utf8_char(char32_t cp) {
   if (cp < 0x80) return 1u << 24 | cp;
   if (cp < 0x800) return 2u << 24 | (0x80 | (cp & 0x3F)) << 8 | (0xC0 | cp >> 6);
   if (cp < kBmp && (cp < kSurrogateFirst || cp > kSurrogateLast))
-    return 3u << 24 | (0x80 | (cp & 0x3F)) << 16 | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0xE0 | cp >> 12);
+    return 3u << 24 | (0x80 | (cp & 0x3F)) << 16 | (0x80 | ((cp >> 6) & 0x3F)) << 8 |
+           (0xE0 | cp >> 12);
   return 0;
 }
 
@@ -157,7 +161,8 @@ char32_t code_point_of(Utf8Char c) {
 ReadingTables make_reading_tables(const CodeBlockTable& table) {
   ReadingTables tables;
   fill_cp932(tables);
-  for (int byte = 1; byte < 0x80; ++byte) tables.ascii_singles[static_cast<size_t>(byte)] = utf8_char(static_cast<char32_t>(byte));
+  for (int byte = 1; byte < 0x80; ++byte)
+    tables.ascii_singles[static_cast<size_t>(byte)] = utf8_char(static_cast<char32_t>(byte));
   tables.font_codes = font_code_characters(table, ks_characters());
   tables.ks_pairs = ks_pair_characters(tables.font_codes);
   return tables;

@@ -27,8 +27,9 @@ bool TextSource::fill() {
   }
   size_t from = size_;
   size_t length = static_cast<size_t>(got);
-  auto* end_mark =
-      dos_text_ ? static_cast<uint8_t*>(std::memchr(buffer_.data() + from, kTextEnd, length)) : nullptr;
+  auto* end_mark = dos_text_
+                       ? static_cast<uint8_t*>(std::memchr(buffer_.data() + from, kTextEnd, length))
+                       : nullptr;
   if (end_mark != nullptr) {
     length = static_cast<size_t>(end_mark - (buffer_.data() + from));
     ended_ = true;

@@ -42,9 +42,9 @@ class TextSource {
   size_t size_ = 0;
   bool ended_ = false;
   bool failed_ = false;
-  uint64_t start_ = 0;        // text index of the first byte held
-  uint64_t start_line_ = 1;   // its line
-  uint64_t dropped_before_ = 0;  // carriage returns before it
+  uint64_t start_ = 0;             // text index of the first byte held
+  uint64_t start_line_ = 1;        // its line
+  uint64_t dropped_before_ = 0;    // carriage returns before it
   std::vector<uint64_t> dropped_;  // text index after each later carriage return
 };
 

@@ -21,8 +21,10 @@ void detect_scan_line(DetectionScan& scan, const uint8_t* line) {
     }
     uint8_t c = p[0];
     uint8_t d = p[1];
-    if (c == 0x82 && in_range(d, 0x9F, 0xFC)) scan.found = MODE_AN;
-    else if (in_range(c, 0xB0, 0xC8) && in_range(d, 0xA1, 0xFE)) scan.found = MODE_KS;
+    if (c == 0x82 && in_range(d, 0x9F, 0xFC))
+      scan.found = MODE_AN;
+    else if (in_range(c, 0xB0, 0xC8) && in_range(d, 0xA1, 0xFE))
+      scan.found = MODE_KS;
     if (scan.found != MODE_AUTO) scan.finished = true;
     ++scan.examined;
   }

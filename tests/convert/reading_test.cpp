@@ -18,9 +18,9 @@ struct SampleCase {
 
 const std::vector<SampleCase>& sample_cases() {
   static const std::vector<SampleCase> cases = {
-      {"ks-euc.txt", {}},          {"ks-euc.txt", {"-ks"}},         {"kw-codes.txt", {"-kw"}},
-      {"an-markers.txt", {}},      {"an-markers.txt", {"-an"}},     {"an-brackets.txt", {"-o"}},
-      {"an-braces.txt", {"-jh"}},  {"sjis-text.txt", {}},           {"sjis-text.txt", {"-an", "-o"}},
+      {"ks-euc.txt", {}},         {"ks-euc.txt", {"-ks"}},     {"kw-codes.txt", {"-kw"}},
+      {"an-markers.txt", {}},     {"an-markers.txt", {"-an"}}, {"an-brackets.txt", {"-o"}},
+      {"an-braces.txt", {"-jh"}}, {"sjis-text.txt", {}},       {"sjis-text.txt", {"-an", "-o"}},
   };
   return cases;
 }
@@ -62,8 +62,13 @@ TEST(Reading, WholeLinesTabsCarriedHangulAndTheLastLine) {
   };
   const std::string long_line(300, 'a');
   const std::vector<Case> cases = {
-      {"a line longer than the screen stays whole", long_line + "\xb0\xa1\n", {"-ks"}, long_line + "가\n"},
-      {"a pair at the screen's edge is not cut", std::string(79, 'a') + "\x82\xa0\n", {"-an"},
+      {"a line longer than the screen stays whole",
+       long_line + "\xb0\xa1\n",
+       {"-ks"},
+       long_line + "가\n"},
+      {"a pair at the screen's edge is not cut",
+       std::string(79, 'a') + "\x82\xa0\n",
+       {"-an"},
        std::string(79, 'a') + "あ\n"},
       {"tabs kept", "\t\xb0\xa1\tx", {"-ks"}, "\t가\tx"},
       {"Hangul on carries to the next line", "[:\x88\x9f\n\x88\xa0:]\x82\xa0", {"-an"}, "가\n각あ"},
@@ -125,7 +130,8 @@ TEST(Reading, SamplesWriteBackByteForByte) {
     std::vector<std::string> to;
     const char* sample;
   };
-  for (const Case& c : std::vector<Case>{{{"--to", "ks"}, "ks-euc.txt"}, {{"--to", "kw"}, "kw-codes.txt"}}) {
+  for (const Case& c :
+       std::vector<Case>{{{"--to", "ks"}, "ks-euc.txt"}, {{"--to", "kw"}, "kw-codes.txt"}}) {
     ConvertResult r = convert_bytes(read_file(sample_path(std::string("utf8/") + c.sample)), c.to);
     EXPECT_EQ(r.out, read_file(sample_path(c.sample))) << c.sample;
   }
@@ -170,8 +176,8 @@ TEST(Reading, HelpVersionAndUnusableWords) {
   EXPECT_EQ(convert_args({"--help"}).code, 0);
   EXPECT_NE(convert_args({"--help"}).out.find("usage: vokri-conv"), std::string::npos);
   EXPECT_EQ(convert_args({"--version"}).out.rfind("vokri-conv ", 0), 0u);
-  for (std::vector<std::string> words : {std::vector<std::string>{"-x"}, {"--to", "sjis"}, {"--to"},
-                                         {"--to", "ks", "-ks"}}) {
+  for (std::vector<std::string> words :
+       {std::vector<std::string>{"-x"}, {"--to", "sjis"}, {"--to"}, {"--to", "ks", "-ks"}}) {
     ConvertResult r = convert_args(words);
     EXPECT_EQ(r.code, 2) << words[0];
     EXPECT_EQ(r.out, "");
