@@ -1,3 +1,5 @@
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "convert/converter.h"
@@ -13,9 +15,12 @@ std::optional<Form> form_named(std::string_view name) {
   return std::nullopt;
 }
 
-// vokri's own words; as in vokri, of two conflicting words the leftmost wins.
-bool apply_vokri_word(ConvertOptions& options, std::string_view word, bool& mode_set,
+// vokri's own words, in either case; as in vokri, of two conflicting words
+// the leftmost wins.
+bool apply_vokri_word(ConvertOptions& options, std::string_view as_given, bool& mode_set,
                       bool& style_set) {
+  std::string word(as_given);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   int16_t mode = word == "-an"   ? MODE_AN
                  : word == "-ks" ? MODE_KS
                  : word == "-kw" ? MODE_KW
