@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
-          googletest unifont tmux locales)
+          googletest unifont tmux locales icu-devtools time)
 
 missing=()
 for p in "${packages[@]}"; do
