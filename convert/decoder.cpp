@@ -27,40 +27,18 @@ Decoder::Decoder(const ReadingTables& tables, int16_t mode, int16_t marker_style
     may_start_marker_[static_cast<uint8_t>(m[0])] = m[0] != '\0';
 }
 
+// KS pairs are font codes too, after their conversion; their table holds
+// only pairs of the standard.
 const Utf8Char* Decoder::pair_table() const {
-  switch (mode_) {
-    case MODE_KS:
-      return tables_.ks_pairs.data();
-    case MODE_TEXT:
-      return tables_.cp932_pairs.data();
-    case MODE_KW:
-      return tables_.font_codes.data();
-    default:
-      return hangul_on_ ? tables_.font_codes.data() : tables_.cp932_pairs.data();
-  }
-}
-
-// As composition tests them: on-markers only while Hangul is off, then the
-// off-markers in either state.
-size_t Decoder::skip_marker(const uint8_t* p) {
-  if (!hangul_on_) {
-    size_t n = marker_match(p, markers_->on);
-    if (n == 0) n = marker_match(p, markers_->alternate_on);
-    if (n != 0) {
-      hangul_on_ = true;
-      return n;
-    }
-  }
-  size_t n = marker_match(p, markers_->off);
-  if (n == 0) n = marker_match(p, markers_->alternate_off);
-  if (n != 0) hangul_on_ = false;
-  return n;
+  if (!reads_as_hangul(mode_, hangul_on_)) return tables_.cp932_pairs.data();
+  return mode_ == MODE_KS ? tables_.ks_pairs.data() : tables_.font_codes.data();
 }
 
 Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char* out) {
   const uint8_t* q = p;
   const uint8_t* end = p + size;
-  const uint8_t* limit = final || size < kLookahead ? (final ? end : p) : end - kLookahead;
+  // Unless final, a character read must leave room for the longest marker.
+  const uint8_t* limit = final ? end : size > kLookahead ? end - kLookahead : p;
   char* o = out;
   const Utf8Char* pairs = pair_table();
   auto stop = [&](BadKind kind, size_t length) {
@@ -71,7 +49,7 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
   while (q < limit) {
     uint8_t b = *q;
     if (markers_ != nullptr && may_start_marker_[b]) {
-      if (size_t n = skip_marker(q); n != 0) {
+      if (size_t n = pass_marker(*markers_, q, hangul_on_); n != 0) {
         q += n;
         pairs = pair_table();
         continue;

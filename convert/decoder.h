@@ -37,14 +37,13 @@ class Decoder {
   static constexpr size_t kLookahead = 20;
 
  private:
-  size_t skip_marker(const uint8_t* p);
   const Utf8Char* pair_table() const;
 
   const ReadingTables& tables_;
   int16_t mode_;
   const MarkerStrings* markers_ = nullptr;  // only in MODE_AN
   bool may_start_marker_[256] = {};
-  bool hangul_on_ = false;
+  int16_t hangul_on_ = 0;
   const Utf8Char* singles_;
   bool double_byte_[256] = {};
 };

@@ -53,10 +53,6 @@ std::string code_point_name(char32_t cp) {
   return text;
 }
 
-const char* form_name(Form form) {
-  return form == Form::an ? "an" : form == Form::kw ? "kw" : "ks";
-}
-
 std::vector<char32_t> marker_characters(const ReadingTables& reading, const char* marker) {
   std::vector<char32_t> out;
   const auto* p = reinterpret_cast<const uint8_t*>(marker);
@@ -81,6 +77,10 @@ void put_code(std::string& out, uint16_t code) {
 }
 
 }  // namespace
+
+const char* form_name(Form form) {
+  return form == Form::an ? "an" : form == Form::kw ? "kw" : "ks";
+}
 
 Encoder::Encoder(const ReadingTables& reading, const WritingTables& writing, Form form,
                  int16_t marker_style, bool replace)

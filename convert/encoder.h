@@ -14,6 +14,7 @@
 namespace vokri::convert {
 
 enum class Form { an, kw, ks };
+const char* form_name(Form form);
 
 struct WriteProblem {
   uint64_t line = 0;

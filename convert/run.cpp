@@ -106,6 +106,11 @@ struct FileRun {
   uint64_t replaced = 0;
 };
 
+void report_bad(const FileRun& run, const TextSource& source, size_t at, const BadCharacter& bad) {
+  run.err << run.name << ":" << source.line_of(at) << ": " << describe(bad, source.data() + at)
+          << " at offset " << source.offset_of(at) << "\n";
+}
+
 void report_replaced(const FileRun& run) {
   if (run.replaced > 0)
     run.err << run.name << ": " << run.replaced << " bad character"
@@ -140,22 +145,26 @@ bool read_text(FileRun& run, const ReadingTables& tables, int fd) {
     if (source.size() <= Decoder::kLookahead) source.fill();
     bool final = source.ended();
     if (final && source.size() == 0) break;
-    char* o = run.out.reserve(3 * source.size());
-    Decoder::Result r = decoder.decode(source.data(), source.size(), final, o);
-    run.out.commit(r.written);
-    if (r.bad.kind == BadKind::none) {
-      source.consume(r.read);
-      continue;
+    // Bad characters replaced move `at` on within the bytes held.
+    size_t at = 0;
+    for (;;) {
+      size_t left = source.size() - at;
+      char* o = run.out.reserve(3 * left);
+      Decoder::Result r = decoder.decode(source.data() + at, left, final, o);
+      run.out.commit(r.written);
+      if (r.bad.kind == BadKind::none) {
+        at += r.read;
+        break;
+      }
+      if (!run.options.replace) {
+        report_bad(run, source, at + r.bad.at, r.bad);
+        return false;
+      }
+      run.out.append(kReplacement, 3);
+      ++run.replaced;
+      at += r.bad.at + r.bad.length;
     }
-    if (!run.options.replace) {
-      run.err << run.name << ":" << source.line_of(r.bad.at) << ": "
-              << describe(r.bad, source.data() + r.bad.at) << " at offset "
-              << source.offset_of(r.bad.at) << "\n";
-      return false;
-    }
-    run.out.append(kReplacement, 3);
-    ++run.replaced;
-    source.consume(r.bad.at + r.bad.length);
+    source.consume(at);
   }
   if (source.failed()) run.err << run.name << ": read error\n";
   report_replaced(run);

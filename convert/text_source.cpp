@@ -46,10 +46,12 @@ void TextSource::drop_carriage_returns(size_t from) {
   if (first == nullptr) return;
   size_t put = static_cast<size_t>(first - p);
   for (size_t get = put; get < size_; ++get) {
-    if (p[get] == kDroppedByte) {
-      dropped_.push_back(start_ + put);
-    } else {
+    if (p[get] != kDroppedByte) {
       p[put++] = p[get];
+    } else if (!dropped_.empty() && dropped_.back().at == start_ + put) {
+      ++dropped_.back().count;
+    } else {
+      dropped_.push_back({start_ + put, 1});
     }
   }
   size_ = put;
@@ -62,8 +64,8 @@ void TextSource::consume(size_t count) {
   size_ -= count;
   buffer_[size_] = 0;
   start_ += count;
-  auto kept = std::lower_bound(dropped_.begin(), dropped_.end(), start_);
-  dropped_before_ += static_cast<uint64_t>(kept - dropped_.begin());
+  auto kept = dropped_.begin();
+  for (; kept != dropped_.end() && kept->at < start_; ++kept) dropped_before_ += kept->count;
   dropped_.erase(dropped_.begin(), kept);
 }
 
@@ -75,8 +77,9 @@ uint64_t TextSource::line_of(size_t index) const {
 // A carriage return logged at text index t came just before the byte there.
 uint64_t TextSource::offset_of(size_t index) const {
   uint64_t at = start_ + index;
-  auto before = std::upper_bound(dropped_.begin(), dropped_.end(), at);
-  return at + dropped_before_ + static_cast<uint64_t>(before - dropped_.begin());
+  uint64_t before = dropped_before_;
+  for (auto d = dropped_.begin(); d != dropped_.end() && d->at <= at; ++d) before += d->count;
+  return at + before;
 }
 
 }  // namespace vokri::convert

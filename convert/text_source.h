@@ -42,10 +42,16 @@ class TextSource {
   size_t size_ = 0;
   bool ended_ = false;
   bool failed_ = false;
-  uint64_t start_ = 0;             // text index of the first byte held
-  uint64_t start_line_ = 1;        // its line
-  uint64_t dropped_before_ = 0;    // carriage returns before it
-  std::vector<uint64_t> dropped_;  // text index after each later carriage return
+  uint64_t start_ = 0;           // text index of the first byte held
+  uint64_t start_line_ = 1;      // its line
+  uint64_t dropped_before_ = 0;  // carriage returns before it
+  // Later carriage returns: the text index of the byte after them, and how
+  // many came there.
+  struct Dropped {
+    uint64_t at;
+    uint64_t count;
+  };
+  std::vector<Dropped> dropped_;
 };
 
 }  // namespace vokri::convert

@@ -24,32 +24,15 @@ Character classify(int16_t mode, const uint8_t* p) {
   return {{p[0], p[1]}, 2, character_code(mode, p[0], p[1])};
 }
 
-bool skip_marker(Composer& c, const char* marker) {
-  size_t length = marker_match(c.p, marker);
+bool skip_any_marker(Composer& c) {
+  const auto& set = c.system.text.marker_set;
+  size_t length = pass_marker({set[0], set[1], set[2], set[3]}, c.p, c.system.text.hangul_on);
   c.p += length;
   return length != 0;
 }
 
-// Off-markers are hidden in either state; on-markers only while Hangul is
-// off, so a second on-marker shows as text.
-bool skip_any_marker(Composer& c) {
-  TextRecords& text = c.system.text;
-  if (text.hangul_on == 0 &&
-      (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
-    text.hangul_on = 1;
-    return true;
-  }
-  if (skip_marker(c, text.marker_set[1]) || skip_marker(c, text.marker_set[3])) {
-    text.hangul_on = 0;
-    return true;
-  }
-  return false;
-}
-
 bool is_glyph(const System& system, const Character& ch) {
-  int16_t mode = system.settings.text_mode;
-  if (ch.length != 2 || mode == MODE_TEXT) return false;
-  return system.text.hangul_on != 0 || mode != MODE_AN;
+  return ch.length == 2 && reads_as_hangul(system.settings.text_mode, system.text.hangul_on);
 }
 
 void print_character(System& system, const Character& ch) {

@@ -46,6 +46,14 @@ const MarkerStrings& marker_strings(int16_t style);
 // The length of `marker` when all its bytes are at `p` (which must hold a
 // terminator or enough bytes), else 0; an empty marker matches nothing.
 size_t marker_match(const uint8_t* p, const char* marker);
+// The marker at `p` as the text meets it, only in MODE_AN: on-markers only
+// while Hangul is off, off-markers in either state. Returns its length (0
+// when there is none) and switches `hangul_on`.
+size_t pass_marker(const MarkerStrings& markers, const uint8_t* p, int16_t& hangul_on);
+// Whether a double-byte character is a Hangul font code, not Japanese.
+constexpr bool reads_as_hangul(int16_t mode, int16_t hangul_on) {
+  return mode != MODE_TEXT && (hangul_on != 0 || mode != MODE_AN);
+}
 
 // Detection over the loaded lines, one line at a time: every byte is tried
 // as the start of a pattern, and the first pattern in the first examined

@@ -23,4 +23,20 @@ size_t marker_match(const uint8_t* p, const char* marker) {
   return i;
 }
 
+// A second on-marker while Hangul is on is no marker: its bytes are text.
+size_t pass_marker(const MarkerStrings& markers, const uint8_t* p, int16_t& hangul_on) {
+  if (hangul_on == 0) {
+    size_t n = marker_match(p, markers.on);
+    if (n == 0) n = marker_match(p, markers.alternate_on);
+    if (n != 0) {
+      hangul_on = 1;
+      return n;
+    }
+  }
+  size_t n = marker_match(p, markers.off);
+  if (n == 0) n = marker_match(p, markers.alternate_off);
+  if (n != 0) hangul_on = 0;
+  return n;
+}
+
 }  // namespace vokri
