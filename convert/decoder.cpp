@@ -41,14 +41,11 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
   const uint8_t* limit = final ? end : size > kLookahead ? end - kLookahead : p;
   char* o = out;
   const Utf8Char* pairs = pair_table();
-  auto stop = [&](BadKind kind, size_t length) {
-    return Result{static_cast<size_t>(q - p),
-                  static_cast<size_t>(o - out),
-                  {kind, static_cast<size_t>(q - p), length}};
-  };
+  BadCharacter bad;
   while (q < limit) {
     uint8_t b = *q;
-    if (markers_ != nullptr && may_start_marker_[b]) {
+    // No byte starts a marker outside MODE_AN.
+    if (may_start_marker_[b]) {
       if (size_t n = pass_marker(*markers_, q, hangul_on_); n != 0) {
         q += n;
         pairs = pair_table();
@@ -57,21 +54,30 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
     }
     if (!double_byte_[b]) {
       Utf8Char c = singles_[b];
-      if (c == 0) return stop(BadKind::byte, 1);
+      if (c == 0) {
+        bad = {BadKind::byte, 0, 1};
+        break;
+      }
       o = put(o, c);
       ++q;
       continue;
     }
     // The lead alone makes a pair; a line feed or the end is no trail.
-    if (q + 1 >= end || q[1] == '\n') return stop(BadKind::lead_without_trail, 1);
+    if (q + 1 >= end || q[1] == '\n') {
+      bad = {BadKind::lead_without_trail, 0, 1};
+      break;
+    }
     Utf8Char c = pairs[b << 8 | q[1]];
-    if (c == 0)
-      return stop(pairs == tables_.font_codes.data() ? BadKind::code_outside_table : BadKind::pair,
-                  2);
+    if (c == 0) {
+      bool font = pairs == tables_.font_codes.data();
+      bad = {font ? BadKind::code_outside_table : BadKind::pair, 0, 2};
+      break;
+    }
     o = put(o, c);
     q += 2;
   }
-  return {static_cast<size_t>(q - p), static_cast<size_t>(o - out), {}};
+  bad.at = static_cast<size_t>(q - p);
+  return {static_cast<size_t>(q - p), static_cast<size_t>(o - out), bad};
 }
 
 }  // namespace vokri::convert

@@ -10,6 +10,27 @@
 
 namespace vokri::convert {
 
+namespace {
+
+// Eight bytes at a time: this runs over every byte read.
+uint64_t count_line_feeds(const uint8_t* p, size_t size) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+  uint64_t count = 0;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    uint64_t x = word ^ (kOnes * '\n');  // zero bytes where the line feeds were
+    uint64_t high = ~(((x & kLows) + kLows) | x | kLows);
+    count += ((high >> 7) * kOnes) >> 56;  // the sum of the eight flags
+  }
+  for (; i < size; ++i) count += p[i] == '\n';
+  return count;
+}
+
+}  // namespace
+
 TextSource::TextSource(int fd, size_t block, bool dos_text)
     : fd_(fd), block_(block), dos_text_(dos_text), buffer_(block + 1, 0) {}
 
@@ -59,7 +80,7 @@ void TextSource::drop_carriage_returns(size_t from) {
 
 void TextSource::consume(size_t count) {
   const uint8_t* p = buffer_.data();
-  start_line_ += static_cast<uint64_t>(std::count(p, p + count, '\n'));
+  start_line_ += count_line_feeds(p, count);
   std::memmove(buffer_.data(), p + count, size_ - count);
   size_ -= count;
   buffer_[size_] = 0;
@@ -71,7 +92,7 @@ void TextSource::consume(size_t count) {
 
 uint64_t TextSource::line_of(size_t index) const {
   const uint8_t* p = buffer_.data();
-  return start_line_ + static_cast<uint64_t>(std::count(p, p + index, '\n'));
+  return start_line_ + count_line_feeds(p, index);
 }
 
 // A carriage return logged at text index t came just before the byte there.
