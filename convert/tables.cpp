@@ -1,9 +1,9 @@
 #include "convert/tables.h"
 
-#include <iconv.h>
-
-#include <stdexcept>
+#include <optional>
 #include <string>
+
+#include "machine/host/common/charset.h"
 
 namespace vokri::convert {
 
@@ -13,43 +13,11 @@ constexpr char32_t kSurrogateFirst = 0xD800;
 constexpr char32_t kSurrogateLast = 0xDFFF;
 constexpr size_t kBmp = 0x10000;
 
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-  }
-  ~Iconv() { iconv_close(cd_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
+// A decoded character as UTF-8, or 0: a NUL is no character here.
+Utf8Char character_of(std::optional<char32_t> c) { return c && *c != 0 ? utf8_char(*c) : 0; }
 
-  // The whole of `in` as exactly one output unit of at most `out_max` bytes.
-  std::string convert(const std::string& in, size_t out_max) {
-    char out[8] = {};
-    char* in_pointer = const_cast<char*>(in.data());  // iconv's signature only
-    size_t in_left = in.size();
-    char* out_pointer = out;
-    size_t out_left = out_max;
-    size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
-    if (result != static_cast<size_t>(-1) && in_left == 0)
-      result = iconv(cd_, nullptr, nullptr, &out_pointer, &out_left);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (result == static_cast<size_t>(-1) || in_left != 0) return {};
-    return std::string(out, out_max - out_left);
-  }
-
- private:
-  iconv_t cd_;
-};
-
-// One character of `bytes` as UTF-8, or 0.
-Utf8Char decode(Iconv& to_utf8, const std::string& bytes) {
-  std::string out = to_utf8.convert(bytes, 4);
-  if (out.empty() || out.size() > 3 || out == std::string(1, '\0')) return 0;
-  Utf8Char c = static_cast<Utf8Char>(out.size()) << 24;
-  for (size_t i = 0; i < out.size(); ++i)
-    c |= static_cast<Utf8Char>(static_cast<uint8_t>(out[i])) << (8 * i);
-  return c;
+Utf8Char decode(CharsetDecoder& decoder, const std::string& bytes) {
+  return character_of(decoder.decode(bytes));
 }
 
 std::string pair_bytes(int lead, int trail) {
@@ -58,11 +26,13 @@ std::string pair_bytes(int lead, int trail) {
 
 // KS C 5601 codes in EUC form -> characters, as iconv's EUC-KR reads them.
 std::vector<Utf8Char> ks_characters() {
-  Iconv to_utf8("UTF-8", "EUC-KR");
+  KsDecoder decoder;
   std::vector<Utf8Char> ks(kBmp, 0);
   for (int lead = 0xA1; lead <= 0xFE; ++lead)
-    for (int trail = 0xA1; trail <= 0xFE; ++trail)
-      ks[static_cast<size_t>(lead << 8 | trail)] = decode(to_utf8, pair_bytes(lead, trail));
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+      auto code = static_cast<uint16_t>(lead << 8 | trail);
+      ks[code] = character_of(decoder.character(code));
+    }
   return ks;
 }
 
@@ -93,30 +63,28 @@ std::vector<Utf8Char> ks_pair_characters(const std::vector<Utf8Char>& font_codes
 }
 
 void fill_cp932(ReadingTables& tables) {
-  Iconv to_utf8("UTF-8", "CP932");
+  CharsetDecoder to_unicode("CP932");
   for (int byte = 1; byte < 0x100; ++byte) {
     if (is_double_byte(MODE_AN, static_cast<uint8_t>(byte))) continue;
     tables.cp932_singles[static_cast<size_t>(byte)] =
-        decode(to_utf8, std::string(1, static_cast<char>(byte)));
+        decode(to_unicode, std::string(1, static_cast<char>(byte)));
   }
   tables.cp932_pairs.assign(kBmp, 0);
   for (int lead = 0x80; lead < 0x100; ++lead) {
     if (!is_double_byte(MODE_AN, static_cast<uint8_t>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail)
       tables.cp932_pairs[static_cast<size_t>(lead << 8 | trail)] =
-          decode(to_utf8, pair_bytes(lead, trail));
+          decode(to_unicode, pair_bytes(lead, trail));
   }
 }
 
 // Where a code point has several codes, iconv's own choice is kept.
 void fill_cp932_writing(const ReadingTables& reading, std::vector<uint16_t>& out) {
-  Iconv from_utf8("CP932", "UTF-8");
+  CharsetEncoder to_cp932("CP932");
   auto add = [&](Utf8Char c) {
     char32_t cp = code_point_of(c);
     if (c == 0 || cp >= kBmp || out[cp] != 0) return;
-    std::string utf8;
-    for (int i = 0; i < utf8_length(c); ++i) utf8 += static_cast<char>(c >> (8 * i));
-    std::string bytes = from_utf8.convert(utf8, 2);
+    std::string bytes = to_cp932.encode(cp).value_or(std::string());
     if (bytes.size() == 1) out[cp] = static_cast<uint8_t>(bytes[0]);
     if (bytes.size() == 2)
       out[cp] = static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 |

@@ -1,21 +1,31 @@
-// Hangul font: the loader, the glyph store and the glyph lookup.
+// Hangul font: the glyph store, the code block table and the glyph lookup.
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-#include "text/reading.h"
+#include <optional>
+#include <string_view>
 
 namespace vokri {
 
-struct System;
+class Services;
 
 constexpr int kGlyphSlots = 8224;
 
+struct CodeBlock {
+  uint16_t start = 0;
+  uint16_t end = 0;
+  bool operator==(const CodeBlock&) const = default;
+};
+
+using CodeBlockTable = std::array<CodeBlock, 256>;
 // Each row word: low byte the left eight dots, high byte the right eight,
 // most significant bit leftmost.
 using Glyph = std::array<uint16_t, 16>;
 using GlyphStore = std::array<Glyph, kGlyphSlots>;
+
+// The 99 ranges of KS C 5601 in Shift_JIS form, in glyph order.
+const CodeBlockTable& builtin_code_block_table();
 
 struct FontRecords {
   GlyphStore glyph_store{};
@@ -24,7 +34,22 @@ struct FontRecords {
   bool loaded = false;  // load_font has filled the store
 };
 
-void load_font(System& system);
+// What the loader works on: the records it fills and the file it reads.
+struct Font {
+  Services& services;
+  FontRecords& records;
+  std::string_view font_file_name;
+};
+
+// Finds and reads the font file into the records; a font it can't use ends
+// the program with exit code 1.
+void load_font(const Font& font);
+// The slot of a code: a 16-bit walk of the table; a code in no block gives 0.
+uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
+// The same walk, telling a code in no block apart from slot 0.
+std::optional<uint16_t> find_slot(const CodeBlockTable& table, uint16_t code);
+// The code whose glyph lies in `slot`, walking the blocks as the lookup does.
+std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.
 const Glyph& glyph_at(const FontRecords& font, int slot);

@@ -3,8 +3,14 @@
 # prints the exact apt-get line and stops.
 set -euo pipefail
 
+# dpkg-dev: dpkg-shlibdeps, which cpack uses for the package's Depends.
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
-          googletest unifont tmux locales icu-devtools time)
+          googletest unifont tmux locales dpkg-dev)
+# vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
+# the printers' characters, ghostscript for the tests that compare with it.
+packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
+# vokri-conv's benchmark: uconv to compare with, time to measure.
+packages+=(icu-devtools time)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +22,7 @@ done
 if ((${#missing[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
+    echo "Installing ${missing[*]} ..."
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}" >/dev/null
   else

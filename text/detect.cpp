@@ -1,9 +1,10 @@
-#include "control/system.h"
+#include "text/reading.h"
+#include "text/text.h"
 
 namespace vokri {
 
 // The loaded lines end at the empty slot after the last one.
-int16_t detect_text_mode(const LineTable& line_table) {
+int16_t detect_text_mode(Lines line_table) {
   DetectionScan scan;
   for (const char* line : line_table) {
     if (line == nullptr || scan.finished) break;

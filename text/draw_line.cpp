@@ -1,6 +1,11 @@
 #include <cstdlib>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "font/font.h"
+#include "machine/services.h"
+#include "printer/printer.h"
+#include "text/reading.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -13,7 +18,7 @@ struct Character {
 };
 
 struct Composer {
-  System& system;
+  const Text& text;
   int16_t row;
   const uint8_t* p;
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
@@ -25,26 +30,28 @@ Character classify(int16_t mode, const uint8_t* p) {
 }
 
 bool skip_any_marker(Composer& c) {
-  const auto& set = c.system.text.marker_set;
-  size_t length = pass_marker({set[0], set[1], set[2], set[3]}, c.p, c.system.text.hangul_on);
+  TextRecords& records = c.text.records;
+  const auto& set = records.marker_set;
+  size_t length = pass_marker({set[0], set[1], set[2], set[3]}, c.p, records.hangul_on);
   c.p += length;
   return length != 0;
 }
 
-bool is_glyph(const System& system, const Character& ch) {
-  return ch.length == 2 && reads_as_hangul(system.settings.text_mode, system.text.hangul_on);
+bool is_glyph(const Text& text, const Character& ch) {
+  return ch.length == 2 && reads_as_hangul(text.settings.text_mode, text.records.hangul_on);
 }
 
-void print_character(System& system, const Character& ch) {
-  const PrinterSequences& strings = printer_sequences[system.settings.printer_kind];
+void print_character(const Text& text, const Character& ch) {
+  Services& services = text.services;
+  const PrinterSequences& strings = printer_sequences[text.settings.printer_kind];
   if (ch.length == 2) {
     uint16_t jis = sjis_to_jis(ch.code);
-    printer_puts(system, strings.kanji_in);
-    printer_putc(system, static_cast<uint8_t>(jis >> 8));
-    printer_putc(system, static_cast<uint8_t>(jis & 0xFF));
+    printer_puts(services, strings.kanji_in);
+    printer_putc(services, static_cast<uint8_t>(jis >> 8));
+    printer_putc(services, static_cast<uint8_t>(jis & 0xFF));
   } else {
-    printer_puts(system, strings.kanji_out);
-    printer_putc(system, ch.bytes[0]);
+    printer_puts(services, strings.kanji_out);
+    printer_putc(services, ch.bytes[0]);
   }
 }
 
@@ -56,36 +63,37 @@ int tab_stop_width(int16_t tab_width) {
 }
 
 void write_tab(Composer& c) {
-  int width = tab_stop_width(c.system.settings.tab_width);
-  for (int n = width - c.column % width; n > 0; --n) c.system.services.console_write(' ');
+  int width = tab_stop_width(c.text.settings.tab_width);
+  for (int n = width - c.column % width; n > 0; --n) c.text.services.console_write(' ');
   c.column = (c.column / width + 1) * width;
 }
 
 void write_text(Composer& c, const Character& ch) {
-  int columns = c.system.display.screen_geometry.columns;
+  int columns = c.text.display.screen_geometry.columns;
   for (int i = 0; i < ch.length; ++i) {
     if (c.column >= columns) return;
     if (ch.bytes[i] == 0x09) {
       write_tab(c);
     } else {
-      c.system.services.console_write(ch.bytes[i]);
+      c.text.services.console_write(ch.bytes[i]);
       ++c.column;
     }
   }
 }
 
 void paint(Composer& c, const Character& ch) {
-  uint16_t slot = glyph_index(c.system.font.code_block_table, ch.code);
-  paint_glyph(c.system, static_cast<int16_t>(c.column), c.row, static_cast<int16_t>(slot));
+  uint16_t slot = glyph_index(c.text.font.code_block_table, ch.code);
+  paint_glyph(display_of(c.text), static_cast<int16_t>(c.column), c.row,
+              static_cast<int16_t>(slot));
   c.column += 2;
 }
 
 void compose_character(Composer& c) {
-  Character ch = classify(c.system.settings.text_mode, c.p);
-  if (is_glyph(c.system, ch)) {
+  Character ch = classify(c.text.settings.text_mode, c.p);
+  if (is_glyph(c.text, ch)) {
     paint(c, ch);
   } else {
-    if (c.system.settings.printer_kind != PRINTER_NONE) print_character(c.system, ch);
+    if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
     write_text(c, ch);
   }
   // A trail that is the terminating zero ends the line; never step past it.
@@ -94,12 +102,19 @@ void compose_character(Composer& c) {
 
 }  // namespace
 
-void draw_line(System& system, int16_t row, const char* line) {
-  set_cursor(system, 0, row);
-  Composer c{system, row, reinterpret_cast<const uint8_t*>(line)};
-  int columns = system.display.screen_geometry.columns;
+Display display_of(const Text& text) {
+  return {text.services, text.display, text.font, text.settings.vtext_mode,
+          text.settings.printer_kind};
+}
+
+void set_hangul_on(const Text& text, int16_t on) { text.records.hangul_on = on; }
+
+void draw_line(const Text& text, int16_t row, const char* line) {
+  set_cursor(text.services, 0, row);
+  Composer c{text, row, reinterpret_cast<const uint8_t*>(line)};
+  int columns = text.display.screen_geometry.columns;
   while (*c.p != 0 && *c.p != 0x0A && c.column < columns) {
-    if (system.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
+    if (text.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
     compose_character(c);
   }
 }

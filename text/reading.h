@@ -1,17 +1,17 @@
-// How the bytes of a text are read: the text modes and their byte classes,
-// the Hangul on/off markers, detection, the KS C 5601 conversions and the
-// code block table. The viewer's composition, the converter and any search
-// read text through these rules alone.
+// How the bytes of a text are read: the byte classes of each text mode, the
+// Hangul on/off markers, detection and the KS C 5601 conversions. The
+// viewer's composition, the converter and the monitor read text through
+// these rules alone; the code block walks are the font's.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+
+#include "font/font.h"
+#include "machine/shift_jis.h"
+#include "text/settings.h"
 
 namespace vokri {
-
-enum : int16_t { MODE_AUTO = -1, MODE_AN = 0, MODE_TEXT = 1, MODE_KW = 2, MODE_KS = 3 };
 
 // DOS text-mode reading: carriage returns are dropped, Ctrl-Z ends the text.
 constexpr uint8_t kDroppedByte = 0x0D;
@@ -20,8 +20,7 @@ constexpr uint8_t kTextEnd = 0x1A;
 // Whether `byte` begins a double-byte character in `mode`; only the first
 // byte decides, the trail may be any byte.
 constexpr bool is_double_byte(int16_t mode, uint8_t byte) {
-  if (mode == MODE_KS) return byte >= 0xA1 && byte <= 0xFE;
-  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
+  return mode == MODE_KS ? sjis::is_euc_byte(byte) : sjis::begins_double_byte(byte);
 }
 
 // Lead and trail of a KS C 5601 pair (EUC form) into the Shift_JIS form of
@@ -66,22 +65,5 @@ struct DetectionScan {
 // `line` is zero-terminated and may end with its line feed.
 void detect_scan_line(DetectionScan& scan, const uint8_t* line);
 int16_t detection_result(const DetectionScan& scan);
-
-struct CodeBlock {
-  uint16_t start = 0;
-  uint16_t end = 0;
-  bool operator==(const CodeBlock&) const = default;
-};
-// Up to 255 blocks; the first entry whose start is 0 ends the table.
-using CodeBlockTable = std::array<CodeBlock, 256>;
-
-// KS C 5601 (1987) in its own order, each code in Shift_JIS form.
-const CodeBlockTable& builtin_code_block_table();
-// 16-bit walk of the table; a code in no block gives 0.
-uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
-// The same walk, telling a code in no block apart from slot 0.
-std::optional<uint16_t> find_slot(const CodeBlockTable& table, uint16_t code);
-// The code whose glyph lies in `slot`, walking the blocks as the lookup does.
-std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
 
 }  // namespace vokri

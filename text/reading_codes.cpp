@@ -22,25 +22,17 @@ uint16_t character_code(int16_t mode, uint8_t lead, uint8_t trail) {
   return static_cast<uint16_t>((l << 8) + t);
 }
 
+// Each lead carries two rows: trails from 0x9F on the even one.
 uint16_t sjis_form_to_ks(uint16_t code) {
-  int lead = code >> 8;
-  int trail = code & 0xFF;
-  int row_pair;  // rows 2 * row_pair + 1 and 2 * row_pair + 2
-  if (lead >= 0x81 && lead <= 0x9F)
-    row_pair = lead - 0x81;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    row_pair = lead - 0xE0 + 31;
-  else
-    return 0;
+  auto lead = static_cast<uint8_t>(code >> 8);
+  auto trail = static_cast<uint8_t>(code & 0xFF);
+  if (!sjis::is_jis_lead(lead) || !sjis::is_trail(trail)) return 0;
+  int row_pair = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
   int row, cell;
-  if (trail >= 0x40 && trail <= 0x7E) {
-    row = 2 * row_pair + 1, cell = trail - 0x3F;
-  } else if (trail >= 0x80 && trail <= 0x9E) {
-    row = 2 * row_pair + 1, cell = trail - 0x40;
-  } else if (trail >= 0x9F && trail <= 0xFC) {
+  if (sjis::is_even_row_trail(trail)) {
     row = 2 * row_pair + 2, cell = trail - 0x9E;
   } else {
-    return 0;
+    row = 2 * row_pair + 1, cell = trail <= 0x7E ? trail - 0x3F : trail - 0x40;
   }
   return static_cast<uint16_t>((row + 0xA0) << 8 | (cell + 0xA0));
 }

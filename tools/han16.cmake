@@ -1,7 +1,7 @@
 # The default Hangul font, han16.bm, made from GNU Unifont at build time
 # (fonts/HAN16.md: source, licence, recipe).
 add_executable(mkhan16 ${CMAKE_CURRENT_SOURCE_DIR}/mkhan16.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unifont_hex.cpp
-                       ${CMAKE_SOURCE_DIR}/text/reading_blocks.cpp)
+                       ${CMAKE_SOURCE_DIR}/font/builtin_blocks.cpp)
 target_include_directories(mkhan16 PRIVATE ${CMAKE_SOURCE_DIR})
 # A build tool, not a program we ship: kept out of bin/.
 set_target_properties(mkhan16 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -21,4 +21,4 @@ add_custom_command(
   COMMENT "Building han16.bm from ${UNIFONT_HEX}"
   VERBATIM)
 add_custom_target(vokri_default_font ALL DEPENDS ${HAN16_BM})
-install(FILES ${HAN16_BM} DESTINATION ${VOKRI_DATADIR})
+install(FILES ${HAN16_BM} DESTINATION ${CMAKE_INSTALL_DATADIR}/vokri)

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "machine/hardware.h"
 #include "tests/display/system_fixture.h"
 
 namespace vokri::testing {
@@ -10,7 +11,7 @@ using ConsoleScreenTest = SystemTest;
 std::vector<uint16_t> words_to_3ce(const RecordingServices& services) {
   std::vector<uint16_t> words;
   for (const auto& w : services.port_writes) {
-    if (w.word && w.port == 0x3CE) words.push_back(w.value);
+    if (w.word && w.port == hw::kGraphicsIndex) words.push_back(w.value);
   }
   return words;
 }
@@ -33,11 +34,9 @@ const std::string kLabelOn = "\x1b[47m\x1b[30m";
 const std::string kOff = "\x1b[0m";
 
 TEST_F(ConsoleScreenTest, DrawFrameWritesStatusLineAndLabels) {
-  system->program.last_line = 99;
-  system->program.display_name = "a.txt";
-  services.crtc_registers[0x0C] = 0x01;
-  services.crtc_registers[0x0D] = 0x40;
-  draw_frame(*system);
+  services.crtc_registers[hw::CRTC_START_HIGH] = 0x01;
+  services.crtc_registers[hw::CRTC_START_LOW] = 0x40;
+  draw_frame(*system, 99, "a.txt");
 
   std::string expected = "{CLEAR}{C 0,0}" + kLabelOn + "Kulbitanso ver 1.01    0/  99 " +
                          std::string(40, ' ') + "a.txt   " + kOff;
@@ -51,9 +50,7 @@ TEST_F(ConsoleScreenTest, DrawFrameWritesStatusLineAndLabels) {
 }
 
 TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
-  system->program.last_line = 5;
-  system->program.display_name = std::string(50, 'n');
-  draw_frame(*system);
+  draw_frame(*system, 5, std::string(50, 'n'));
   EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
             std::string::npos);
 }
@@ -68,7 +65,7 @@ TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
   for (bool up : {true, false}) {
     services.trace.clear();
     services.scrolls.clear();
-    services.crtc_registers[0x0D] = up ? 0x50 : 0xA0;
+    services.crtc_registers[hw::CRTC_START_LOW] = up ? 0x50 : 0xA0;
     if (up) {
       scroll_up_line(*system, 3);
     } else {

@@ -1,3 +1,4 @@
+#include "machine/hardware.h"
 #include "tests/display/system_fixture.h"
 
 namespace vokri::testing {
@@ -42,7 +43,7 @@ TEST_F(ProbeScreenTest, LastRowIsSignExtendedAndOffsetRegisterDoubled) {
 
 TEST_F(ProbeScreenTest, PalmtopUsesColumnsButStillReadsTheCrtController) {
   services.set_geometry(80, 25, 8, 0x30);
-  services.palmtop_id = 0x4850;
+  services.palmtop_id = hw::kPalmtopId;
   probe_screen(*system);
   EXPECT_EQ(geometry().palmtop, 1);
   EXPECT_EQ(geometry().bytes_per_line, 80);
@@ -56,13 +57,13 @@ TEST_F(ProbeScreenTest, OnlyBx4850IsAPalmtop) {
     services.palmtop_id = bx;
     EXPECT_EQ(is_palmtop(*system), 0) << std::hex << bx;
   }
-  services.palmtop_id = 0x4850;
+  services.palmtop_id = hw::kPalmtopId;
   EXPECT_EQ(is_palmtop(*system), 1);
 }
 
 TEST_F(ProbeScreenTest, ReadVramStartTakesHighThenLowAndLeavesIndexAt0D) {
-  services.crtc_registers[0x0C] = 0x12;
-  services.crtc_registers[0x0D] = 0x34;
+  services.crtc_registers[hw::CRTC_START_HIGH] = 0x12;
+  services.crtc_registers[hw::CRTC_START_LOW] = 0x34;
   read_vram_start(*system);
   EXPECT_EQ(geometry().vram_start, 0x1234);
   ASSERT_EQ(services.port_writes.size(), 2u);

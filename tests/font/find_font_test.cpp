@@ -27,7 +27,7 @@ TEST(SplitSearchPath, DosAndUnixSeparators) {
 using FindFont = FontLoadTest;
 
 TEST_F(FindFont, NameFoundOnlyAlongPathIsLoaded) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "han16.bm");
+  TempFont font(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "han16.bm");
   for (std::string path : {"/nonexistent:" + font.directory(), "C:\\NONE;" + font.directory()}) {
     SCOPED_TRACE(path);
     system = std::make_unique<System>(services);
@@ -51,7 +51,7 @@ TEST_F(FindFont, NotFoundNamesTheSettingItselfBeforeAnyLoadingMessage) {
 }
 
 TEST_F(FindFont, DirectoriesAreNotFonts) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "x.bm");
+  TempFont font(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "x.bm");
   TempFont decoy("");
   std::filesystem::create_directory(decoy.directory() + "/x.bm");
 
@@ -77,7 +77,7 @@ TEST_F(FindFont, AnAbsoluteNameIsNotLookedForInsideOtherDirectories) {
 }
 
 TEST_F(FindFont, HostDirectoriesComeAfterPath) {
-  TempFont on_path(bare_font_bytes({.fill = GlyphFill::numbered}), "f.bm");
+  TempFont on_path(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "f.bm");
   TempFont beside_program(bare_font_bytes({}), "f.bm");
   services.extra_font_dirs = {"", beside_program.directory()};
   use_font(*system, "f.bm");

@@ -10,7 +10,7 @@ constexpr uint16_t kPastEnd = 0xFEFF;  // row word of two bytes read as -1
 using BareFont = FontLoadTest;
 
 TEST_F(BareFont, FullFileFillsEverySlotAndKeepsTheBuiltinTable) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}) + "trailing bytes");
+  TempFont font(bare_font_bytes({.fill = GlyphFill::NUMBERED}) + "trailing bytes");
   EXPECT_EQ(load(font), -1);
   for (int s = 0; s < kGlyphSlots; ++s) ASSERT_EQ(slot(s), numbered_glyph(s)) << s;
   EXPECT_EQ(system->font.glyph_rows, 16);
@@ -21,7 +21,7 @@ TEST_F(BareFont, FullFileFillsEverySlotAndKeepsTheBuiltinTable) {
 
 TEST_F(BareFont, RowsPastTheEndReadAsFFFE) {
   // Three glyphs and the first byte of a fourth.
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered, .count = 3}) + "\x12");
+  TempFont font(bare_font_bytes({.fill = GlyphFill::NUMBERED, .count = 3}) + "\x12");
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(2), numbered_glyph(2));
   EXPECT_EQ(slot(3)[0], 0xFF12);
@@ -49,7 +49,7 @@ TEST_F(BareFont, EmptyAndTinyFilesAreBare) {
 using Fontx2 = FontLoadTest;
 
 TEST_F(Fontx2, Height16WithTheBuiltinBlocksLoadsLikeABareFile) {
-  Fontx2Font f{.blocks = builtin_blocks(), .glyphs = {.fill = GlyphFill::numbered}};
+  Fontx2Font f{.blocks = builtin_blocks(), .glyphs = {.fill = GlyphFill::NUMBERED}};
   TempFont font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(986), numbered_glyph(986));
@@ -59,7 +59,7 @@ TEST_F(Fontx2, Height16WithTheBuiltinBlocksLoadsLikeABareFile) {
 }
 
 TEST_F(Fontx2, Height12FillsTwelveRowsAndLeavesTheRestZero) {
-  Fontx2Font f{.height = 12, .blocks = {{0x8140, 0x8150}}, .glyphs = {.fill = GlyphFill::numbered}};
+  Fontx2Font f{.height = 12, .blocks = {{0x8140, 0x8150}}, .glyphs = {.fill = GlyphFill::NUMBERED}};
   TempFont font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.glyph_rows, 12);
@@ -74,7 +74,7 @@ TEST_F(Fontx2, NameAndCodeFlagChangeNothing) {
   Fontx2Font f{.name = std::string("\n\0FONTX2\n", 9),
                .code_flag = 0,
                .blocks = {{0xB0A1, 0xB0FE}},
-               .glyphs = {.fill = GlyphFill::numbered}};
+               .glyphs = {.fill = GlyphFill::NUMBERED}};
   TempFont font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.code_block_table[0].start, 0xB0A1);
@@ -84,7 +84,7 @@ TEST_F(Fontx2, NameAndCodeFlagChangeNothing) {
 }
 
 TEST_F(Fontx2, BlockCountZeroEmptiesTheTableAndStillReadsEveryGlyph) {
-  Fontx2Font f{.blocks = {}, .glyphs = {.fill = GlyphFill::numbered}};
+  Fontx2Font f{.blocks = {}, .glyphs = {.fill = GlyphFill::NUMBERED}};
   TempFont font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.code_block_table[0].start, 0);
@@ -94,7 +94,7 @@ TEST_F(Fontx2, BlockCountZeroEmptiesTheTableAndStillReadsEveryGlyph) {
 }
 
 TEST_F(Fontx2, A500CodeTableStillReads8224Glyphs) {
-  Fontx2Font f{.blocks = {{0x8140, 0x8333}}, .glyphs = {.fill = GlyphFill::numbered, .count = 600}};
+  Fontx2Font f{.blocks = {{0x8140, 0x8333}}, .glyphs = {.fill = GlyphFill::NUMBERED, .count = 600}};
   TempFont font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(599), numbered_glyph(599));

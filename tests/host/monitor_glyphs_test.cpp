@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
+#include "text/reading.h"
 
 namespace vokri {
 namespace {
@@ -94,7 +95,9 @@ TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
   expect(1, 0, 10, 987, gak);
   expect(2, 0, 12, 987, gak);
   expect(3, 2, 3, 3336, hanja);
-  EXPECT_EQ(view_rows(pc, glyphs)[0].substr(0, 18), "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
+  SjisDecoder sjis;
+  EXPECT_EQ(row_text(view_screen(console_screen(pc, sjis), glyphs), 0).substr(0, 18),
+            "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,40 +160,31 @@ TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
       {8224, ""},              // outside the store
       {-1, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot), c.character) << c.slot;
+  KsDecoder ks;
+  for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot, ks), c.character) << c.slot;
 }
 
 TEST(SlotCharacter, FollowsTheFontsOwnTable) {
   auto font = std::make_unique<FontRecords>();
   font->code_block_table = {};
   font->code_block_table[0] = {0x8250, 0x8240};  // end below start: no code, 65521 slots
-  EXPECT_EQ(slot_character(*font, 0), "");
+  KsDecoder ks;
+  EXPECT_EQ(slot_character(*font, 0, ks), "");
   font->code_block_table[0] = {0x88A0, 0x88A1};  // 각 간
   font->code_block_table[1] = {0x8140, 0x8140};
   font->code_block_table[2] = {0xF040, 0xF041};  // no KS C 5601 row
   font->code_block_table[3] = {0x817F, 0x817F};  // no cell
   const std::string expected[] = {"\xea\xb0\x81", "\xea\xb0\x84", "\xe3\x80\x80", "", "", "", ""};
   for (int slot = 0; slot < 7; ++slot)
-    EXPECT_EQ(slot_character(*font, slot), expected[slot]) << slot;
-}
-
-// The conversion the text takes on its way to the font, for the round trip.
-uint16_t ks_to_sjis(uint16_t lead, uint16_t trail) {
-  if (lead & 1) {
-    trail = static_cast<uint16_t>(trail - 0x61);
-    if (trail >= 0x7F) trail = static_cast<uint16_t>(trail + 1);
-  } else {
-    trail = static_cast<uint16_t>(trail - 2);
-  }
-  lead = static_cast<uint16_t>((lead + 1) / 2 + 0x30);
-  if (lead >= 0xA0) lead = static_cast<uint16_t>(lead + 0x40);
-  return static_cast<uint16_t>(lead * 256 + trail);
+    EXPECT_EQ(slot_character(*font, slot, ks), expected[slot]) << slot;
 }
 
 TEST(SjisFormToKs, UndoesTheConversionOfEveryRowAndCell) {
   for (uint16_t lead = 0xA1; lead <= 0xFE; ++lead)
     for (uint16_t trail = 0xA1; trail <= 0xFE; ++trail)
-      ASSERT_EQ(sjis_form_to_ks(ks_to_sjis(lead, trail)), lead << 8 | trail)
+      ASSERT_EQ(sjis_form_to_ks(character_code(MODE_KS, static_cast<uint8_t>(lead),
+                                               static_cast<uint8_t>(trail))),
+                lead << 8 | trail)
           << lead << " " << trail;
   for (uint16_t code : {0x817F, 0x81FD, 0x813F, 0xA0A0, 0xF040, 0x8040, 0x0041, 0xFFFF})
     EXPECT_EQ(sjis_form_to_ks(code), 0) << code;

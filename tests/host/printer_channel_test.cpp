@@ -1,4 +1,4 @@
-#include "machine/host/printer_channel.h"
+#include "machine/host/common/printer_channel.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -117,8 +117,8 @@ TEST_F(PrinterChannelTest, AbandonedJobPassesTheSignalOnWithoutWaiting) {
     for (int i = 0; i < 100 && read(path(name)).empty(); ++i) usleep(100 * 1000);
   };
   PrinterChannel channel({PrinterTarget::COMMAND, "trap 'kill $!; echo ended >\"" + path("ended") +
-                                                      "\"; exit 0' TERM; echo >\"" +
-                                                      path("ready") + "\"; sleep 60 & wait"});
+                                                      "\"; exit 0' TERM; echo >\"" + path("ready") +
+                                                      "\"; sleep 60 & wait"});
   ASSERT_TRUE(send(channel, "a line\n"));
   wait_for("ready");
   channel.abandon(SIGTERM);

@@ -1,4 +1,4 @@
-#include "machine/host/sim_host.h"
+#include "machine/host/sim/sim_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,8 +30,8 @@ class SimHostTest : public ::testing::Test {
     host_ = std::make_unique<SimHost>(options_, "ab", *files_);
     pc_ = std::make_unique<Pc>(options_.pc, *host_);
     font_ = std::make_unique<FontRecords>();
-    recogniser_ = std::make_unique<GlyphRecogniser>(*font_);
-    host_->attach(*pc_, *recogniser_);
+    monitor_ = std::make_unique<Monitor>(*font_);
+    host_->attach(*pc_, *monitor_);
   }
   std::vector<std::string> dump() {
     EXPECT_EQ(files_->close(), "");
@@ -47,7 +47,7 @@ class SimHostTest : public ::testing::Test {
   std::unique_ptr<SimHost> host_;
   std::unique_ptr<Pc> pc_;
   std::unique_ptr<FontRecords> font_;
-  std::unique_ptr<GlyphRecogniser> recogniser_;
+  std::unique_ptr<Monitor> monitor_;
 };
 
 TEST_F(SimHostTest, KeysComeInScriptOrderThenTheRunEndsWith124) {

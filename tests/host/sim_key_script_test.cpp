@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/host/key_script.h"
+#include "machine/host/sim/key_script.h"
 
 namespace vokri {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/host/png_writer.h"
+#include "machine/host/monitor/png_writer.h"
 
 namespace vokri {
 namespace {

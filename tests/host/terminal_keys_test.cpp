@@ -1,7 +1,7 @@
-#include "machine/host/terminal_keys.h"
-
 #include <curses.h>
 #include <gtest/gtest.h>
+
+#include "machine/host/terminal/keys.h"
 
 namespace vokri {
 namespace {

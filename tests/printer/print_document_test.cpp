@@ -1,4 +1,6 @@
 
+#include "printer/print_document.h"
+
 #include "tests/display/system_fixture.h"
 
 namespace vokri::testing {

@@ -36,7 +36,7 @@ void append_word(std::string& bytes, uint16_t word) {
 Glyph glyph_of(const FontGlyphs& glyphs, int slot) {
   auto it = glyphs.slots.find(slot);
   if (it != glyphs.slots.end()) return it->second;
-  return glyphs.fill == GlyphFill::numbered ? numbered_glyph(slot) : Glyph{};
+  return glyphs.fill == GlyphFill::NUMBERED ? numbered_glyph(slot) : Glyph{};
 }
 
 }  // namespace

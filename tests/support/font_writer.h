@@ -1,6 +1,6 @@
 // Font files for tests, stated in a few lines:
 //
-//   FontGlyphs glyphs{.fill = GlyphFill::numbered};
+//   FontGlyphs glyphs{.fill = GlyphFill::NUMBERED};
 //   glyphs.slots[986] = uniform_glyph(0x00FF);
 //   TempFont font(bare_font_bytes(glyphs));
 //   use_font(system, font);             // settings.font_file_name = its path
@@ -31,11 +31,11 @@ Glyph uniform_glyph(uint16_t row_word);
 // even in short fonts.
 Glyph numbered_glyph(int slot);
 
-enum class GlyphFill { blank, numbered };
+enum class GlyphFill { BLANK, NUMBERED };
 
 struct FontGlyphs {
   std::map<int, Glyph> slots{};       // the glyphs a test cares about
-  GlyphFill fill = GlyphFill::blank;  // every other slot
+  GlyphFill fill = GlyphFill::BLANK;  // every other slot
   int count = kGlyphSlots;            // glyphs written
 };
 

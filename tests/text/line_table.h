@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
+#include "control/load_text.h"
 
 namespace vokri::testing {
 

@@ -30,7 +30,7 @@ WholeRun& WholeRun::keys(const std::string& script) {
 int WholeRun::run(const std::vector<std::string>& words) {
   pc = std::make_unique<Pc>(config_, *this);
   system = std::make_unique<System>(*pc);
-  recogniser_ = std::make_unique<GlyphRecogniser>(system->font);
+  monitor_ = std::make_unique<Monitor>(system->font);
   int code = run_system(*system, words);
   take_screen();
   return code;
@@ -80,9 +80,10 @@ bool WholeRun::key_waiting() {
 
 void WholeRun::take_screen() {
   Screen screen;
-  screen.text = decode_text_rows(*pc);
-  screen.glyphs = recogniser_->recognise(*pc);
-  screen.view = view_rows(*pc, screen.glyphs);
+  MonitorReading reading = monitor_->read(*pc);
+  screen.text = rows_text(reading.console);
+  screen.glyphs = reading.glyphs;
+  screen.view = rows_text(reading.view);
   for (int r = 0; r < pc->rows(); ++r) {
     std::vector<uint8_t> row;
     for (int c = 0; c < pc->columns(); ++c) row.push_back(pc->cell(r, c).attribute);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "control/system.h"
-#include "machine/host/key_script.h"
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
+#include "machine/host/sim/key_script.h"
 #include "machine/pc/pc.h"
 
 namespace vokri::testing {
@@ -21,7 +21,9 @@ struct Screen {
   std::vector<std::string> text;  // rows decoded to UTF-8
   std::vector<RecognisedGlyph> glyphs;
   std::vector<std::string> view;
-  uint8_t attribute(int row, int column) const { return attributes[static_cast<size_t>(row)][static_cast<size_t>(column)]; }
+  uint8_t attribute(int row, int column) const {
+    return attributes[static_cast<size_t>(row)][static_cast<size_t>(column)];
+  }
   std::vector<std::vector<uint8_t>> attributes;
 };
 
@@ -62,7 +64,7 @@ class WholeRun : public PcHost {
   size_t stdin_pos_ = 0;
   std::deque<KeyStep> script_;
   int shift_reads_ = 0;
-  std::unique_ptr<GlyphRecogniser> recogniser_;
+  std::unique_ptr<Monitor> monitor_;
 };
 
 // A file in a fresh temporary directory, removed with the object.

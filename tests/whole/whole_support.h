@@ -12,7 +12,7 @@ namespace vokri::testing {
 // A bare font whose every slot has its own bitmap, so a painted glyph tells
 // its slot.
 inline const TempFont& numbered_font() {
-  static const TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::numbered}));
+  static const TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED}));
   return font;
 }
 

@@ -1,0 +1,18 @@
+#include <optional>
+
+#include "machine/host/monitor/monitor.h"
+#include "text/reading.h"
+
+namespace vokri {
+
+std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {
+  if (slot < 0 || slot >= kGlyphSlots) return {};
+  auto code = slot_code(font.code_block_table, slot);
+  if (!code) return {};
+  uint16_t ks = sjis_form_to_ks(*code);
+  if (ks == 0) return {};
+  auto c = ks_decoder.character(ks);
+  return c ? utf8_of(*c) : std::string();
+}
+
+}  // namespace vokri
