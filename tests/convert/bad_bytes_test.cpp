@@ -93,8 +93,8 @@ TEST(BadBytes, ReplaceGivesOneReplacementEachAndTheCount) {
 }
 
 TEST(BadBytes, NothingOfALaterFileAfterAnError) {
-  TempFile good("g.txt", "\xb0\xa1");
-  TempFile bad("b.txt", "\xff");
+  TempFile good("\xb0\xa1", "g.txt");
+  TempFile bad("\xff", "b.txt");
   ConvertResult r = convert_args({"-ks", bad.path(), good.path()});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");

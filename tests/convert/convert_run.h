@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/converter.h"
-#include "tests/whole/whole_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace vokri::testing {
 
@@ -39,7 +39,7 @@ inline ConvertResult convert_args(const std::vector<std::string>& args) {
 
 // `bytes` as the file f.txt, the words before it.
 inline ConvertResult convert_bytes(const std::string& bytes, std::vector<std::string> words = {}) {
-  TempFile file("f.txt", bytes);
+  TempFile file(bytes, "f.txt");
   words.push_back(file.path());
   ConvertResult r = convert_args(words);
   // Messages name the file as given; tests name it f.txt.

@@ -43,7 +43,7 @@ TEST(Reading, EverySampleReadsAsItsKnownUnicode) {
 }
 
 TEST(Reading, FilesInTurnAndStandardInput) {
-  TempFile input("in.txt", "\xb0\xa1\n");
+  TempFile input("\xb0\xa1\n", "in.txt");
   int fd = ::open(input.path().c_str(), O_RDONLY);
   StringSink out;
   std::ostringstream err;

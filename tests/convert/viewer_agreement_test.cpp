@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/convert/convert_run.h"
+#include "tests/support/sim_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/whole/whole_support.h"
 
 namespace vokri::testing {
@@ -71,14 +73,14 @@ TEST(ViewerAgreement, EveryLineOfEverySampleReadsAsTheViewerShowsIt) {
     ConvertResult converted = convert_args(args);
     ASSERT_EQ(converted.code, 0) << s.name << converted.err;
     std::vector<std::string> lines = split_lines(converted.out);
-    WholeRun run;
+    SimRun run;
     run.keys("snap PgDn snap PgDn snap Esc");
     std::vector<std::string> words = {font_option()};
     words.insert(words.end(), args.begin(), args.end());
     ASSERT_EQ(run.run(words), 0) << s.name;
     size_t compared = 0;
     for (size_t k = 0; k + 1 < run.screens.size(); ++k) {
-      const Screen& screen = run.screens[k];
+      const Snapshot& screen = run.screens[k];
       int top = std::stoi(shown_top_line(screen));
       for (int row = 1; row <= 23; ++row) {
         size_t line = static_cast<size_t>(top + row - 1);
@@ -94,10 +96,10 @@ TEST(ViewerAgreement, EveryLineOfEverySampleReadsAsTheViewerShowsIt) {
 
 // The mode the viewer would pick is the one its run ends with.
 int16_t viewer_mode(const std::string& path) {
-  WholeRun run;
+  SimRun run;
   run.keys("Esc");
   run.run({font_option(), path});
-  return run.system->settings.text_mode;
+  return run.system().settings.text_mode;
 }
 
 int16_t converter_mode(const std::string& path) {
@@ -125,7 +127,7 @@ TEST(ViewerAgreement, DetectionPicksTheViewersMode) {
       {"no line feed at the end", "abc\x88\x9f"},
   };
   for (const auto& [what, bytes] : texts) {
-    TempFile file("t.txt", bytes);
+    TempFile file(bytes, "t.txt");
     EXPECT_EQ(converter_mode(file.path()), viewer_mode(file.path())) << what;
   }
   for (const char* sample : {"ks-euc.txt", "kw-codes.txt", "an-markers.txt", "an-brackets.txt",
