@@ -1,5 +1,7 @@
 #include "machine/pc/change_marks.h"
 
+#include <iterator>
+
 namespace vokri {
 
 ChangeMarks::ChangeMarks(int columns, int rows)
@@ -7,10 +9,31 @@ ChangeMarks::ChangeMarks(int columns, int rows)
       cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0),
       rows_(static_cast<size_t>(rows), 0) {}
 
-void ChangeMarks::mark_span(int row, int left, int right) {
+namespace {
+
+// Enough for a screen scrolled several times between two readings.
+constexpr size_t kRememberedMoves = 512;
+
+}  // namespace
+
+void ChangeMarks::move_span(int from, int to, int left, int right) {
   ++generation_;
-  for (int column = left; column <= right; ++column) cells_[index(row, column)] = generation_;
-  rows_[static_cast<size_t>(row)] = generation_;
+  std::copy(cells_.begin() + static_cast<long>(index(from, left)),
+            cells_.begin() + static_cast<long>(index(from, right)) + 1,
+            cells_.begin() + static_cast<long>(index(to, left)));
+  rows_[static_cast<size_t>(to)] = generation_;
+  moves_.push_back({from, to, left, right, generation_});
+  if (moves_.size() > kRememberedMoves) {
+    forgotten_ = moves_.front().generation;
+    moves_.pop_front();
+  }
+}
+
+std::optional<std::vector<SpanMove>> ChangeMarks::moves_since(uint64_t since) const {
+  if (forgotten_ > since) return std::nullopt;
+  auto first = moves_.end();
+  while (first != moves_.begin() && std::prev(first)->generation > since) --first;
+  return std::vector<SpanMove>(first, moves_.end());
 }
 
 VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "machine/pc/video_ram.h"
 
 namespace vokri {
+
+// Cells left..right of row `from` moved to row `to`, pixels and all.
+struct SpanMove {
+  int from = 0, to = 0, left = 0, right = 0;
+  uint64_t generation = 0;
+};
 
 class ChangeMarks {
  public:
@@ -30,8 +37,13 @@ class ChangeMarks {
   void mark_cell(int row, int column) {
     cells_[index(row, column)] = rows_[static_cast<size_t>(row)] = ++generation_;
   }
-  void mark_span(int row, int left, int right);
   void mark_everything() { everything_ = ++generation_; }
+  // The cells' marks go with them, and the move is remembered, for hosts
+  // that move what they have read instead of reading it again.
+  void move_span(int from, int to, int left, int right);
+  // The moves after generation `since`, oldest first; nothing when some of
+  // them are no longer remembered.
+  std::optional<std::vector<SpanMove>> moves_since(uint64_t since) const;
 
  private:
   size_t index(int row, int column) const {
@@ -43,6 +55,8 @@ class ChangeMarks {
   uint64_t everything_ = 0;
   std::vector<uint64_t> cells_;
   std::vector<uint64_t> rows_;
+  std::deque<SpanMove> moves_;
+  uint64_t forgotten_ = 0;  // the latest move no longer remembered
 };
 
 // Which cell a byte of video memory is shown in. Layouts where one byte

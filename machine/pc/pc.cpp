@@ -47,7 +47,7 @@ void Pc::Devices::cell_changed(int row, int column) {
 void Pc::Devices::span_moved(int from, int to, int left, int right) {
   renderer.move_span(from, to, left, right);
   if (video_cells.exact()) {
-    marks.mark_span(to, left, right);
+    marks.move_span(from, to, left, right);
   } else {
     marks.mark_everything();
   }

@@ -128,5 +128,30 @@ TEST(LiveMonitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   EXPECT_TRUE(live.update(pc).empty());
 }
 
+TEST(LiveMonitor, FollowsScrollsWithoutReadingTheMovedCells) {
+  QuietHost host;
+  Pc pc({20, 5, 16, 0, 0, false}, host);
+  auto font = font_with({{986, patterned(1)}, {987, patterned(2)}});
+  GlyphRecogniser recogniser(*font);
+  LiveMonitor live(recogniser);
+  pc.console_clear();
+  paint(pc, 4, 1, patterned(1));  // inside the window below
+  paint(pc, 1, 2, patterned(2));  // across its left edge
+  live.update(pc);
+  ASSERT_EQ(live.glyphs().size(), 2u);
+
+  // Rows 1-3, columns 2-9, down by one: row 1 is freed, the rest moves.
+  pc.bios_scroll_down(1, 0x00, 1, 2, 3, 9);
+  std::vector<int> freed;
+  for (int column = 2; column <= 9; ++column) freed.push_back(1 * 20 + column);
+  EXPECT_EQ(live.update(pc), freed);
+  // The glyph inside went down with its cells; the one across the edge is
+  // broken (its right half moved away).
+  ASSERT_EQ(live.glyphs().size(), 1u);
+  EXPECT_EQ(live.glyphs()[0].row, 2);
+  EXPECT_EQ(live.glyphs()[0].column, 4);
+  expect_whole_reading(live, pc, recogniser, 0);
+}
+
 }  // namespace
 }  // namespace vokri

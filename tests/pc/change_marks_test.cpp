@@ -52,13 +52,34 @@ TEST_F(ChangeMarksTest, ConsoleOutputMarksTheCellsItWrites) {
               }).empty());
 }
 
-TEST_F(ChangeMarksTest, ScrollsMarkTheWindowAndNothingOutside) {
+TEST_F(ChangeMarksTest, ScrollsMoveTheMarksAndMarkTheFreedRows) {
   pc_.console_clear();
-  Cells window;
-  for (int row = 1; row <= 3; ++row)
-    for (int column = 2; column <= 9; ++column) window.insert({row, column});
-  EXPECT_EQ(marks_of([&] { pc_.bios_scroll_up(1, 0x00, 1, 2, 3, 9); }), window);
-  EXPECT_EQ(marks_of([&] { pc_.bios_scroll_down(2, 0x00, 1, 2, 3, 9); }), window);
+  pc_.bios_set_cursor(3, 4);
+  testing::write(pc_, "x");
+  const uint64_t before = pc_.changes().generation();
+  const uint64_t x_mark = pc_.changes().cell(3, 4);
+  Cells freed;
+  for (int column = 2; column <= 9; ++column) freed.insert({3, column});
+  // Up by one in rows 1-3, columns 2-9: the x's mark goes up with it.
+  EXPECT_EQ(marks_of([&] { pc_.bios_scroll_up(1, 0x00, 1, 2, 3, 9); }), freed);
+  EXPECT_EQ(pc_.changes().cell(2, 4), x_mark);
+  auto moves = pc_.changes().moves_since(before);
+  ASSERT_TRUE(moves);
+  ASSERT_EQ(moves->size(), 2u);
+  EXPECT_EQ(((*moves)[0].from), 2);
+  EXPECT_EQ(((*moves)[0].to), 1);
+  EXPECT_EQ(((*moves)[1].from), 3);
+  EXPECT_EQ(((*moves)[1].to), 2);
+  EXPECT_EQ(((*moves)[1].left), 2);
+  EXPECT_EQ(((*moves)[1].right), 9);
+  EXPECT_TRUE(pc_.changes().moves_since(pc_.changes().generation())->empty());
+}
+
+TEST(ChangeMarks, MovesLongAgoAreForgotten) {
+  ChangeMarks marks(4, 3);
+  for (int i = 0; i < 2000; ++i) marks.move_span(1, 0, 0, 3);
+  EXPECT_FALSE(marks.moves_since(0));
+  EXPECT_EQ(marks.moves_since(marks.generation() - 3)->size(), 3u);
 }
 
 TEST_F(ChangeMarksTest, VideoMemoryWritesMarkTheirCellOnlyWhenPixelsChange) {

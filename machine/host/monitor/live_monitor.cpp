@@ -55,6 +55,35 @@ void LiveMonitor::recognise_pairs() {
   }
 }
 
+// What was read of the cells moves with them; pairs across the span's
+// edges show something new.
+void LiveMonitor::move(const SpanMove& m) {
+  const auto width = static_cast<size_t>(m.right - m.left + 1);
+  const auto from = static_cast<size_t>(m.from * columns_ + m.left);
+  const auto to = static_cast<size_t>(m.to * columns_ + m.left);
+  std::copy_n(inked_.begin() + static_cast<long>(from), width,
+              inked_.begin() + static_cast<long>(to));
+  std::copy_n(pair_slots_.begin() + static_cast<long>(from), width,
+              pair_slots_.begin() + static_cast<long>(to));
+  auto dots_at = [&](int row, int line) {
+    const size_t y = static_cast<size_t>(row * cell_height_ + line);
+    return dots_.bytes.begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
+                                                   static_cast<size_t>(m.left));
+  };
+  for (int line = 0; line < cell_height_; ++line)
+    std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
+  mark_pairs(m.to, m.left);
+  mark_pairs(m.to, m.right);
+}
+
+// Moves can be followed when each pair of cells shows its own row only.
+bool LiveMonitor::follow_moves(const Pc& pc) {
+  auto moves = pc.changes().moves_since(seen_);
+  if (!moves || cell_height_ < 16) return moves && moves->empty();
+  for (const SpanMove& m : *moves) move(m);
+  return true;
+}
+
 const std::vector<int>& LiveMonitor::update(const Pc& pc) {
   changed_.clear();
   if (pc.rows() != rows_ || pc.columns() != columns_ || pc.cell_height() != cell_height_) {
@@ -64,6 +93,7 @@ const std::vector<int>& LiveMonitor::update(const Pc& pc) {
   const uint64_t now = pc.changes().generation();
   const bool font_news = recogniser_.font_loaded() != font_loaded_;
   if (now == seen_ && !everything_ && !font_news) return changed_;
+  if (!everything_ && !follow_moves(pc)) everything_ = true;
   const ChangeMarks& marks = pc.changes();
   for (int row = 0; row < rows_; ++row)
     if (everything_ || marks.row(row) > seen_) read_cells(pc, row);

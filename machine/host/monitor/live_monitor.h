@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/host/monitor/monitor.h"
+#include "machine/pc/change_marks.h"
 
 namespace vokri {
 
@@ -30,6 +31,8 @@ class LiveMonitor {
   void read_cells(const Pc& pc, int row);
   void mark_pairs(int row, int column);
   void recognise_pairs();
+  void move(const SpanMove& m);
+  bool follow_moves(const Pc& pc);
 
   const GlyphRecogniser& recogniser_;
   uint64_t seen_ = 0;  // the PC's change generation at the last update
