@@ -250,8 +250,9 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
 void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
   const VideoRam& ram = devices_->ram;
   const int planes = ram.plane_count();
-  const auto top = static_cast<uint32_t>(row * cell_height());
-  for (int y = 0; y < cell_height(); ++y) {
+  const int height = cell_height();
+  const auto top = static_cast<uint32_t>(row * height);
+  for (int y = 0; y < height; ++y) {
     const uint16_t offset =
         ram.offset_of(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column));
     PlaneBytes& line = lines[y];

@@ -88,8 +88,9 @@ bool DotScreen::read_cell(const Pc& pc, int row, int column) {
   std::array<uint8_t, 4> blank{};
   for (size_t p = 0; p < blank.size(); ++p) blank[p] = (background >> p) & 1 ? 0xFF : 0x00;
   bool inked = palmtop && background != 0;
-  const int top = row * pc.cell_height();
-  for (int y = 0; y < pc.cell_height(); ++y) {
+  const int cell_lines = pc.cell_height();
+  const int top = row * cell_lines;
+  for (int y = 0; y < cell_lines; ++y) {
     const std::array<uint8_t, 4>& planes = lines[static_cast<size_t>(y)];
     bytes[static_cast<size_t>(top + y) * static_cast<size_t>(byte_columns) +
           static_cast<size_t>(column)] =
