@@ -12,8 +12,13 @@ const uint8_t* box_rows() { return console_glyph(0xFF).data(); }
 
 }  // namespace
 
-CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_height)
-    : console_(console), ram_(ram), cell_height_(cell_height) {
+CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_height,
+                           bool deferred)
+    : console_(console),
+      ram_(ram),
+      cell_height_(cell_height),
+      deferred_(deferred),
+      drawings_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
 }
@@ -40,18 +45,57 @@ const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const 
   return box_rows();
 }
 
+// The drawing is what the cell shows now, whenever it is put in video
+// memory.
 void CellRenderer::render(int row, int column) {
-  int stride = 1;
-  const uint8_t* rows = glyph_rows(row, column, stride);
+  Drawing drawing;
+  drawing.rows = glyph_rows(row, column, drawing.stride);
   const uint8_t attribute = console_.cell(row, column).attribute;
-  const VideoRam::Colours colours = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
-                                                 static_cast<uint8_t>((attribute >> 4) & 0x07));
+  drawing.colours = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
+                                 static_cast<uint8_t>((attribute >> 4) & 0x07));
+  if (!deferred_) {
+    draw(row, column, drawing);
+    return;
+  }
+  const int at = row * console_.columns() + column;
+  Drawing& waiting = drawings_[static_cast<size_t>(at)];
+  if (!waiting.waiting) waiting_.push_back(at);
+  waiting = drawing;
+  waiting.waiting = true;
+}
+
+bool CellRenderer::replaced(int row, int column, int line) {
+  if (!deferred_) return false;
+  Drawing& drawing = drawings_[static_cast<size_t>(row * console_.columns() + column)];
+  const uint64_t bit = uint64_t{1} << line;
+  if (!drawing.waiting || (drawing.replaced & bit)) return false;
+  drawing.replaced |= bit;
+  if (drawing.replaced == (uint64_t{2} << (cell_height_ - 1)) - 1) drawing.waiting = false;
+  return true;
+}
+
+void CellRenderer::flush() {
+  for (int at : waiting_) {
+    Drawing& drawing = drawings_[static_cast<size_t>(at)];
+    if (!drawing.waiting) continue;
+    draw(at / console_.columns(), at % console_.columns(), drawing);
+    drawing = Drawing{};
+  }
+  waiting_.clear();
+}
+
+void CellRenderer::draw(int row, int column, const Drawing& drawing) {
+  const uint8_t* rows = drawing.rows;
+  const int stride = drawing.stride;
+  const VideoRam::Colours& colours = drawing.colours;
   const auto top = static_cast<uint32_t>(row * cell_height_);
   const auto x = static_cast<uint32_t>(column);
   if (ram_.layout().palmtop) {
-    for (int y = 0; y < cell_height_; ++y)
+    for (int y = 0; y < cell_height_; ++y) {
+      if ((drawing.replaced >> y) & 1) continue;
       ram_.put(top + static_cast<uint32_t>(y), x, rows[font_row_[static_cast<size_t>(y)] * stride],
                colours);
+    }
     return;
   }
   // VGA scan lines follow each other a pitch apart, in four planes.
@@ -61,6 +105,7 @@ void CellRenderer::render(int row, int column) {
   const uint32_t pitch = ram_.layout().bytes_per_line;
   uint16_t offset = ram_.offset_of(top, x);
   for (int y = 0; y < cell_height_; ++y, offset = static_cast<uint16_t>(offset + pitch)) {
+    if ((drawing.replaced >> y) & 1) continue;
     const uint8_t bits = rows[font_row[y] * stride];
     const auto inverse = static_cast<uint8_t>(~bits);
     for (size_t p = 0; p < 4; ++p)
@@ -69,6 +114,7 @@ void CellRenderer::render(int row, int column) {
 }
 
 void CellRenderer::move_span(int from_row, int to_row, int left, int right) {
+  flush();
   const auto count = static_cast<uint32_t>(right - left + 1);
   for (int y = 0; y < cell_height_; ++y) {
     ram_.copy(static_cast<uint32_t>(from_row * cell_height_ + y),

@@ -39,6 +39,7 @@ std::optional<std::vector<SpanMove>> ChangeMarks::moves_since(uint64_t since) co
 VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height)
     : layout_(layout),
       columns_(columns),
+      cell_height_(static_cast<uint32_t>(cell_height)),
       scan_lines_(static_cast<uint32_t>(rows) * static_cast<uint32_t>(cell_height)) {
   const uint32_t pitch = layout.bytes_per_line;
   // The palmtop keeps even and odd scan lines in two banks of 8 KiB.

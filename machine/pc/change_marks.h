@@ -69,6 +69,15 @@ class VideoCellMap {
   bool exact() const { return exact_; }
   // Row and column of the cell whose pixels the byte holds, if it is shown.
   std::optional<std::pair<int, int>> cell_of(uint16_t offset) const {
+    auto shown = pixels_of(offset);
+    if (!shown) return std::nullopt;
+    return std::make_pair(shown->row, shown->column);
+  }
+  // The same, and which of the cell's scan lines it is.
+  struct Place {
+    int row, column, line;
+  };
+  std::optional<Place> pixels_of(uint16_t offset) const {
     uint32_t relative = static_cast<uint16_t>(offset - layout_.vram_start);
     uint32_t odd = 0;
     if (layout_.palmtop && relative >= 0x2000) {
@@ -79,12 +88,15 @@ class VideoCellMap {
     const uint32_t column = relative - line * layout_.bytes_per_line;
     const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
     if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
-    return std::make_pair(static_cast<int>(y * per_cell_height_ >> 32), static_cast<int>(column));
+    const auto row = static_cast<uint32_t>(y * per_cell_height_ >> 32);
+    return Place{static_cast<int>(row), static_cast<int>(column),
+                 static_cast<int>(y - row * cell_height_)};
   }
 
  private:
   ScanLayout layout_;
   int columns_;
+  uint32_t cell_height_;
   uint32_t scan_lines_;
   bool exact_;
   // Divisions by multiplication: exact for dividends below 2^16.

@@ -30,7 +30,7 @@ Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
       marks(resolved.columns, resolved.rows),
       planes{ram.plane_data(0), ram.plane_data(1), ram.plane_data(2), ram.plane_data(3)},
       console(resolved.columns, resolved.rows, *this),
-      renderer(console, ram, resolved.cell_height),
+      renderer(console, ram, resolved.cell_height, video_cells.exact()),
       keyboard(host) {}
 
 void Pc::Devices::cell_changed(int row, int column) {
@@ -57,12 +57,15 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
 void Pc::Devices::video_written(uint16_t offset, bool differs) {
   touched = true;
   changed = true;
-  if (!differs) return;
   if (!video_cells.exact()) {
-    marks.mark_everything();
-  } else if (auto cell = video_cells.cell_of(offset)) {
-    marks.mark_cell(cell->first, cell->second);
+    if (differs) marks.mark_everything();
+    return;
   }
+  auto place = video_cells.pixels_of(offset);
+  if (!place) return;
+  // Over a drawing that still waits, the stored byte says nothing.
+  const bool waited = renderer.replaced(place->row, place->column, place->line);
+  if (differs || waited) marks.mark_cell(place->row, place->column);
 }
 
 void Pc::Devices::cursor_moved() { changed = true; }
@@ -144,10 +147,12 @@ uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
   Devices& d = *devices_;
   if (d.config.palmtop) {
     auto at = window_offset(kCgaSegment, segment, offset);
+    d.renderer.flush();
     return at ? d.ram.at(0, *at) : 0xFF;
   }
   auto at = window_offset(kVgaSegment, segment, offset);
   if (!at) return 0xFF;
+  d.renderer.flush();
   for (int p = 0; p < 4; ++p) d.latches[static_cast<size_t>(p)] = d.ram.at(p, *at);
   return vga_read(d.graphics, d.latches);
 }
@@ -229,17 +234,20 @@ int Pc::pixel_height() const { return rows() * cell_height(); }
 
 uint8_t Pc::pixel(int x, int y) const {
   if (x < 0 || x >= pixel_width() || y < 0 || y >= pixel_height()) return 0;
+  devices_->renderer.flush();
   return devices_->ram.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
 }
 
 uint8_t Pc::plane_byte(int plane, uint16_t offset) const {
   if (plane < 0 || plane >= devices_->ram.plane_count()) return 0;
+  devices_->renderer.flush();
   return devices_->ram.at(plane, offset);
 }
 
 PlaneBytes Pc::scan_bytes(int column, int y) const {
   PlaneBytes bytes{};
   if (column < 0 || column >= columns() || y < 0 || y >= pixel_height()) return bytes;
+  devices_->renderer.flush();
   const uint16_t offset =
       devices_->ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
   for (int p = 0; p < devices_->ram.plane_count(); ++p)
@@ -248,6 +256,7 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
 }
 
 void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
+  devices_->renderer.flush();
   const VideoRam& ram = devices_->ram;
   const int planes = ram.plane_count();
   const int height = cell_height();
