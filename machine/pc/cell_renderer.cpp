@@ -18,6 +18,8 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       ram_(ram),
       cell_height_(cell_height),
       deferred_(deferred),
+      columns_(console.columns()),
+      all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
       drawings_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
@@ -62,16 +64,6 @@ void CellRenderer::render(int row, int column) {
   if (!waiting.waiting) waiting_.push_back(at);
   waiting = drawing;
   waiting.waiting = true;
-}
-
-bool CellRenderer::replaced(int row, int column, int line) {
-  if (!deferred_) return false;
-  Drawing& drawing = drawings_[static_cast<size_t>(row * console_.columns() + column)];
-  const uint64_t bit = uint64_t{1} << line;
-  if (!drawing.waiting || (drawing.replaced & bit)) return false;
-  drawing.replaced |= bit;
-  if (drawing.replaced == (uint64_t{2} << (cell_height_ - 1)) - 1) drawing.waiting = false;
-  return true;
 }
 
 void CellRenderer::flush() {

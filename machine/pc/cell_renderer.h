@@ -22,7 +22,15 @@ class CellRenderer {
   void move_span(int from_row, int to_row, int left, int right);
   // A CPU write replaced scan line `line` of the cell; true when that line
   // of a waiting drawing was still to be drawn.
-  bool replaced(int row, int column, int line);
+  bool replaced(int row, int column, int line) {
+    if (!deferred_) return false;
+    Drawing& drawing = drawings_[static_cast<size_t>(row * columns_ + column)];
+    const uint64_t bit = uint64_t{1} << line;
+    if (!drawing.waiting || (drawing.replaced & bit)) return false;
+    drawing.replaced |= bit;
+    if (drawing.replaced == all_lines_) drawing.waiting = false;
+    return true;
+  }
   // Draws what waits.
   void flush();
 
@@ -44,6 +52,8 @@ class CellRenderer {
   int cell_height_;
   std::vector<uint8_t> font_row_;  // font row of each scan line of a cell
   bool deferred_;
+  int columns_;
+  uint64_t all_lines_;             // a bit for each scan line of a cell
   std::vector<Drawing> drawings_;  // per cell
   std::vector<int> waiting_;       // cells whose drawing may wait
 };

@@ -54,7 +54,7 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
   changed = true;
 }
 
-void Pc::Devices::video_written(uint16_t offset, bool differs) {
+inline void Pc::Devices::video_written(uint16_t offset, bool differs) {
   touched = true;
   changed = true;
   if (!video_cells.exact()) {
