@@ -18,6 +18,8 @@ enum : int16_t {
   CMD_NEXT_MARKER = 5,
   CMD_PAGE_UP = 6,
   CMD_PAGE_DOWN = 7,
+  // The screen changed size: probe it again and redraw, keeping the top line.
+  CMD_NEW_SCREEN = 8,
 };
 
 struct PagerRecords {

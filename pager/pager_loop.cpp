@@ -62,6 +62,15 @@ bool page_down(const Pager& pager, const Page& page) {
   return true;
 }
 
+// The top line stays unless the taller page would run past the end.
+void take_new_screen(const Pager& pager) {
+  probe_screen(display_of(pager.text));
+  reset_display(display_of(pager.text));
+  Page page = page_of(pager);
+  int16_t& top_line = pager.records.top_line;
+  top_line = static_cast<int16_t>(std::min<int>(top_line, std::max(0, page.largest_top())));
+}
+
 // Returns whether the page has to be drawn again. Without a text row only
 // quit, mode and marker are taken.
 bool carry_out(const Pager& pager, int16_t command) {
@@ -75,6 +84,9 @@ bool carry_out(const Pager& pager, int16_t command) {
       return true;
     case CMD_NEXT_MARKER:
       next_marker_style(pager.text);
+      return true;
+    case CMD_NEW_SCREEN:
+      take_new_screen(pager);
       return true;
     default:
       break;

@@ -49,10 +49,62 @@ TEST_F(ConsoleScreenTest, DrawFrameWritesStatusLineAndLabels) {
   EXPECT_EQ(geometry().vram_start, 0x0140);
 }
 
-TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
-  draw_frame(*system, 5, std::string(50, 'n'));
-  EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
+// The status line "Kulbitanso ver 1.01 %4d/%4d " takes 30 columns and three
+// spaces end it.
+TEST_F(ConsoleScreenTest, LongNameIsPrintedWholeWhereItFits) {
+  geometry().columns = 90;
+  draw_frame(*system, 5, std::string(57, 'n'));
+  EXPECT_NE(services.console.find("   5 " + std::string(57, 'n') + "   " + kOff),
             std::string::npos);
+}
+
+TEST_F(ConsoleScreenTest, NarrowScreenCutsTheFrameAtItsWidth) {
+  struct Case {
+    int columns;
+    std::string name;
+    std::string status;  // between the colour sequences
+    int labels;
+  };
+  const Case cases[] = {
+      // A name too long loses its left end; the line ends at the last column.
+      {80, "/home/user/" + std::string(40, 'd') + "/letter.txt",
+       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt   ", 10},
+      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt   ", 8},
+      {60, "letters/korean/notes-1997.txt",
+       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt   ", 8},
+      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt   ", 9},
+      {31, "a.txt", "Kulbitanso ver 1.01    0/   5  ", 4},
+      {20, "a.txt", "Kulbitanso ver 1.01 ", 2},
+  };
+  for (const Case& c : cases) {
+    services.trace.clear();
+    geometry().columns = static_cast<int16_t>(c.columns);
+    draw_frame(*system, 5, c.name);
+    std::string expected = "{CLEAR}{C 0,0}" + kLabelOn + c.status + kOff;
+    EXPECT_EQ(services.trace.substr(0, expected.size()), expected) << c.columns << " " << c.name;
+    size_t labels = 0;
+    for (size_t at = 0; (at = services.trace.find("{C 24,", at)) != std::string::npos; ++at) {
+      ++labels;
+    }
+    EXPECT_EQ(labels, static_cast<size_t>(c.labels)) << c.columns;
+  }
+}
+
+TEST(FitDisplayName, ShortensFromTheLeftByWholeCharacters) {
+  EXPECT_EQ(fit_display_name("a.txt", 5), "a.txt");
+  EXPECT_EQ(fit_display_name("dir/a.txt", 8), "...a.txt");
+  EXPECT_EQ(fit_display_name("dir/a.txt", 2), "..");
+  EXPECT_EQ(fit_display_name("dir/a.txt", -3), "");
+  // A double-byte character is kept whole or left out.
+  EXPECT_EQ(fit_display_name("abcd\x82\xa0"
+                             "e",
+                             6),
+            "...\x82\xa0"
+            "e");
+  EXPECT_EQ(fit_display_name("abcd\x82\xa0"
+                             "e",
+                             5),
+            "...e");
 }
 
 TEST_F(ConsoleScreenTest, ShowLineNumberAndLowByteCursor) {
