@@ -30,8 +30,7 @@ std::optional<std::string> locale_hint(const std::string& codeset) {
 std::optional<std::string> typed_input_hint(int end_of_file) {
   if (end_of_file <= 0 || end_of_file >= 0x20) return std::nullopt;
   std::string key = std::string("Ctrl-") + static_cast<char>(end_of_file + 0x40);
-  return "vokri: reading the text from the keyboard; type it, then " + key +
-         " at the start of a line to end it (Ctrl-C gives up)";
+  return "vokri: type the text; " + key + " at the start of a line ends it, Ctrl-C gives up";
 }
 
 }  // namespace vokri
