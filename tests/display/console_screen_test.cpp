@@ -1,7 +1,8 @@
 #include <utility>
 
 #include "machine/hardware.h"
-#include "tests/display/system_fixture.h"
+#include "tests/support/pc_system.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -30,23 +31,61 @@ TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
             (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08, 0x0001}));
 }
 
-const std::string kLabelOn = "\x1b[47m\x1b[30m";
 const std::string kOff = "\x1b[0m";
 
-TEST_F(ConsoleScreenTest, DrawFrameWritesStatusLineAndLabels) {
-  services.crtc_registers[hw::CRTC_START_HIGH] = 0x01;
-  services.crtc_registers[hw::CRTC_START_LOW] = 0x40;
-  draw_frame(*system, 99, "a.txt");
+// The frame as the monitor shows it.
+class ConsoleScreenPcTest : public ::testing::Test {
+ protected:
+  PcSystem pc_system{PcConfig{.vram_start = 0x0140}};
+  System& system = *pc_system.system;
+  int attribute(int row, int column) const { return pc_system.pc.cell(row, column).attribute; }
+};
 
-  std::string expected = "{CLEAR}{C 0,0}" + kLabelOn + "Kulbitanso ver 1.01    0/  99 " +
-                         std::string(40, ' ') + "a.txt   " + kOff;
+TEST_F(ConsoleScreenPcTest, DrawFrameWritesStatusLineAndLabels) {
+  system.display.screen_geometry.vram_start = 0;
+  draw_frame(system, 99, "a.txt");
+  EXPECT_EQ(pc_system.text(0), "Kulbitanso ver 1.01    0/  99 " + std::string(40, ' ') + "a.txt");
+  for (int column = 0; column < 78; ++column) EXPECT_EQ(attribute(0, column), 0x70) << column;
+  EXPECT_EQ(attribute(0, 78), 0x07);
   const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
+  std::string labels = pc_system.whole_row(24);
   for (int i = 0; i < 10; ++i) {
-    expected += "{C 24," + std::to_string(label_columns[i]) + "}" + kLabelOn +
-                system->display.fkey_labels[i] + kOff;
+    int column = label_columns[i];
+    EXPECT_EQ(attribute(24, column), 0x70) << i;
+    EXPECT_EQ(attribute(24, column + 5), 0x70) << i;
+    EXPECT_EQ(attribute(24, column - 1), 0x07) << i;
+    EXPECT_EQ(attribute(24, column + 6), 0x07) << i;
   }
-  EXPECT_EQ(services.trace, expected);
-  EXPECT_EQ(geometry().vram_start, 0x0140);
+  EXPECT_EQ(labels.find(" \xef\xbc\xa1\xef\xbc\xae "), 1u);  // the mode label, full-width "AN"
+  EXPECT_EQ(system.display.screen_geometry.vram_start, 0x0140) << "read back from the console";
+  EXPECT_EQ(pc_system.pc.attribute(), 0x07);
+}
+
+TEST_F(ConsoleScreenPcTest, ShowLineNumberWritesTheFieldInBlackOnWhite) {
+  show_line_number(system, 77);
+  EXPECT_EQ(pc_system.text(0), std::string(22, ' ') + "77");
+  for (int column = 20; column < 24; ++column) EXPECT_EQ(attribute(0, column), 0x70) << column;
+  EXPECT_EQ(attribute(0, 19), 0x07);
+  EXPECT_EQ(attribute(0, 24), 0x07);
+  EXPECT_EQ(pc_system.pc.attribute(), 0x07);
+}
+
+TEST_F(ConsoleScreenPcTest, ScrollsMoveOnlyTheTextAreaAndShowTheNumber) {
+  for (int row = 0; row < 25; ++row) {
+    set_cursor(system, 0, static_cast<int16_t>(row));
+    console_print(system, ("row " + std::to_string(row)).c_str());
+  }
+  scroll_up_line(system, 3);
+  EXPECT_EQ(pc_system.text(0), "row 0" + std::string(17, ' ') + " 3");
+  EXPECT_EQ(pc_system.text(1), "row 2");
+  EXPECT_EQ(pc_system.text(22), "row 23");
+  EXPECT_EQ(pc_system.text(23), "");
+  EXPECT_EQ(pc_system.text(24), "row 24");
+  scroll_down_line(system, 2);
+  EXPECT_EQ(pc_system.text(1), "");
+  EXPECT_EQ(pc_system.text(2), "row 2");
+  EXPECT_EQ(pc_system.text(23), "row 23");
+  EXPECT_EQ(pc_system.text(24), "row 24");
 }
 
 // The status line "Kulbitanso ver 1.01 %4d/%4d " takes 30 columns and three
@@ -58,35 +97,38 @@ TEST_F(ConsoleScreenTest, LongNameIsPrintedWholeWhereItFits) {
             std::string::npos);
 }
 
-TEST_F(ConsoleScreenTest, NarrowScreenCutsTheFrameAtItsWidth) {
+// Nothing of the frame reaches the last column of the bottom row, where the
+// console would scroll the screen, nor wraps into the text.
+TEST(ConsoleScreenNarrow, FrameIsCutAtTheScreensWidth) {
   struct Case {
     int columns;
     std::string name;
-    std::string status;  // between the colour sequences
+    std::string status;  // as shown, blanks at the end dropped
     int labels;
   };
   const Case cases[] = {
-      // A name too long loses its left end; the line ends at the last column.
+      // A name too long loses its left end.
       {80, "/home/user/" + std::string(40, 'd') + "/letter.txt",
-       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt   ", 10},
-      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt   ", 8},
+       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt", 10},
+      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt", 8},
       {60, "letters/korean/notes-1997.txt",
-       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt   ", 8},
-      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt   ", 9},
-      {31, "a.txt", "Kulbitanso ver 1.01    0/   5  ", 4},
-      {20, "a.txt", "Kulbitanso ver 1.01 ", 2},
+       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt", 8},
+      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt", 9},
+      {31, "a.txt", "Kulbitanso ver 1.01    0/   5", 4},
+      {20, "a.txt", "Kulbitanso ver 1.01", 2},
   };
+  const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
   for (const Case& c : cases) {
-    services.trace.clear();
-    geometry().columns = static_cast<int16_t>(c.columns);
-    draw_frame(*system, 5, c.name);
-    std::string expected = "{CLEAR}{C 0,0}" + kLabelOn + c.status + kOff;
-    EXPECT_EQ(services.trace.substr(0, expected.size()), expected) << c.columns << " " << c.name;
-    size_t labels = 0;
-    for (size_t at = 0; (at = services.trace.find("{C 24,", at)) != std::string::npos; ++at) {
-      ++labels;
+    PcSystem pc_system{PcConfig{.columns = c.columns, .rows = 20}};
+    draw_frame(*pc_system.system, 5, c.name);
+    EXPECT_EQ(pc_system.text(0), c.status) << c.columns << " " << c.name;
+    EXPECT_EQ(pc_system.text(1), "") << c.columns << " " << c.name;
+    for (int i = 0; i < 10; ++i) {
+      bool shown =
+          label_columns[i] < c.columns && pc_system.pc.cell(19, label_columns[i]).attribute == 0x70;
+      EXPECT_EQ(shown, i < c.labels) << c.columns << " label " << i;
     }
-    EXPECT_EQ(labels, static_cast<size_t>(c.labels)) << c.columns;
+    EXPECT_EQ(pc_system.pc.cell(19, c.columns - 1).attribute, 0x07) << c.columns;
   }
 }
 
@@ -96,26 +138,29 @@ TEST(FitDisplayName, ShortensFromTheLeftByWholeCharacters) {
   EXPECT_EQ(fit_display_name("dir/a.txt", 2), "..");
   EXPECT_EQ(fit_display_name("dir/a.txt", -3), "");
   // A double-byte character is kept whole or left out.
-  EXPECT_EQ(fit_display_name("abcd\x82\xa0"
-                             "e",
-                             6),
-            "...\x82\xa0"
-            "e");
-  EXPECT_EQ(fit_display_name("abcd\x82\xa0"
-                             "e",
-                             5),
-            "...e");
+  const std::string name =
+      "abcd\x82\xa0"
+      "e";
+  EXPECT_EQ(fit_display_name(name, 6), name.substr(4).insert(0, "..."));
+  EXPECT_EQ(fit_display_name(name, 5), "...e");
 }
 
-TEST_F(ConsoleScreenTest, ShowLineNumberAndLowByteCursor) {
-  show_line_number(*system, 77);
+TEST_F(ConsoleScreenTest, CursorTakesTheLowBytes) {
   set_cursor(*system, 0x0150, 0x0203);
-  EXPECT_EQ(services.trace, "{C 0,20}" + kLabelOn + "  77" + kOff + "{C 3,80}");
+  EXPECT_EQ(services.cursor_moves, (std::vector<std::pair<uint8_t, uint8_t>>{{3, 80}}));
 }
 
-TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
+// The frame asks the console driver for the display start it keeps.
+TEST_F(ConsoleScreenTest, DrawFrameReadsTheDisplayStart) {
+  services.crtc_registers[hw::CRTC_START_HIGH] = 0x01;
+  services.crtc_registers[hw::CRTC_START_LOW] = 0x40;
+  draw_frame(*system, 99, "a.txt");
+  EXPECT_EQ(geometry().vram_start, 0x0140);
+  EXPECT_EQ(services.clears, 1);
+}
+
+TEST_F(ConsoleScreenTest, ScrollsAskTheBiosForTheTextAreaThenReReadTheStart) {
   for (bool up : {true, false}) {
-    services.trace.clear();
     services.scrolls.clear();
     services.crtc_registers[hw::CRTC_START_LOW] = up ? 0x50 : 0xA0;
     if (up) {
@@ -133,7 +178,6 @@ TEST_F(ConsoleScreenTest, ScrollsMoveOnlyTheTextAreaThenReReadAndShow) {
     EXPECT_EQ(s.bottom, 23);
     EXPECT_EQ(s.right, 79);
     EXPECT_EQ(geometry().vram_start, up ? 0x50 : 0xA0);
-    EXPECT_EQ(services.trace, "{SCROLL}{C 0,20}" + kLabelOn + "   3" + kOff);
   }
 }
 
