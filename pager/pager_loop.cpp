@@ -62,9 +62,15 @@ bool page_down(const Pager& pager, const Page& page) {
   return true;
 }
 
-// The top line stays unless the taller page would run past the end.
+// The top line stays unless the taller page would run past the end; the
+// ring keeps the row option "go" added.
 void take_new_screen(const Pager& pager) {
+  ScreenGeometry& geometry = pager.text.display.screen_geometry;
+  ScreenGeometry widened = geometry;
+  widen_ring(widened);
+  bool went = geometry.ring_size == widened.ring_size;
   probe_screen(display_of(pager.text));
+  if (went) widen_ring(geometry);
   reset_display(display_of(pager.text));
   Page page = page_of(pager);
   int16_t& top_line = pager.records.top_line;
