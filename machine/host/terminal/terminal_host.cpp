@@ -57,8 +57,6 @@ TerminalHost::TerminalHost()
 
 TerminalHost::~TerminalHost() { finish(); }
 
-std::string TerminalHost::codeset() const { return locale_codeset(); }
-
 void TerminalHost::finish() {
   text_out_ += line_mode_.finish();
   write_text(true);
@@ -122,8 +120,8 @@ void TerminalHost::enter_screen() {
   // key fails, before anything was drawn.
   try {
     screen_ = std::make_unique<TerminalScreen>(utf8_);
-    // The terminal may have changed size since the PC was made.
     showed_screen_ = true;
+    // The terminal may have changed size since the PC was made.
     note_terminal_size();
   } catch (const TerminalTypeError& error) {
     no_screen_reason_ = error.what();

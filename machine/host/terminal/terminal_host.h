@@ -47,8 +47,6 @@ class TerminalHost final : public PcHost {
   bool utf8() const { return utf8_; }
   // The screen was taken over at some point (and is given back by finish).
   bool showed_screen() const { return showed_screen_; }
-  // The locale's character set, as the terminal shows it.
-  std::string codeset() const;
 
   void console_output(uint8_t byte) override;
   void screen_changed() override;
