@@ -44,26 +44,25 @@ class SystemTest : public ::testing::Test {
 
   ScreenGeometry& geometry() { return system->display.screen_geometry; }
 
-  void set_text(std::vector<std::string> lines) {
-    text_ = std::move(lines);
-    system->program.line_table = {};
-    for (size_t i = 0; i < text_.size(); ++i) system->program.line_table[i] = text_[i].c_str();
-    system->program.last_line = static_cast<int16_t>(static_cast<int>(text_.size()) - 1);
+  // The lines as one text, cut into rows for the settings in force.
+  void set_text(const std::vector<std::string>& lines) {
+    text_.clear();
+    for (const std::string& line : lines) text_ += line;
+    cut_rows(*system, text_);
   }
 
   // "line 0\n" to "line <count - 1>\n".
   void set_numbered_text(int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + "\n");
-    set_text(std::move(lines));
+    set_text(lines);
   }
-
 
   TracingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);
 
  private:
-  std::vector<std::string> text_;
+  std::string text_;
 };
 
 }  // namespace vokri::testing

@@ -86,39 +86,36 @@ TEST_F(PagerTest, LineDownAt76DrawsLine99AndStopsAt77) {
 
 TEST_F(PagerTest, LineDownComposesFromTheRecordedState) {
   std::vector<std::string> lines(30, "x\n");
-  lines[22] = "[:\n";        // only the entry of line 23 holds Hangul on
+  lines[22] = "[:\n";        // every row after it starts with Hangul on
   lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
   set_text(lines);
-  // Whatever the flag holds after the page, the entry decides.
+  // Whatever the flag holds after the page, the row's state decides.
   services.before_key = [&](int) { system->text.hangul_on = 0; };
   press(kDown);
   run();
-  EXPECT_EQ(system->pager.line_state[22], 0);
-  EXPECT_EQ(system->pager.line_state[23], 1);
-  EXPECT_EQ(system->pager.line_state[24], 1);
-  EXPECT_EQ(system->pager.line_state[25], 0);
+  const RowTable& rows = system->text.line_table;
+  EXPECT_EQ(line_state(rows, 22), 0);
+  for (int32_t k = 23; k < 30; ++k) EXPECT_EQ(line_state(rows, k), 1) << k;
   EXPECT_TRUE(trace_after_last_scroll().ends_with("{C 23,0}  " + memory_marks(32)));
 }
 
-TEST_F(PagerTest, LineUpStartsFromItsEntryAndWritesNone) {
+TEST_F(PagerTest, LineUpStartsFromItsRowsState) {
   std::vector<std::string> lines(30, "x\n");
   lines[0] = "\x88\x9f\n";
   set_text(lines);
   services.before_key = [&](int reads) {
-    if (reads != 1) return;  // after the Down, before the Up
-    system->pager.line_state[0] = 1;
-    system->pager.line_state[1] = 7;
+    if (reads == 1) set_line_state(system->text.line_table, 0, 1);  // after the Down
   };
   press(kDown);
   press(kUp);
   run();
-  EXPECT_EQ(system->pager.line_state[1], 7);
+  EXPECT_EQ(line_state(system->text.line_table, 1), 0);
   std::string tail = trace_after_last_scroll();
   EXPECT_TRUE(tail.ends_with("   0\x1b[0m{C 1,0}  " + memory_marks(32))) << tail;
 }
 
-// A page starts from its top line's entry, not from the flag the last page left.
-TEST_F(PagerTest, PageUpComposesFromTheTopLinesEntry) {
+// A page starts from its top row's state, not from the flag the last page left.
+TEST_F(PagerTest, PageUpComposesFromTheTopRowsState) {
   std::vector<std::string> lines(40, "x\n");
   lines[0] = "\x88\x9f\n";
   lines[5] = "[:\n";  // never closed: the page at 22 ends with Hangul on
@@ -130,20 +127,44 @@ TEST_F(PagerTest, PageUpComposesFromTheTopLinesEntry) {
   EXPECT_NE(last_page.find("{C 1,0}\x88\x9f{C 2,0}"), std::string::npos) << last_page;
 }
 
-// Entries of the page and of the line after it are recorded again under the
-// new mode; the top line's own entry is where the page starts.
-TEST_F(PagerTest, ModeChangeRewritesThePagesEntriesFromTheTopLine) {
+// In TEXT the markers mean nothing, so no row starts with Hangul on; back in
+// AN the states are the text's own again.
+TEST_F(PagerTest, ModeChangeCutsTheStatesAgain) {
   std::vector<std::string> lines(30, "x\n");
   lines[0] = "[:\n";
   lines[3] = ":]\n";
   set_text(lines);
+  const RowTable& rows = system->text.line_table;
+  services.before_key = [&](int reads) {
+    if (reads != 2) return;  // after the first switch
+    EXPECT_EQ(system->settings.text_mode, MODE_TEXT);
+    for (int32_t k = 0; k < 30; ++k) EXPECT_EQ(line_state(rows, k), 0) << k;
+  };
   press(kDown);
-  press({'t'});
+  press({'t'}, 4);
   run();
-  EXPECT_EQ(system->settings.text_mode, MODE_TEXT);
-  EXPECT_EQ(system->pager.line_state[1], 1);
-  for (size_t k = 2; k <= 24; ++k) EXPECT_EQ(system->pager.line_state[k], 1) << k;
-  EXPECT_EQ(system->pager.line_state[25], 0);
+  EXPECT_EQ(system->settings.text_mode, MODE_AN);
+  EXPECT_EQ(system->pager.top_line, 1);
+  EXPECT_EQ(line_state(rows, 0), 0);
+  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(line_state(rows, k), 1) << k;
+  EXPECT_EQ(line_state(rows, 4), 0);
+}
+
+// Markers take no column in AN: the same line of 81 bytes is one row there
+// and two in the other modes, and in AN with a marker style that does not
+// hide "[:". The top row after a switch holds the byte that was at the top.
+TEST_F(PagerTest, SwitchesKeepTheTopAtTheSamePlaceInTheText) {
+  set_text(std::vector<std::string>(60, "[:" + std::string(78, 'a') + ":]\n"));
+  ASSERT_EQ(last_line(system->text.line_table), 59);
+  press(kPageDown);        // top 22
+  press(kDown);            // 23
+  press({'t'});            // TEXT: line 23 is rows 46 and 47
+  press({'t'}, 3);         // KW, KS, then AN again
+  press({0x00, 0x3C}, 2);  // "[" hides one byte; "{" none
+  run();
+  EXPECT_EQ(shown_line_numbers(), (std::vector<int>{0, 22, 23, 46, 46, 46, 23, 23, 46}));
+  EXPECT_NE(services.console.find("   0/ 119 "), std::string::npos);
+  EXPECT_NE(services.console.find("   0/  59 "), std::string::npos);
 }
 
 TEST_F(PagerTest, ModeAndMarkerCyclesRedrawAndReturn) {

@@ -16,7 +16,8 @@ TEST(View, FrameShowsNameLinesAndLabelsInBlackOnWhite) {
   EXPECT_EQ(s.text[0].substr(0, 30), "Kulbitanso ver 1.01    0/  99 ");
   EXPECT_EQ(s.attribute(0, 0), 0x70);
   EXPECT_EQ(s.attribute(0, 77), 0x70);
-  for (int column : {1, 8, 15, 22, 30, 37, 44, 51, 59, 66}) EXPECT_EQ(s.attribute(24, column), 0x70) << column;
+  for (int column : {1, 8, 15, 22, 30, 37, 44, 51, 59, 66})
+    EXPECT_EQ(s.attribute(24, column), 0x70) << column;
   for (int column : {0, 7, 14, 21, 28, 29, 72}) EXPECT_EQ(s.attribute(24, column), 0x07) << column;
   EXPECT_EQ(s.text[1].substr(0, 6), "line 0");
   EXPECT_EQ(s.text[23].substr(0, 7), "line 22");
@@ -40,7 +41,7 @@ TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
   EXPECT_EQ(s.text[3].substr(0, 3), "  x");
 }
 
-TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
+TEST(View, KsTextConvertsPairsAndAGlyphGoesWholeToTheNextRow) {
   std::string line = "\xb0\xa1\xb1\x41";  // slots 986 and 1052
   std::string edge = std::string(78, 'a') + "\xb0\xa1\n" + std::string(79, 'b') + "\xb0\xa1\n";
   TempFile text("k.txt", line + "\n" + edge);
@@ -50,11 +51,13 @@ TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
   const Screen& s = run.screens[0];
   EXPECT_EQ(slot_at(s, 1, 0), 986);
   EXPECT_EQ(slot_at(s, 1, 2), 1052);
-  // 81 bytes make a piece of 80 and one of the line feed alone.
+  // A full row takes its line feed; a glyph that would start in the last
+  // column starts the next row.
   EXPECT_EQ(slot_at(s, 2, 78), 986);
-  EXPECT_EQ(s.text[3], std::string(80, ' '));
-  EXPECT_EQ(slot_at(s, 4, 79), -1);
-  EXPECT_EQ(s.text[4], std::string(79, 'b') + " ");
+  EXPECT_EQ(s.text[3], std::string(79, 'b') + " ");
+  EXPECT_EQ(slot_at(s, 3, 79), -1);
+  EXPECT_EQ(slot_at(s, 4, 0), 986);
+  EXPECT_EQ(s.text[5], std::string(80, ' '));
 }
 
 TEST(View, DetectionPicksTheModeTheLabelNames) {
@@ -78,11 +81,13 @@ TEST(View, DetectionPicksTheModeTheLabelNames) {
 TEST(View, PagingFollowsThePageStep) {
   TempFile text("p.txt", numbered_lines(100));
   WholeRun run;
-  run.keys("PgDn snap PgDn snap PgDn snap PgDn snap PgDn snap "
-           "PgUp snap PgUp snap PgUp snap PgUp snap PgUp snap Esc");
+  run.keys(
+      "PgDn snap PgDn snap PgDn snap PgDn snap PgDn snap "
+      "PgUp snap PgUp snap PgUp snap PgUp snap PgUp snap Esc");
   ASSERT_EQ(run.run({font_option(), text.path()}), 0);
   std::vector<std::string> tops;
-  for (size_t i = 0; i + 1 < run.screens.size(); ++i) tops.push_back(shown_top_line(run.screens[i]));
+  for (size_t i = 0; i + 1 < run.screens.size(); ++i)
+    tops.push_back(shown_top_line(run.screens[i]));
   EXPECT_EQ(tops, (std::vector<std::string>{"  22", "  44", "  66", "  77", "  77", "  55", "  33",
                                             "  11", "   0", "   0"}));
   EXPECT_EQ(run.screens[3].text[23].substr(0, 7), "line 99");
@@ -108,7 +113,8 @@ TEST(View, ModeAndMarkerSwitchesCycleBack) {
   run.keys("F1 snap F1 snap F1 snap F1 snap F2 snap F2 snap F2 snap Esc");
   ASSERT_EQ(run.run({font_option(), "-an", text.path()}), 0);
   const char* modes[] = {" TEXT ", " ＫＷ ", " ＫＳ ", " ＡＮ "};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(run.screens[static_cast<size_t>(i)].text[24].find(modes[i]), 1u) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(run.screens[static_cast<size_t>(i)].text[24].find(modes[i]), 1u) << i;
   // Style 1 makes "[" an on-marker: the code between the brackets is a glyph.
   EXPECT_EQ(slot_at(run.screens[4], 1, 0), 986);
   EXPECT_EQ(slot_at(run.screens[6], 1, 1), -1);
