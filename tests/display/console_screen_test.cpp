@@ -55,6 +55,31 @@ TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
             std::string::npos);
 }
 
+// Up to 9999 the fields are four digits; beyond, both widen to the last
+// row's digits and the name's field gives way, so the line keeps its length.
+TEST_F(ConsoleScreenTest, LineNumbersWidenOnlyPast9999) {
+  struct Case {
+    int32_t last_line;
+    std::string numbers;
+    std::string shown;
+  } cases[] = {
+      {9999, "   0/9999 ", "  77"},
+      {10000, "    0/10000 ", "   77"},
+      {1234567, "      0/1234567 ", "     77"},
+  };
+  for (const Case& c : cases) {
+    services.console.clear();
+    set_line_count(system->display, c.last_line);
+    draw_frame(*system, c.last_line, "a.txt");
+    std::string status = services.console.substr(0, services.console.find(kOff) + kOff.size());
+    EXPECT_EQ(status, kLabelOn + "Kulbitanso ver 1.01 " + c.numbers +
+                          std::string(40 - 2 * (c.shown.size() - 4), ' ') + "a.txt   " + kOff);
+    services.console.clear();
+    show_line_number(*system, 77);
+    EXPECT_EQ(services.console, kLabelOn + c.shown + kOff);
+  }
+}
+
 TEST_F(ConsoleScreenTest, ShowLineNumberAndLowByteCursor) {
   show_line_number(*system, 77);
   set_cursor(*system, 0x0150, 0x0203);
