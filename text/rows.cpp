@@ -16,35 +16,48 @@ struct Cutter {
   int tab_width;
   int columns;
   const uint8_t* end;
+  bool marker_start[256] = {};  // first bytes of the markers, to skip the rest fast
 };
 
-// Columns the character takes at `column`; a tab up to its stop.
-int width_at(const Cutter& cut, const Character& ch, int column) {
-  if (ch.bytes[0] == 0x09 && ch.length == 1) return cut.tab_width - column % cut.tab_width;
-  return ch.length;
+void note_marker_starts(Cutter& cut) {
+  if (cut.mode != MODE_AN) return;
+  for (const auto& marker : cut.records.marker_set) {
+    if (marker[0] != '\0') cut.marker_start[static_cast<uint8_t>(marker[0])] = true;
+  }
 }
 
 // Past the last byte of the row that starts at `p`, leaving `hangul_on` as
 // the row's end has it. A row takes at least one character, so a character
-// wider than the screen still gets a row of its own.
+// wider than the screen still gets a row of its own; markers take no column,
+// so a full row still takes those that follow it.
 const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) {
   int column = 0;
   while (p < cut.end) {
     if (*p == 0x0A) return p + 1;
-    if (cut.mode == MODE_AN) {
+    if (cut.marker_start[*p]) {
       int marker = match_marker(cut.records, p, cut.end, hangul_on);
       p += marker;
       if (marker != 0) continue;
     }
     if (column >= cut.columns && column > 0) return p;
-    Character ch = classify(cut.mode, p, cut.end);
-    int width = width_at(cut, ch, column);
-    bool tab = ch.bytes[0] == 0x09 && ch.length == 1;
-    if (!tab && column + width > cut.columns && column > 0) return p;
-    p += ch.taken;
+    bool pair = is_double_byte(cut.mode, *p);
+    if (!pair && *p == 0x09) {
+      // A tab whose stop passes the edge ends its row.
+      column += cut.tab_width - column % cut.tab_width;
+      ++p;
+      continue;
+    }
+    int width = pair ? 2 : 1;
+    if (column + width > cut.columns && column > 0) return p;
+    int taken = taken_at(cut.mode, p, cut.end);
+    // The console expands a tab that is a trail, as any other.
+    if (taken == 2 && p[1] == 0x09 && !paints_glyph(cut.mode, hangul_on)) {
+      width = 1 + cut.tab_width - (column + 1) % cut.tab_width;
+    }
     column += width;
+    p += taken;
     // A lead takes the line feed after it as its trail, ending the line.
-    if (ch.length == 2 && ch.taken == 2 && ch.bytes[1] == 0x0A) return p;
+    if (taken == 2 && p[-1] == 0x0A) return p;
   }
   return p;
 }
@@ -58,6 +71,7 @@ void cut_rows(const Text& text, std::string_view whole_text) {
   const auto* begin = reinterpret_cast<const uint8_t*>(whole_text.data());
   Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
              text.display.screen_geometry.columns, begin + whole_text.size()};
+  note_marker_starts(cut);
   int16_t hangul_on = 0;
   try {
     for (const uint8_t* p = begin; p < cut.end; p = row_end(cut, p, hangul_on)) {

@@ -2,15 +2,9 @@
 
 #include <cstdlib>
 
-#include "machine/shift_jis.h"
-
 namespace vokri {
 
 namespace {
-
-bool is_double_byte(int16_t mode, uint8_t byte) {
-  return mode == MODE_KS ? sjis::is_euc_byte(byte) : sjis::begins_double_byte(byte);
-}
 
 // An empty marker (none set yet) matches nothing: it would never advance.
 int marker_length(const char* marker, const uint8_t* p, const uint8_t* end) {
@@ -25,18 +19,18 @@ int marker_length(const char* marker, const uint8_t* p, const uint8_t* end) {
 
 Character classify(int16_t mode, const uint8_t* p, const uint8_t* end) {
   if (!is_double_byte(mode, p[0])) return {{p[0], 0}, 1, 1, p[0]};
-  bool has_trail = p + 1 < end;
+  int taken = taken_at(mode, p, end);
+  bool has_trail = taken == 2;
   uint16_t lead = p[0];
   uint16_t trail = has_trail ? p[1] : 0;
   auto trail_byte = static_cast<uint8_t>(trail);
   if (mode == MODE_KS) ks_to_sjis(lead, trail);
   auto code = static_cast<uint16_t>((lead << 8) + trail);
-  return {{p[0], trail_byte}, 2, has_trail ? 2 : 1, code};
+  return {{p[0], trail_byte}, 2, taken, code};
 }
 
 bool is_glyph(int16_t mode, int16_t hangul_on, const Character& ch) {
-  if (ch.length != 2 || mode == MODE_TEXT) return false;
-  return hangul_on != 0 || mode != MODE_AN;
+  return ch.length == 2 && paints_glyph(mode, hangul_on);
 }
 
 // Off-markers are hidden in either state; on-markers only while Hangul is

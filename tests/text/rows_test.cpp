@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 80,
                 3},
+        RowCase{"TabAsATrailIsExpanded", MODE_TEXT, as(76) + "\x88\tx", {as(76) + "\x88\t", "x"}},
+        RowCase{"TabAsAGlyphsTrailIsNot", MODE_KW, as(76) + "\x88\tx", {as(76) + "\x88\tx"}},
         RowCase{"TabWiderThanTheScreen", MODE_AN, "\tx", {"\t", "x"}, {}, 80, 100},
         RowCase{"ZeroIsACharacter",
                 MODE_AN,
@@ -140,6 +142,64 @@ TEST(Rows, AMillionRows) {
   EXPECT_EQ(row_holding(table, 80u * 700000 + 5), 700000);
   EXPECT_EQ(row_holding(table, text.size()), 999999);
   EXPECT_EQ(system->display.line_number_width, 6);
+}
+
+}  // namespace
+}  // namespace vokri::testing
+
+namespace vokri::testing {
+namespace {
+
+// Random texts of markers, pairs, tabs, zeros and line feeds in every mode
+// and marker style: composing a row shows all of it (as many console cells
+// as on a screen too wide to stop it) and ends in the next row's state.
+TEST(Rows, CompositionShowsEachRowWholeAndEndsInTheNextRowsState) {
+  const std::vector<std::string> pieces = {
+      "a",    "\t",     "\n",       "[:",       ":]",       "[",        "]",
+      "{",    "}",      "\x88\x9f", "\xb0\xa1", "\x81\x6d", "\x81\x6e", std::string(1, '\0'),
+      "\x88", "\x88\t", "\xb0\n"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int16_t mode = 0; mode < 4; ++mode) {
+    for (int16_t style = 0; style < 3; ++style) {
+      for (int16_t tab : {3, 8}) {
+        RecordingServices services;
+        auto system = std::make_unique<System>(services);
+        system->settings.text_mode = mode;
+        system->settings.tab_width = tab;
+        set_marker_style(*system, style);
+        std::string text;
+        for (int i = 0; i < 600; ++i) text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+        ScreenGeometry& g = system->display.screen_geometry;
+        g.columns = 24;  // a multiple of both tab widths: no tab is cut at the edge
+        g.last_row = 24;
+        g.bytes_per_line = 80;
+        g.cell_height = 16;
+        cut_rows(*system, text);
+        const RowTable& rows = system->text.line_table;
+        for (int32_t k = 0; k <= last_line(rows); ++k) {
+          std::string_view row = row_text(rows, k);
+          size_t before = services.console.size();
+          g.columns = 24;
+          set_hangul_on(*system, line_state(rows, k));
+          draw_line(*system, 1, row);
+          size_t shown = services.console.size() - before;
+          if (k < last_line(rows)) {
+            EXPECT_EQ(system->text.hangul_on, line_state(rows, k + 1)) << mode << style << k;
+          }
+          g.columns = 10000;
+          before = services.console.size();
+          set_hangul_on(*system, line_state(rows, k));
+          draw_line(*system, 1, row);
+          EXPECT_EQ(shown, services.console.size() - before)
+              << mode << style << tab << " row " << k;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
