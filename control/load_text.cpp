@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
+// Room for the whole text at once when memory has it; else it grows.
+void reserve_for(std::string& text, std::size_t size) {
+  try {
+    text.reserve(size);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 // The file's size, to hold the text in one allocation; 0 when unknown.
 std::size_t size_hint(std::FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return 0;
@@ -20,7 +28,7 @@ std::size_t size_hint(std::FILE* file) {
 }
 
 void read_file(std::FILE* file, std::string& text) {
-  text.reserve(size_hint(file));
+  reserve_for(text, size_hint(file));
   std::vector<char> block(kBlockBytes);
   for (;;) {
     std::size_t got = std::fread(block.data(), 1, block.size(), file);
@@ -41,7 +49,7 @@ void read_standard_input(Services& services, TextInput& input, std::string& text
     }
     total += block.size();
   }
-  text.reserve(total);
+  reserve_for(text, total);
   for (std::string& block : blocks) {
     text += block;
     std::string().swap(block);
