@@ -14,7 +14,7 @@ class LoadTextTest : public ControlTest {
     return system->program.text;
   }
   std::string load_file(const std::string& bytes) {
-    ScratchDir dir;
+    TempDir dir{TempDir::in_current_dir};
     std::string path = dir.write("t.txt", bytes);
     TextInput input;
     input.file.reset(std::fopen(path.c_str(), "rb"));
@@ -44,7 +44,7 @@ TEST_F(LoadTextTest, TextModeTranslationOnBothInputs) {
       {"long line whole", std::string(600, 'w') + "\n", std::string(600, 'w') + "\n"},
   };
   for (const Case& c : cases) {
-    services = RecordingServices();
+    services.restart();
     system = std::make_unique<System>(services);
     EXPECT_EQ(load_stdin(c.bytes), c.text) << c.name;
     system = std::make_unique<System>(services);

@@ -34,15 +34,15 @@ std::vector<std::string> printed_rows(const std::string& printer) {
 }
 
 TEST(LongText, EveryLineOf1500IsReachedByPaging) {
-  TempFile text("l.txt", numbered_lines(1500));
-  WholeRun run;
+  TempFile text(numbered_lines(1500), "l.txt");
+  SimRun run;
   std::string keys = "snap";
   for (int i = 0; i < 70; ++i) keys += " PgDn snap";
   run.keys(keys + " Esc");
   ASSERT_EQ(run.run({font_option(), text.path()}), 0);
   std::vector<bool> seen(1500, false);
   for (size_t s = 0; s + 1 < run.screens.size(); ++s) {
-    const Screen& screen = run.screens[s];
+    const Snapshot& screen = run.screens[s];
     EXPECT_EQ(screen.text[0].substr(20, 10), shown_top_line(screen) + "/1499 ");
     int top = std::stoi(shown_top_line(screen));
     for (int row = 1; row <= 23; ++row) {
@@ -57,8 +57,8 @@ TEST(LongText, EveryLineOf1500IsReachedByPaging) {
 }
 
 TEST(LongText, EveryLineOf1500IsPrinted) {
-  TempFile text("l.txt", numbered_lines(1500));
-  WholeRun run;
+  TempFile text(numbered_lines(1500), "l.txt");
+  SimRun run;
   ASSERT_EQ(run.run({font_option(), "-kw", "-e", text.path()}), 0);
   std::vector<std::string> rows = printed_rows(run.printer);
   ASSERT_EQ(rows.size(), 1500u);
@@ -73,8 +73,8 @@ TEST(LongText, LongLinesArePrintedAndShownWhole) {
     line += "word\t" + std::string(3, static_cast<char>('a' + i % 26)) + "  ";
   std::string text_bytes;
   for (int i = 0; i < 600; ++i) text_bytes += line + "\n";
-  TempFile text("w.txt", text_bytes);
-  WholeRun print;
+  TempFile text(text_bytes, "w.txt");
+  SimRun print;
   ASSERT_EQ(print.run({font_option(), "-kw", "-e", text.path()}), 0);
   std::vector<std::string> rows = printed_rows(print.printer);
   std::string joined;
@@ -86,7 +86,7 @@ TEST(LongText, LongLinesArePrintedAndShownWhole) {
   EXPECT_EQ(rows.size() % 600, 0u);
   EXPECT_EQ(rows[0], line.substr(0, rows[0].size()));
 
-  WholeRun view;
+  SimRun view;
   view.keys("snap Esc");
   ASSERT_EQ(view.run({font_option(), "-kw", text.path()}), 0);
   EXPECT_EQ(view.screens[0].text[0].substr(20, 9), "   0/" + std::to_string(rows.size() - 1));
@@ -118,11 +118,11 @@ TEST(LongText, RowsOfLongHangulLinesAreCleanCuts) {
       for (int k = 0; k < 150; ++k) bytes += c.code(k);
       bytes += c.close + "\n";
     }
-    TempFile text("h.txt", bytes);
-    WholeRun run;
+    TempFile text(bytes, "h.txt");
+    SimRun run;
     run.keys("snap Esc");
     ASSERT_EQ(run.run({font_option(), c.mode, text.path()}), 0) << c.name;
-    const Screen& s = run.screens[0];
+    const Snapshot& s = run.screens[0];
     std::vector<int> slots;
     for (int row = 1; row <= 12; ++row) {
       // Each line's "x" comes first, so its last glyph on the row would

@@ -1,5 +1,6 @@
-// A System on recording services with a hand-set 80x25 screen, for the
-// display, pager and printer tests.
+// The run's records on recording services with a hand-set 80x25 screen, for
+// unit tests of what the system asks of the machine (calls, bytes, port
+// words). Tests of what the screen shows use PcSystem (pc_system.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "tests/support/line_table.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
 
@@ -21,6 +23,11 @@ namespace vokri::testing {
 class TracingServices : public RecordingServices {
  public:
   std::function<void(int)> before_key;
+  // As new: nothing set up, nothing recorded.
+  void restart() {
+    static_cast<RecordingServices&>(*this) = RecordingServices();
+    before_key = nullptr;
+  }
   void dos_printer_out(uint8_t byte) override {
     RecordingServices::dos_printer_out(byte);
     trace += "{P}";
@@ -44,25 +51,11 @@ class SystemTest : public ::testing::Test {
 
   ScreenGeometry& geometry() { return system->display.screen_geometry; }
 
-  // The lines as one text, cut into rows for the settings in force.
-  void set_text(const std::vector<std::string>& lines) {
-    text_.clear();
-    for (const std::string& line : lines) text_ += line;
-    cut_rows(*system, text_);
-  }
-
-  // "line 0\n" to "line <count - 1>\n".
-  void set_numbered_text(int count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + "\n");
-    set_text(lines);
-  }
+  void set_text(const std::vector<std::string>& lines) { load_lines(*system, lines); }
+  void set_numbered_text(int count) { set_text(numbered_text(count)); }
 
   TracingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);
-
- private:
-  std::string text_;
 };
 
 }  // namespace vokri::testing
