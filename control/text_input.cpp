@@ -2,14 +2,15 @@
 
 #include "control/load_text.h"
 #include "machine/services.h"
+#include "text/reading.h"
 
 namespace vokri {
 
 int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
     int c = services.standard_input();
-    if (c == 0x0D) continue;
-    if (c < 0 || c == 0x1A) break;
+    if (c == kDroppedByte) continue;
+    if (c < 0 || c == kTextEnd) break;
     return c;
   }
   // Once ended, stays ended: nothing after a Ctrl-Z is ever read.
@@ -18,10 +19,11 @@ int read_text_byte(Services& services, TextInput& input) {
 }
 
 bool append_text(std::string& text, const char* bytes, std::size_t size) {
-  const auto* stop = static_cast<const char*>(std::memchr(bytes, 0x1A, size));
+  const auto* stop = static_cast<const char*>(std::memchr(bytes, kTextEnd, size));
   const char* end = stop != nullptr ? stop : bytes + size;
   for (const char* p = bytes; p < end;) {
-    const auto* cr = static_cast<const char*>(std::memchr(p, 0x0D, static_cast<size_t>(end - p)));
+    const auto* cr =
+        static_cast<const char*>(std::memchr(p, kDroppedByte, static_cast<size_t>(end - p)));
     const char* run_end = cr != nullptr ? cr : end;
     text.append(p, static_cast<size_t>(run_end - p));
     p = cr != nullptr ? cr + 1 : end;

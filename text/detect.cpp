@@ -1,23 +1,16 @@
-#include "machine/shift_jis.h"
+#include <cstring>
+
+#include "text/reading.h"
 #include "text/text.h"
 
 namespace vokri {
 
 namespace {
 
-constexpr int kMostCountedBytes = 1000;
-// Detection looks at the text as pieces of a line buffer of 255 bytes, and
-// at no more than 1000 of them.
+// Detection looks at the text as the pieces a line buffer of 255 bytes
+// holds, and at no more than 1000 of them.
 constexpr int kMostPieces = 1000;
 constexpr int kLongestPiece = 255;
-
-bool in_range(uint8_t byte, uint8_t low, uint8_t high) { return byte >= low && byte <= high; }
-
-// A character of the hiragana row, in Shift_JIS.
-bool is_hiragana(uint8_t c, uint8_t d) { return c == 0x82 && in_range(d, 0x9F, 0xFC); }
-
-// A KS C 5601 pair from the rows of precomposed Hangul syllables, in EUC form.
-bool is_ks_hangul(uint8_t c, uint8_t d) { return in_range(c, 0xB0, 0xC8) && sjis::is_euc_byte(d); }
 
 int piece_size(int16_t columns) {
   if (columns > kLongestPiece) return kLongestPiece;
@@ -25,35 +18,31 @@ int piece_size(int16_t columns) {
 }
 
 // Bytes up to and including the next line feed, at most `size`.
-const uint8_t* piece_end(const uint8_t* p, const uint8_t* end, int size) {
-  const uint8_t* last = end - p > size ? p + size : end;
-  for (; p < last; ++p) {
-    if (*p == 0x0A) return p + 1;
-  }
-  return last;
+const char* piece_end(const char* p, const char* end, int size) {
+  const char* last = end - p > size ? p + size : end;
+  const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(last - p)));
+  return feed != nullptr ? feed + 1 : last;
 }
 
 }  // namespace
 
-// Every byte is tried as the start of a pattern, not only lead bytes; a
-// pattern never spans two pieces, and a zero ends what is seen of a piece.
+// Each piece is scanned as a zero-terminated line, so a zero in it ends
+// what is seen of it.
 int16_t detect_text_mode(std::string_view text, int16_t columns) {
-  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  const uint8_t* end = p + text.size();
+  DetectionScan scan;
   int size = piece_size(columns);
-  int n = 0;
-  for (int piece = 0; piece < kMostPieces && p < end; ++piece) {
-    const uint8_t* next = piece_end(p, end, size);
-    for (; p < next && *p != 0x0A && *p != 0x00; ++p) {
-      if (n > kMostCountedBytes) return MODE_KW;
-      uint8_t d = p + 1 < next ? p[1] : 0;
-      if (is_hiragana(*p, d)) return MODE_AN;
-      if (is_ks_hangul(*p, d)) return MODE_KS;
-      ++n;
-    }
+  uint8_t piece[kLongestPiece + 1];
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (int n = 0; n < kMostPieces && p < end && !scan.finished; ++n) {
+    const char* next = piece_end(p, end, size);
+    auto length = static_cast<size_t>(next - p);
+    std::memcpy(piece, p, length);
+    piece[length] = 0;
+    detect_scan_line(scan, piece);
     p = next;
   }
-  return MODE_KW;
+  return detection_result(scan);
 }
 
 }  // namespace vokri

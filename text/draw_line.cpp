@@ -73,7 +73,7 @@ void compose_character(Composer& c) {
 }
 
 bool skip_marker(Composer& c) {
-  int length = match_marker(c.text.records, c.p, c.end, c.text.records.hangul_on);
+  int length = match_marker(c.text.records, c.p, c.text.records.hangul_on);
   c.p += length;
   return length != 0;
 }

@@ -35,7 +35,7 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
   while (p < cut.end) {
     if (*p == 0x0A) return p + 1;
     if (cut.marker_start[*p]) {
-      int marker = match_marker(cut.records, p, cut.end, hangul_on);
+      int marker = match_marker(cut.records, p, hangul_on);
       p += marker;
       if (marker != 0) continue;
     }
@@ -51,7 +51,7 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
     if (column + width > cut.columns && column > 0) return p;
     int taken = taken_at(cut.mode, p, cut.end);
     // The console expands a tab that is a trail, as any other.
-    if (taken == 2 && p[1] == 0x09 && !paints_glyph(cut.mode, hangul_on)) {
+    if (taken == 2 && p[1] == 0x09 && !reads_as_hangul(cut.mode, hangul_on)) {
       width = 1 + cut.tab_width - (column + 1) % cut.tab_width;
     }
     column += width;
