@@ -1,41 +1,48 @@
-#include "machine/shift_jis.h"
+#include <cstring>
+
+#include "text/reading.h"
 #include "text/text.h"
 
 namespace vokri {
 
 namespace {
 
-constexpr int kMostCountedBytes = 1000;
+// Detection looks at the text as the pieces a line buffer of 255 bytes
+// holds, and at no more than 1000 of them.
+constexpr int kMostPieces = 1000;
+constexpr int kLongestPiece = 255;
 
-bool in_range(uint8_t byte, uint8_t low, uint8_t high) { return byte >= low && byte <= high; }
+int piece_size(int16_t columns) {
+  if (columns > kLongestPiece) return kLongestPiece;
+  return columns < 1 ? 1 : columns;
+}
 
-// A character of the hiragana row, in Shift_JIS.
-bool is_hiragana(uint8_t c, uint8_t d) { return c == 0x82 && in_range(d, 0x9F, 0xFC); }
-
-// A KS C 5601 pair from the rows of precomposed Hangul syllables, in EUC form.
-bool is_ks_hangul(uint8_t c, uint8_t d) { return in_range(c, 0xB0, 0xC8) && sjis::is_euc_byte(d); }
-
-bool is_line_end(uint8_t byte) { return byte == 0x0A || byte == 0x00; }
+// Bytes up to and including the next line feed, at most `size`.
+const char* piece_end(const char* p, const char* end, int size) {
+  const char* last = end - p > size ? p + size : end;
+  const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(last - p)));
+  return feed != nullptr ? feed + 1 : last;
+}
 
 }  // namespace
 
-// Every byte is tried as the start of a pattern, not only lead bytes; the
-// loaded lines end at the empty slot after the last one.
-int16_t detect_text_mode(Lines line_table) {
-  int n = 0;
-  for (const char* line : line_table) {
-    if (line == nullptr) break;
-    const auto* p = reinterpret_cast<const uint8_t*>(line);
-    for (; !is_line_end(*p); ++p) {
-      if (n > kMostCountedBytes) return MODE_KW;
-      uint8_t c = p[0];
-      uint8_t d = p[1];
-      if (is_hiragana(c, d)) return MODE_AN;
-      if (is_ks_hangul(c, d)) return MODE_KS;
-      ++n;
-    }
+// Each piece is scanned as a zero-terminated line, so a zero in it ends
+// what is seen of it.
+int16_t detect_text_mode(std::string_view text, int16_t columns) {
+  DetectionScan scan;
+  int size = piece_size(columns);
+  uint8_t piece[kLongestPiece + 1];
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (int n = 0; n < kMostPieces && p < end && !scan.finished; ++n) {
+    const char* next = piece_end(p, end, size);
+    auto length = static_cast<size_t>(next - p);
+    std::memcpy(piece, p, length);
+    piece[length] = 0;
+    detect_scan_line(scan, piece);
+    p = next;
   }
-  return MODE_KW;
+  return detection_result(scan);
 }
 
 }  // namespace vokri
