@@ -14,6 +14,7 @@
 #include "font/find_font.h"
 #include "font/font.h"
 #include "font/font_file.h"
+#include "machine/host/common/charset.h"
 #include "text/text.h"
 
 namespace vokri {
@@ -35,6 +36,11 @@ using Lookup = FontReportRequest::Lookup;
 using Request = FontReportRequest;
 
 constexpr int kHeaderBytes = 18;
+
+// A file's name may hold anything, a terminal's controls too.
+std::string shown_name(const Request& request) {
+  return terminal_safe_text(request.file, request.utf8);
+}
 
 std::optional<uint32_t> parse_number(const std::string& text, uint32_t max) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
@@ -107,13 +113,14 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   size_t got = std::fread(header, 1, sizeof header, file);
   FontFileResult result = read_font_file(file, font);
   if (result == FontFileResult::BARE) {
-    std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", request.file.c_str(), size);
+    std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", shown_name(request).c_str(),
+                size);
     std::printf("block table: the built-in KS C 5601 order, %d blocks\n",
                 block_count(font.code_block_table));
     print_glyph_count(size, 16);
     return 0;
   }
-  std::printf("%s: FONTX2 font file, %ju bytes\n", request.file.c_str(), size);
+  std::printf("%s: FONTX2 font file, %ju bytes\n", shown_name(request).c_str(), size);
   std::printf("name       \"%s\"\n", printable_name(header + 6).c_str());
   auto field = [&](size_t offset) {
     return offset < got ? std::to_string(header[offset]) : "missing";
@@ -212,12 +219,12 @@ std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<s
 int font_report(const FontReportRequest& request) {
   std::error_code error;
   if (std::filesystem::exists(request.file, error) && !is_regular_file(request.file)) {
-    std::fprintf(stderr, "vokri-font: %s: not a regular file\n", request.file.c_str());
+    std::fprintf(stderr, "vokri-font: %s: not a regular file\n", shown_name(request).c_str());
     return 1;
   }
   std::unique_ptr<std::FILE, ReportFileCloser> file(std::fopen(request.file.c_str(), "rb"));
   if (!file) {
-    std::fprintf(stderr, "vokri-font: %s: %s\n", request.file.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vokri-font: %s: %s\n", shown_name(request).c_str(), std::strerror(errno));
     return 1;
   }
   uintmax_t size = std::filesystem::file_size(request.file, error);

@@ -15,6 +15,7 @@ struct FontReportRequest {
   std::string file;
   Lookup lookup = Lookup::NONE;
   uint32_t value = 0;  // the slot, or the code in Shift_JIS or KS C 5601 form
+  bool utf8 = false;   // the terminal's character set, for showing the file's name
 };
 
 extern const char kFontReportUsage[];
