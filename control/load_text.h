@@ -32,7 +32,8 @@ struct FileCloser {
 };
 struct TextInput {
   std::unique_ptr<std::FILE, FileCloser> file;
-  bool ended = false;  // the end, a Ctrl-Z or a read error was met
+  bool ended = false;   // the end, a Ctrl-Z or a read error was met
+  bool failed = false;  // a read error: the text can't be shown as it is
 };
 
 // What loading works on: standard input, the records it fills, the width
@@ -46,7 +47,8 @@ struct Loader {
 // The line buffer holds 255 bytes and its zero, whatever the screen width.
 constexpr int kLineBufferBytes = 256;
 
-// Next byte of the text after the text-mode translation; -1 at its end.
+// Next byte of the text after the text-mode translation; -1 at its end
+// (and after a read error, which sets `failed`).
 int read_text_byte(Services& services, TextInput& input);
 // Bytes up to and including the next line feed, at most `limit`, zero
 // terminated in `buffer`. Returns the number of bytes read; 0 at the end.

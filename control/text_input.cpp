@@ -8,7 +8,8 @@ namespace {
 int read_raw_byte(Services& services, TextInput& input) {
   if (!input.file) return services.standard_input();
   int c = std::fgetc(input.file.get());
-  return c == EOF ? -1 : c;
+  if (c != EOF) return c;
+  return std::ferror(input.file.get()) ? kReadError : -1;
 }
 
 }  // namespace
@@ -17,6 +18,7 @@ int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
     int c = read_raw_byte(services, input);
     if (c == 0x0D) continue;
+    input.failed = c == kReadError;
     if (c < 0 || c == 0x1A) break;
     return c;
   }

@@ -61,8 +61,34 @@ TEST(Startup, MissingFontEndsBeforeTheScreenIsTouched) {
   WholeRun run;
   EXPECT_EQ(run.run({"-fno-such-font.bm", text.path()}), 1);
   // The Japanese message names the font as given.
-  EXPECT_EQ(run.console, "no-such-font.bm \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
+  EXPECT_EQ(run.console,
+            "no-such-font.bm \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
   EXPECT_FALSE(run.pc->screen_touched());
+}
+
+// A read error is not the end of the text: nothing is shown or printed.
+TEST(Startup, TextThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
+  struct Case {
+    std::vector<std::string> words;
+    bool from_stdin;
+    std::string console;
+  };
+  const Case cases[] = {
+      {{"/proc/self/mem"}, false, "Can't read file '/proc/self/mem'\n"},  // fails at once
+      {{"-e", "/proc/self/mem"}, false, "Can't read file '/proc/self/mem'\n"},
+      {{}, true, "Input from Standard Input\nCan't read Standard Input\n"},
+      {{"-e"}, true, "Input from Standard Input\nCan't read Standard Input\n"},
+  };
+  for (const Case& c : cases) {
+    WholeRun run;
+    if (c.from_stdin) run.stdin_text("read before the error\n").stdin_fails();
+    std::vector<std::string> words = c.words;
+    words.push_back(font_option());
+    EXPECT_EQ(run.run(words), 1) << c.console;
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(run.printer, "");
+    EXPECT_FALSE(run.pc->screen_touched());
+  }
 }
 
 }  // namespace

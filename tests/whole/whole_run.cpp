@@ -43,7 +43,7 @@ std::optional<std::string> WholeRun::environment(const std::string& name) {
 }
 
 int WholeRun::standard_input() {
-  if (stdin_pos_ >= stdin_.size()) return -1;
+  if (stdin_pos_ >= stdin_.size()) return stdin_fails_ ? kReadError : -1;
   return static_cast<uint8_t>(stdin_[stdin_pos_++]);
 }
 

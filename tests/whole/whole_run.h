@@ -33,6 +33,11 @@ class WholeRun : public PcHost {
 
   WholeRun& env(const std::string& name, const std::string& value);
   WholeRun& stdin_text(const std::string& bytes);
+  // Standard input fails to read after the bytes given.
+  WholeRun& stdin_fails() {
+    stdin_fails_ = true;
+    return *this;
+  }
   // Keys in the simulator's key-script words ("PgDn Down F1 t snap Esc"); a
   // snap takes a Screen. after:N holds nothing here.
   WholeRun& keys(const std::string& script);
@@ -62,6 +67,7 @@ class WholeRun : public PcHost {
   std::map<std::string, std::string> env_;
   std::string stdin_;
   size_t stdin_pos_ = 0;
+  bool stdin_fails_ = false;
   std::deque<KeyStep> script_;
   int shift_reads_ = 0;
   std::unique_ptr<Monitor> monitor_;
