@@ -93,11 +93,6 @@ TempFont::~TempFont() {
   std::filesystem::remove_all(directory_, error);
 }
 
-void use_font(System& system, const std::string& path) {
-  char(&name)[sizeof system.settings.font_file_name] = system.settings.font_file_name;
-  if (path.size() >= sizeof name) throw std::length_error("font path too long: " + path);
-  std::memset(name, 0, sizeof name);
-  std::memcpy(name, path.data(), path.size());
-}
+void use_font(System& system, const std::string& path) { system.settings.font_file_name = path; }
 
 }  // namespace vokri::testing

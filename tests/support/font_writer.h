@@ -60,8 +60,7 @@ std::string fontx2_bytes(const Fontx2Font& font);
 // The built-in table's 99 blocks, for a FONTX2 file in the default order.
 std::vector<CodeBlock> builtin_blocks();
 
-// A file in a fresh directory under /tmp, both removed with the object. The
-// path stays short enough (under 40 bytes) for settings.font_file_name.
+// A file in a fresh directory under /tmp, both removed with the object.
 class TempFont {
  public:
   explicit TempFont(const std::string& bytes, const std::string& file_name = "font.bm");
@@ -77,7 +76,7 @@ class TempFont {
   std::string path_;
 };
 
-// Points settings.font_file_name at `path` (at most 39 bytes; longer throws).
+// Points settings.font_file_name at `path`.
 void use_font(System& system, const std::string& path);
 inline void use_font(System& system, const TempFont& font) { use_font(system, font.path()); }
 

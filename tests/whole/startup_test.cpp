@@ -66,6 +66,16 @@ TEST(Startup, MissingFontEndsBeforeTheScreenIsTouched) {
   EXPECT_FALSE(run.pc->screen_touched());
 }
 
+TEST(Startup, FontPathOfAnyLengthOpens) {
+  TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED}),
+                "gulim16-" + std::string(200, 'g') + ".bm");
+  TempFile text("ks.txt", "\xb0\xa1\n");  // the first Hangul syllable in EUC form
+  WholeRun run;
+  run.keys("snap Esc");
+  EXPECT_EQ(run.run({"-ks", "-f" + font.path(), text.path()}), 0) << run.console;
+  EXPECT_NE(slot_at(run.screens[0], 1, 0), -1);
+}
+
 // A read error is not the end of the text: nothing is shown or printed.
 TEST(Startup, TextThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
   struct Case {
