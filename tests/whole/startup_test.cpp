@@ -76,6 +76,22 @@ TEST(Startup, FontPathOfAnyLengthOpens) {
   EXPECT_NE(slot_at(run.screens[0], 1, 0), -1);
 }
 
+// The font ends before the Hangul syllables: the user is told before the
+// screen opens, the run goes on, and the blocks painted show no syllable.
+TEST(Startup, ShortFontIsReportedAndItsBlocksShowNoCharacter) {
+  TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED, .count = 900}));
+  TempFile text("ks.txt", "\xb0\xa2\xb0\xa2\n");  // 각각, slot 987
+  WholeRun run;
+  run.keys("snap Esc");
+  EXPECT_EQ(run.run({"-ks", "-f" + font.path(), text.path()}), 0);
+  size_t report = run.console.find("Font file '" + font.path() +
+                                   "' ends early: 900 of its 8224 glyphs are there\n");
+  EXPECT_LT(report, run.console.find("Kulbitanso")) << run.console;
+  ASSERT_EQ(run.screens[0].glyphs.size(), 2u);
+  EXPECT_EQ(run.screens[0].glyphs[0].character, "");
+  EXPECT_EQ(run.screens[0].view[1].rfind("\xef\xbf\xbd\xef\xbf\xbd", 0), 0u);
+}
+
 // A read error is not the end of the text: nothing is shown or printed.
 TEST(Startup, TextThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
   struct Case {
