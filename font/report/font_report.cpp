@@ -107,6 +107,17 @@ void print_glyph_count(uintmax_t data_bytes, int rows) {
   std::printf("\n");
 }
 
+// The line vokri prints before its screen for a file short of glyphs.
+void print_shortfall(const FontExtent& extent) {
+  if (!extent.short_of_glyphs()) return;
+  if (extent.header_cut) {
+    std::printf("vokri warns: the file ends early, in its header\n");
+  } else {
+    std::printf("vokri warns: the file ends early, %d of its %d glyphs are there\n", extent.held,
+                extent.wanted);
+  }
+}
+
 // What vokri's loader reads from the file, and the report on it.
 int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax_t size) {
   unsigned char header[kHeaderBytes] = {};
@@ -118,6 +129,7 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
     std::printf("block table: the built-in KS C 5601 order, %d blocks\n",
                 block_count(font.code_block_table));
     print_glyph_count(size, 16);
+    print_shortfall(font_extent(size, result, -1, font));
     return 0;
   }
   std::printf("%s: FONTX2 font file, %ju bytes\n", shown_name(request).c_str(), size);
@@ -142,6 +154,7 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   int count = got > 17 ? header[17] : 0;
   uintmax_t data_start = kHeaderBytes + 4u * static_cast<uintmax_t>(count);
   print_glyph_count(size > data_start ? size - data_start : 0, font.glyph_rows);
+  print_shortfall(font_extent(size, result, got > 17 ? header[17] : -1, font));
   return 0;
 }
 
