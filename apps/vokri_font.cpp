@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "font/report/font_report.h"
+#include "machine/host/common/charset.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::fputs(vokri::kFontReportUsage, stderr);
     return 2;
   }
-  request->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  request->shown_file = vokri::terminal_safe_text(request->file, utf8);
   return vokri::font_report(*request);
 }

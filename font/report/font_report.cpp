@@ -14,7 +14,6 @@
 #include "font/find_font.h"
 #include "font/font.h"
 #include "font/font_file.h"
-#include "machine/host/common/charset.h"
 #include "text/text.h"
 
 namespace vokri {
@@ -37,9 +36,8 @@ using Request = FontReportRequest;
 
 constexpr int kHeaderBytes = 18;
 
-// A file's name may hold anything, a terminal's controls too.
-std::string shown_name(const Request& request) {
-  return terminal_safe_text(request.file, request.utf8);
+const std::string& shown_name(const Request& request) {
+  return request.shown_file.empty() ? request.file : request.shown_file;
 }
 
 std::optional<uint32_t> parse_number(const std::string& text, uint32_t max) {
@@ -206,7 +204,8 @@ struct ReportFileCloser {
 
 std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<std::string>& args) {
   if (args.size() != 1 && args.size() != 3) return std::nullopt;
-  Request request{args[0]};
+  Request request;
+  request.file = args[0];
   if (args.size() == 1) return request;
   const std::string& option = args[1];
   if (option == "--slot") {
