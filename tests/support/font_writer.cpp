@@ -1,12 +1,5 @@
 #include "tests/support/font_writer.h"
 
-#include <stdlib.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
 #include "control/system.h"
 
 namespace vokri::testing {
@@ -76,21 +69,6 @@ std::vector<CodeBlock> builtin_blocks() {
     blocks.push_back(block);
   }
   return blocks;
-}
-
-TempFont::TempFont(const std::string& bytes, const std::string& file_name) {
-  char pattern[] = "/tmp/vokri-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  path_ = directory_ + "/" + file_name;
-  std::ofstream out(path_, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path_);
-}
-
-TempFont::~TempFont() {
-  std::error_code error;
-  std::filesystem::remove_all(directory_, error);
 }
 
 void use_font(System& system, const std::string& path) { system.settings.font_file_name = path; }
