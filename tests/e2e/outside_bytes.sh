@@ -30,4 +30,14 @@ clean err || fail "printer command: $(od -c err | head -3)"
 grep -q '^?2J?1m?\]0;T?$' err || fail "printer command's output: $(cat -v err)"
 grep -q "exit 3 #?'" err || fail "printer command's name: $(cat -v err)"
 
+# vokri-conv: its messages name the file and repeat the words.
+printf 'ab\xff\n' >"$name"
+"$bin/vokri-conv" -ks "$name" >/dev/null 2>err
+clean err || fail "vokri-conv's bad-byte message: $(od -c err | head -3)"
+grep -q '^font?\]0;TITLE??2J\.bm:1: invalid byte 0xff' err || fail "vokri-conv's message: $(cat -v err)"
+"$bin/vokri-conv" "missing-$name" >/dev/null 2>err
+clean err || fail "vokri-conv's open error: $(od -c err | head -3)"
+"$bin/vokri-conv" $'-\e[2J' >/dev/null 2>err
+clean err || fail "vokri-conv's usage error: $(od -c err | head -3)"
+
 exit $((failures > 0))
