@@ -38,6 +38,11 @@ class ChangeMarks {
     cells_[index(row, column)] = rows_[static_cast<size_t>(row)] = ++generation_;
   }
   void mark_everything() { everything_ = ++generation_; }
+  // Marks of a new screen that follows one that reached `generation`.
+  void start_after(uint64_t generation) {
+    generation_ = generation;
+    mark_everything();
+  }
   // The cells' marks go with them, and the move is remembered, for hosts
   // that move what they have read instead of reading it again.
   void move_span(int from, int to, int left, int right);

@@ -3,6 +3,7 @@
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
+#include "machine/pc/keyboard.h"
 
 namespace vokri {
 namespace {
@@ -23,15 +24,14 @@ ScanLayout layout_of(const PcConfig& c) {
 
 }  // namespace
 
-Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
+Pc::Devices::Devices(const PcConfig& resolved)
     : config(resolved),
       ram(layout_of(resolved)),
       video_cells(layout_of(resolved), resolved.columns, resolved.rows, resolved.cell_height),
       marks(resolved.columns, resolved.rows),
       planes{ram.plane_data(0), ram.plane_data(1), ram.plane_data(2), ram.plane_data(3)},
       console(resolved.columns, resolved.rows, *this),
-      renderer(console, ram, resolved.cell_height, video_cells.exact()),
-      keyboard(host) {}
+      renderer(console, ram, resolved.cell_height, video_cells.exact()) {}
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
@@ -71,7 +71,9 @@ inline void Pc::Devices::video_written(uint16_t offset, bool differs) {
 void Pc::Devices::cursor_moved() { changed = true; }
 
 Pc::Pc(const PcConfig& config, PcHost& host)
-    : devices_(std::make_unique<Devices>(resolve_config(config), host)), host_(host) {}
+    : devices_(std::make_unique<Devices>(resolve_config(config))),
+      keyboard_(std::make_unique<Keyboard>(host)),
+      host_(host) {}
 
 Pc::~Pc() = default;
 
@@ -199,11 +201,11 @@ void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
 
 uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? hw::kPalmtopId : 0x0000; }
 
-uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
+uint8_t Pc::dos_flush_read_key() { return keyboard_->flush_and_read(); }
 
-uint8_t Pc::dos_read_key() { return devices_->keyboard.read(); }
+uint8_t Pc::dos_read_key() { return keyboard_->read(); }
 
-bool Pc::dos_key_waiting() { return devices_->keyboard.key_waiting(); }
+bool Pc::dos_key_waiting() { return keyboard_->key_waiting(); }
 
 void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
 
@@ -281,5 +283,16 @@ uint8_t Pc::graphics_register(uint8_t index) const {
 std::optional<std::pair<uint8_t, uint8_t>> Pc::typematic() const { return devices_->typematic; }
 
 bool Pc::screen_touched() const { return devices_->touched; }
+
+void Pc::set_screen(const PcConfig& config) {
+  bool touched = devices_->touched;
+  const uint64_t generation = devices_->marks.generation();
+  devices_ = std::make_unique<Devices>(resolve_config(config));
+  devices_->touched = touched;
+  // For hosts, all of the new screen is a change after all they have seen.
+  devices_->marks.start_after(generation);
+  devices_->changed = true;
+  tell_host();
+}
 
 }  // namespace vokri

@@ -35,8 +35,18 @@ GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSi
     size_t at = bitmap_hash(glyph);
     while (table_[at] != kNoSlot && store_[static_cast<size_t>(table_[at])] != glyph)
       at = (at + 1) & (kIndexSize - 1);
-    if (table_[at] == kNoSlot) table_[at] = static_cast<int16_t>(slot);  // the first slot wins
+    if (table_[at] == kNoSlot) {
+      table_[at] = static_cast<int16_t>(slot);
+    } else {
+      same_bitmap_[table_[at]].push_back(slot);  // the first slot is the one found
+    }
   }
+}
+
+const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
+  static const std::vector<int> none;
+  auto found = same_bitmap_.find(first_slot);
+  return found == same_bitmap_.end() ? none : found->second;
 }
 
 int GlyphIndex::find(const Glyph& bitmap) const {
@@ -119,10 +129,16 @@ int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
   return index_->find(bitmap);
 }
 
+std::string GlyphRecogniser::shown_character(int slot) const {
+  std::string character = slot_character(font_, slot, ks_);
+  for (int other : index_->same_bitmap(slot))
+    if (slot_character(font_, other, ks_) != character) return {};
+  return character;
+}
+
 const std::string& GlyphRecogniser::character(int slot) const {
   auto known = characters_.find(slot);
-  if (known == characters_.end())
-    known = characters_.emplace(slot, slot_character(font_, slot, ks_)).first;
+  if (known == characters_.end()) known = characters_.emplace(slot, shown_character(slot)).first;
   return known->second;
 }
 

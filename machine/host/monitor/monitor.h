@@ -37,10 +37,13 @@ class GlyphIndex {
   // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
   // for a blank bitmap.
   int find(const Glyph& bitmap) const;
+  // The later slots with the same bitmap as `first_slot`, in order.
+  const std::vector<int>& same_bitmap(int first_slot) const;
 
  private:
   const GlyphStore& store_;
   std::vector<int16_t> table_;
+  std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
 
 // The glyph dots of byte `column` of scan line y: pixels in colour 0Fh on
@@ -82,12 +85,18 @@ class GlyphRecogniser {
   // loaded. The index is made at the first look-up once the store is final.
   int slot_of(const Glyph& bitmap) const;
   bool font_loaded() const { return font_.loaded; }
+  // The character the terminal may show for a recognised slot: none where
+  // slots of different characters share the bitmap (a font cut short reads
+  // all its missing slots as one block), so the terminal never shows a
+  // character that the screen doesn't.
   const std::string& character(int slot) const;
   // The glyphs of a row from the slot each pair of cells shows (`slots`[c]
   // for cells c and c + 1), left to right: a glyph takes both its cells.
   void walk_row(int row, const int* slots, int columns, std::vector<RecognisedGlyph>& found) const;
 
  private:
+  std::string shown_character(int slot) const;
+
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
   mutable std::unordered_map<int, std::string> characters_;  // filled as slots are seen

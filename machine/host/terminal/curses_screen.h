@@ -1,17 +1,21 @@
 // The user's terminal taken over through curses: on /dev/tty, so that it
 // works with standard input and output redirected; on the alternate screen;
-// keys unechoed, one at a time. Curses reads the keys; the frames are
+// keys unechoed, decoded here from the bytes as they come. The frames are
 // written by the host itself (frame_writer.h), each one as one write.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "machine/host/monitor/screen.h"
 #include "machine/host/terminal/frame_writer.h"
+#include "machine/host/terminal/keys.h"
+#include "machine/host/terminal/terminal_type.h"
 #include "machine/pc/pc.h"
 
 struct screen;
@@ -22,35 +26,43 @@ namespace vokri {
 std::optional<std::pair<int, int>> terminal_size();
 
 struct TerminalInput {
-  // NOTHING: no input within the time; OTHER: input that is no key press.
-  enum Kind { NOTHING, KEY, RESIZED, OTHER };
+  // NOTHING: no input within the time; OTHER: input that is no key press,
+  // or a wait cut short by a signal.
+  enum Kind { NOTHING, KEY, OTHER };
   Kind kind = NOTHING;
   PcKey key;
 };
 
 class TerminalScreen {
  public:
-  // Throws std::runtime_error when there is no terminal to take over.
-  TerminalScreen();
+  // Throws TerminalTypeError for an unusable terminal type, and
+  // std::runtime_error when there is no terminal to take over. `utf8`: the
+  // terminal sends characters beyond ASCII in UTF-8.
+  explicit TerminalScreen(bool utf8);
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   void present(const Screen& frame);
-  // The terminal may show anything (back from a stop): the next present
-  // draws the whole frame.
-  void redraw();
-  // The next key, waiting at most `timeout_ms`. A resize makes the next
-  // present redraw everything.
+  // The next key, waiting at most `timeout_ms`.
   TerminalInput read(int timeout_ms);
   // Keys typed but not read, here and in the terminal's queue.
   void drop_typed_keys();
+  // The terminal's new size taken; the next present redraws everything.
+  void resize();
+  // After the process was stopped and continued: the terminal's modes set
+  // again, and the next present redraws everything.
+  void resume();
+  int rows() const;
+  int columns() const;
   // Leaves the terminal as it was found. Idempotent.
   void restore();
 
  private:
-  // The key curses has or the terminal has sent, without waiting.
-  TerminalInput curses_key();
+  enum class Bytes { READ, SILENT, ENDED, INTERRUPTED };
+  Bytes read_bytes(int timeout_ms);
+  TerminalInput silence();
+  int sequence_wait_ms() const;
 
   // All of a frame in one write, whatever the terminal takes at a time.
   struct DeviceSink final : TerminalSink {
@@ -63,6 +75,10 @@ class TerminalScreen {
   struct screen* screen_ = nullptr;
   DeviceSink sink_;
   std::unique_ptr<FramePresenter> frames_;
+  KeyDecoder decoder_;
+  std::vector<uint8_t> bytes_;  // read from the terminal, not yet decoded
+  size_t next_byte_ = 0;
+  std::chrono::steady_clock::time_point last_byte_time_{};
 };
 
 }  // namespace vokri

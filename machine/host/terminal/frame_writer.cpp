@@ -185,10 +185,13 @@ std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   return std::move(out_);
 }
 
+// On a terminal without an alternate screen the shell goes on below the
+// last row: it is left blank, as curses leaves it.
 std::string FrameWriter::leave(int rows) {
   out_.clear();
   if (region_top_ >= 0 && !strings_.csr.empty()) put(with_parameters(strings_.csr, 0, rows - 1));
   if (style_known_ && !(style_ == Style{})) put(strings_.sgr0);
+  if (rows > 0) put(with_parameters(strings_.cup, rows - 1, 0) + strings_.el);
   forget();
   return std::move(out_);
 }
