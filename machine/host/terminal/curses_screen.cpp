@@ -93,8 +93,18 @@ void TerminalScreen::restore() {
   in_ = out_ = nullptr;
 }
 
+// The frame never goes past the terminal's edge, where it would wrap and
+// scroll: a size that changed without a signal seen yet is taken here.
 void TerminalScreen::present(const Screen& frame) {
-  if (screen_) frames_->present(frame);
+  if (!screen_) return;
+  struct winsize size {};
+  if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != frames_->rows() || size.ws_col != frames_->columns())) {
+    resizeterm(size.ws_row, size.ws_col);
+    refresh();
+    frames_->reset(LINES, COLS);
+  }
+  frames_->present(frame);
 }
 
 void TerminalScreen::DeviceSink::write(std::string_view bytes) {

@@ -105,6 +105,8 @@ class FramePresenter {
   void present(const Screen& frame);
   // Hands the terminal back in its normal state.
   void leave();
+  int rows() const { return last_.rows; }
+  int columns() const { return last_.columns; }
 
  private:
   FrameWriter writer_;
