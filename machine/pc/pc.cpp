@@ -3,6 +3,7 @@
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
+#include "machine/pc/line_input.h"
 
 namespace vokri {
 namespace {
@@ -114,8 +115,8 @@ uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
 uint8_t Pc::bios_data8(uint16_t offset) { return bios_data_byte(devices_->config, offset); }
 
 uint16_t Pc::bios_data16(uint16_t offset) {
-  return static_cast<uint16_t>(bios_data8(offset) |
-                               bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+  return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1))
+                                                        << 8);
 }
 
 void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
@@ -125,16 +126,16 @@ void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
   tell_host();
 }
 
-void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top,
-                              uint8_t left, uint8_t bottom, uint8_t right) {
+void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                              uint8_t bottom, uint8_t right) {
   touched = true;
   changed = true;
   decoder.forget_lead();
   console.scroll(up, lines, attribute, top, left, bottom, right);
 }
 
-void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) {
+void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) {
   devices_->bios_scroll(true, lines, attribute, top, left, bottom, right);
   tell_host();
 }
@@ -160,6 +161,14 @@ uint8_t Pc::dos_read_key() { return devices_->keyboard.read(); }
 bool Pc::dos_key_waiting() { return devices_->keyboard.key_waiting(); }
 
 void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
+
+LineInputResult Pc::dos_line_input(std::u16string& line, size_t max_units) {
+  return edit_line(line, max_units, devices_->keyboard.read_key());
+}
+
+uint16_t Pc::dos_code_page_code(char32_t character, CodePage page) {
+  return host_.code_page_code(character, page);
+}
 
 std::vector<std::string> Pc::font_directories() { return host_.font_directories(); }
 

@@ -23,10 +23,10 @@ namespace vokri {
 // system assumes there.
 struct PcConfig {
   int columns = 80;
-  int rows = 25;             // last_row = rows - 1
-  int cell_height = 16;      // scan lines a cell (palmtop default 8)
-  int bytes_per_line = 0;    // 0: columns rounded up to even
-  uint16_t vram_start = 0;   // display start the console driver keeps
+  int rows = 25;            // last_row = rows - 1
+  int cell_height = 16;     // scan lines a cell (palmtop default 8)
+  int bytes_per_line = 0;   // 0: columns rounded up to even
+  uint16_t vram_start = 0;  // display start the console driver keeps
   bool palmtop = false;
 };
 
@@ -35,6 +35,10 @@ struct PcConfig {
 struct PcKey {
   uint8_t character = 0;
   uint8_t scan = 0;
+  // The character the key types at a line prompt, beyond what `character`
+  // can hold (a Hangul syllable comes as character 0, scan code 0); 0 when
+  // `character` says it all.
+  char32_t text = 0;
 };
 
 // What the PC asks of the world around it.
@@ -58,6 +62,11 @@ class PcHost {
   virtual bool key_waiting() = 0;
   virtual void printer_output(uint8_t /*byte*/) {}
   virtual std::vector<std::string> font_directories() { return {}; }
+  // The code page tables: `character`'s code in `page`, 0 when it has none.
+  // Without tables only ASCII, which both pages hold as itself.
+  virtual uint16_t code_page_code(char32_t character, CodePage /*page*/) {
+    return character < 0x80 ? static_cast<uint16_t>(character) : 0;
+  }
 };
 
 // One cell of the text console. A double-byte character fills two cells:
@@ -89,10 +98,10 @@ class Pc final : public Services {
   uint8_t bios_data8(uint16_t offset) override;
   uint16_t bios_data16(uint16_t offset) override;
   void bios_set_cursor(uint8_t row, uint8_t column) override;
-  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                      uint8_t bottom, uint8_t right) override;
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) override;
+  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) override;
   uint8_t bios_shift_flags() override;
   void bios_set_typematic(uint8_t delay, uint8_t rate) override;
   uint16_t bios_palmtop_id() override;
@@ -100,6 +109,8 @@ class Pc final : public Services {
   uint8_t dos_read_key() override;
   bool dos_key_waiting() override;
   void dos_printer_out(uint8_t byte) override;
+  LineInputResult dos_line_input(std::u16string& line, size_t max_units) override;
+  uint16_t dos_code_page_code(char32_t character, CodePage page) override;
   std::vector<std::string> font_directories() override;
   [[noreturn]] void exit_program(int code) override;
 

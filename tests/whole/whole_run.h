@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "machine/host/common/code_pages.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/key_script.h"
 #include "machine/pc/pc.h"
@@ -54,6 +55,9 @@ class WholeRun : public PcHost {
   PcKey wait_key() override;
   bool key_waiting() override;
   void printer_output(uint8_t byte) override { printer.push_back(static_cast<char>(byte)); }
+  uint16_t code_page_code(char32_t character, CodePage page) override {
+    return code_pages_.code(character, page);
+  }
 
  private:
   void take_screen();
@@ -65,6 +69,7 @@ class WholeRun : public PcHost {
   std::deque<KeyStep> script_;
   int shift_reads_ = 0;
   std::unique_ptr<Monitor> monitor_;
+  CodePages code_pages_;
 };
 
 // A file in a fresh temporary directory, removed with the object.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "machine/host/common/code_pages.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/files.h"
 #include "machine/host/sim/key_script.h"
@@ -34,6 +35,9 @@ class SimHost final : public PcHost {
   PcKey wait_key() override;
   bool key_waiting() override;
   void printer_output(uint8_t byte) override { files_.printer(byte); }
+  uint16_t code_page_code(char32_t character, CodePage page) override {
+    return code_pages_.code(character, page);
+  }
   std::vector<std::string> font_directories() override;
 
  private:
@@ -51,6 +55,7 @@ class SimHost final : public PcHost {
   SimFiles& files_;
   const Pc* pc_ = nullptr;
   Monitor* monitor_ = nullptr;
+  CodePages code_pages_;
 };
 
 }  // namespace vokri

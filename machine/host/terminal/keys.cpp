@@ -45,8 +45,9 @@ std::optional<PcKey> pc_key_from_terminal(int key, bool is_function_key) {
   if (key == 0x7F) return PcKey{kBackspace, 0};
   if (key < 0x80) return PcKey{static_cast<uint8_t>(key), 0};
   // A character beyond ASCII has no single PC key code; it still counts as
-  // a key press, as an extended key that no command names.
-  return PcKey{0, 0};
+  // a key press, as an extended key that no command names, and the line
+  // input takes the character itself.
+  return PcKey{0, 0, static_cast<char32_t>(key)};
 }
 
 }  // namespace vokri

@@ -9,6 +9,8 @@
 
 namespace vokri {
 
+// A character is the locale's multibyte character as get_wch decodes it
+// (UTF-8 in a UTF-8 locale), a code point.
 // `is_function_key`: get_wch returned KEY_CODE_YES and `key` is a KEY_ code;
 // otherwise `key` is a character. Nothing for what is no key press
 // (KEY_RESIZE, mouse events, function keys a PC keyboard has not).

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/common/code_pages.h"
 #include "machine/host/common/printer_channel.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/terminal/curses_screen.h"
@@ -54,6 +55,9 @@ class TerminalHost final : public PcHost {
   PcKey wait_key() override;
   bool key_waiting() override;
   void printer_output(uint8_t byte) override;
+  uint16_t code_page_code(char32_t character, CodePage page) override {
+    return code_pages_.code(character, page);
+  }
   std::vector<std::string> font_directories() override;
 
  private:
@@ -80,6 +84,7 @@ class TerminalHost final : public PcHost {
   bool input_ended_ = false;
   PrinterChannel printer_;
   std::vector<std::string> messages_;
+  CodePages code_pages_;
 };
 
 }  // namespace vokri
