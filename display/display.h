@@ -62,6 +62,8 @@ void widen_ring(ScreenGeometry& geometry);
 void reset_display(const Display& display);
 // Clears and draws the status line and the function-key labels.
 void draw_frame(const Display& display, int16_t last_line, std::string_view display_name);
+// The ten labels on the bottom row, over what is there.
+void draw_fkey_labels(const Display& display);
 // Replaces label `index` (0 to 9) with six bytes of `label`.
 void set_fkey_label(DisplayRecords& display, int index, const char* label);
 // The console cursor to `column`, `row` (INT 10h 02h).

@@ -56,10 +56,14 @@ void draw_frame(const Display& display, int16_t last_line, std::string_view disp
   set_cursor(services, 0, 0);
   print_status_line(services, last_line, display_name);
   read_vram_start(display);
+  draw_fkey_labels(display);
+}
+
+void draw_fkey_labels(const Display& display) {
   int16_t last_row = display.records.screen_geometry.last_row;
   for (int16_t i = 0; i < 10; ++i) {
-    set_cursor(services, static_cast<int16_t>(7 * i + i / 4 + 1), last_row);
-    print_label(services, display.records.fkey_labels[i]);
+    set_cursor(display.services, static_cast<int16_t>(7 * i + i / 4 + 1), last_row);
+    print_label(display.services, display.records.fkey_labels[i]);
   }
 }
 

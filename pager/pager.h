@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/text.h"
@@ -18,12 +20,34 @@ enum : int16_t {
   CMD_NEXT_MARKER = 5,
   CMD_PAGE_UP = 6,
   CMD_PAGE_DOWN = 7,
+  // Keys the original left unnamed.
+  CMD_FIRST_PAGE = 8,        // Home, g; with a number before it, that line
+  CMD_LAST_PAGE = 9,         // End, G; with a number before it, that line
+  CMD_SEARCH_FORWARD = 10,   // '/'
+  CMD_SEARCH_BACKWARD = 11,  // '?'
+  CMD_SEARCH_NEXT = 12,      // 'n'
+  CMD_SEARCH_PREVIOUS = 13,  // 'N'
+  CMD_HELP = 14,             // 'h', F9
+};
+
+// The longest search text, in UTF-16 units: what fits the bottom row.
+constexpr size_t kMaxSearchUnits = 78;
+
+// What the search remembers between commands.
+struct SearchRecords {
+  std::u16string text;  // the last text searched for; empty before any
+  bool backward = false;
 };
 
 struct PagerRecords {
   std::array<int16_t, kMaxLines + 1> line_state{};
   int16_t top_line = 0;
   int16_t last_command = CMD_NONE;
+  // Digits typed before a command (a line number for g and G); -1 for none.
+  int64_t typed_number = -1;
+  // The bottom row holds a message instead of the labels.
+  bool message_shown = false;
+  SearchRecords search;
 };
 
 // What the pager works on: composition, its own records and the loaded text.
@@ -39,6 +63,15 @@ struct Pager {
 int16_t read_command(const Pager& pager);
 // The frame and the text rows from line `first` on.
 void redraw_page(const Pager& pager, int16_t first, Lines line_table);
+// Home and End, g and G: the first or the last page, or the line typed
+// before (1-based). Returns whether the page has to be drawn again.
+bool go_to_place(const Pager& pager, int16_t command);
+// The keys over the page, in English and Korean, until any key.
+void show_help(const Pager& pager);
+// The bottom row: a prompt for a search text, a message, the labels back.
+std::optional<std::u16string> read_search_text(const Pager& pager, char prompt);
+void show_message(const Pager& pager, std::string_view message);
+void give_back_labels(const Pager& pager);
 // Pages until the quit command, which ends the program.
 [[noreturn]] void run_pager(const Pager& pager);
 

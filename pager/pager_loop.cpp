@@ -76,6 +76,9 @@ bool carry_out(const Pager& pager, int16_t command) {
     case CMD_NEXT_MARKER:
       next_marker_style(pager.text);
       return true;
+    case CMD_HELP:
+      show_help(pager);
+      return true;
     default:
       break;
   }
@@ -91,6 +94,9 @@ bool carry_out(const Pager& pager, int16_t command) {
       return page_up(pager, page);
     case CMD_PAGE_DOWN:
       return page_down(pager, page);
+    case CMD_FIRST_PAGE:
+    case CMD_LAST_PAGE:
+      return go_to_place(pager, command);
     default:
       return false;
   }
@@ -103,7 +109,11 @@ void run_pager(const Pager& pager) {
   bool redraw = true;
   for (;;) {
     if (redraw) redraw_page(pager, pager.records.top_line, pager.line_table);
-    redraw = carry_out(pager, read_command(pager));
+    int16_t command = read_command(pager);
+    // A message on the bottom row stays until the next key.
+    if (pager.records.message_shown) give_back_labels(pager);
+    redraw = carry_out(pager, command);
+    if (command != CMD_NONE) pager.records.typed_number = -1;
   }
 }
 
