@@ -1,17 +1,12 @@
-// vokri-sim: the system on a scripted emulated PC. Options, files, host,
-// the emulated PC and the system, composed for one run.
+// vokri-sim: the system on a scripted emulated PC, composed for one run by
+// SimSession.
 #include <iostream>
-#include <memory>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "control/system.h"
-#include "machine/host/monitor/monitor.h"
-#include "machine/host/sim/files.h"
 #include "machine/host/sim/options.h"
-#include "machine/host/sim/sim_host.h"
-#include "machine/pc/pc.h"
+#include "machine/host/sim/session.h"
 
 namespace {
 
@@ -19,26 +14,13 @@ using namespace vokri;
 
 int simulate(const SimOptions& options, std::ostream& err) {
   std::string input = options.stdin_file ? read_input_file(*options.stdin_file) : std::string();
-  SimFiles files(options);
-  SimHost host(options, std::move(input), files);
-  std::unique_ptr<Pc> machine;
+  SimSession session(options, std::move(input));
   try {
-    machine = std::make_unique<Pc>(options.pc, host);
-  } catch (const std::invalid_argument& error) {
-    throw SimOptionError(error.what());
-  }
-  Pc& pc = *machine;
-  auto system = std::make_unique<System>(pc);
-  Monitor monitor(system->font);
-  host.attach(pc, monitor);
-  int code = run_system(*system, options.words);
-  host.finish(code);
-  std::string failure = files.close();
-  if (!failure.empty()) {
-    err << "vokri-sim: " << failure << "\n";
+    return session.run();
+  } catch (const SimFileError& error) {
+    err << "vokri-sim: " << error.what() << "\n";
     return kExitHostOptions;
   }
-  return code;
 }
 
 // Help goes to `out`, complaints about the host options and files to `err`;

@@ -1,5 +1,5 @@
 #include "machine/hardware.h"
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -10,6 +10,10 @@ struct ProbeCase {
   uint16_t cell_height;
   uint16_t ring_size;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << c.columns << "x" << +c.rows << "x" << c.cell_height << ", ring " << c.ring_size;
+}
 
 class ProbeScreenTest : public SystemTest, public ::testing::WithParamInterface<ProbeCase> {};
 

@@ -65,6 +65,8 @@ struct Layout {
   PcConfig config;
 };
 
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+
 class Recognise : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(Recognise, FindsPaintedGlyphsAmongText) {

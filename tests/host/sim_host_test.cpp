@@ -8,19 +8,14 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace vokri {
 namespace {
 
 // A host on an 8x3 PC whose snapshots go to a dump file.
 class SimHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vokri-sim-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void start(const std::string& keys) {
     options_.pc = PcConfig{8, 3, 16, 0, 0, false};
     options_.keys = parse_key_script(keys);
@@ -41,7 +36,8 @@ class SimHostTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
+  vokri::testing::TempDir temp_;
+  const std::string& dir_ = temp_.path();
   SimOptions options_;
   std::unique_ptr<SimFiles> files_;
   std::unique_ptr<SimHost> host_;

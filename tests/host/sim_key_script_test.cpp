@@ -13,6 +13,8 @@ struct WordCase {
   int count;
 };
 
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.word; }
+
 class KeyScriptWord : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(KeyScriptWord, ReadsAsThePcKeyOrDirective) {

@@ -13,6 +13,10 @@ struct KeyCase {
   uint8_t scan;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << (c.function_key ? "function key " : "key ") << c.key;
+}
+
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(TerminalKeys, MapsToThePcKeyCode) {

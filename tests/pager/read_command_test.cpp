@@ -1,4 +1,6 @@
-#include "tests/display/system_fixture.h"
+#include <iomanip>
+
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -8,6 +10,11 @@ struct KeyCase {
   int16_t command;
   bool repeats = true;  // kept as the command Shift repeats
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  for (uint8_t b : c.bytes) *os << std::hex << std::setw(2) << std::setfill('0') << +b << " ";
+  *os << std::dec << "-> command " << c.command;
+}
 
 class ReadCommandTest : public SystemTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -1,7 +1,7 @@
 
 #include "printer/print_document.h"
 
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {

@@ -78,21 +78,6 @@ std::vector<CodeBlock> builtin_blocks() {
   return blocks;
 }
 
-TempFont::TempFont(const std::string& bytes, const std::string& file_name) {
-  char pattern[] = "/tmp/vokri-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  path_ = directory_ + "/" + file_name;
-  std::ofstream out(path_, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path_);
-}
-
-TempFont::~TempFont() {
-  std::error_code error;
-  std::filesystem::remove_all(directory_, error);
-}
-
 void use_font(System& system, const std::string& path) {
   char(&name)[sizeof system.settings.font_file_name] = system.settings.font_file_name;
   if (path.size() >= sizeof name) throw std::length_error("font path too long: " + path);

@@ -30,6 +30,16 @@ void SimHost::finish(int code) {
   snapshot(code);
 }
 
+void SimHost::console_output(uint8_t byte) {
+  files_.console(byte);
+  if (capture_) capture_->console.push_back(static_cast<char>(byte));
+}
+
+void SimHost::printer_output(uint8_t byte) {
+  files_.printer(byte);
+  if (capture_) capture_->printer.push_back(static_cast<char>(byte));
+}
+
 std::optional<std::string> SimHost::environment(const std::string& name) {
   auto it = env_.find(name);
   if (it == env_.end()) return std::nullopt;
@@ -93,9 +103,10 @@ void SimHost::keyboard_asked() {
 
 void SimHost::snapshot(std::optional<int> exit) {
   ++snaps_;
-  if (!pc_ || !monitor_ || !files_.wants_snapshots()) return;
+  if (!pc_ || !monitor_ || !(files_.wants_snapshots() || capture_)) return;
   Snapshot s = take_snapshot(*pc_, *monitor_, snaps_, exit);
-  files_.snapshot(s, *pc_);
+  if (files_.wants_snapshots()) files_.snapshot(s, *pc_);
+  if (capture_) capture_->snapshots.push_back(std::move(s));
 }
 
 }  // namespace vokri

@@ -7,15 +7,24 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "machine/host/common/code_pages.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/files.h"
 #include "machine/host/sim/key_script.h"
 #include "machine/host/sim/options.h"
+#include "machine/host/sim/snapshot.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {
+
+// What a run handed out, kept in memory for a caller in the same process.
+struct SimCapture {
+  std::string console;  // every standard-output byte
+  std::string printer;
+  std::vector<Snapshot> snapshots;  // one per snap, and the last one
+};
 
 class SimHost final : public PcHost {
  public:
@@ -27,14 +36,16 @@ class SimHost final : public PcHost {
   // The system has ended with `code`: the snaps whose turn had come, then
   // the last snapshot.
   void finish(int code);
+  // Also keeps every output byte and snapshot in `capture`.
+  void keep(SimCapture& capture) { capture_ = &capture; }
 
-  void console_output(uint8_t byte) override { files_.console(byte); }
+  void console_output(uint8_t byte) override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
   uint8_t shift_flags() override;
   PcKey wait_key() override;
   bool key_waiting() override;
-  void printer_output(uint8_t byte) override { files_.printer(byte); }
+  void printer_output(uint8_t byte) override;
   uint16_t code_page_code(char32_t character, CodePage page) override {
     return code_pages_.code(character, page);
   }
@@ -55,6 +66,7 @@ class SimHost final : public PcHost {
   SimFiles& files_;
   const Pc* pc_ = nullptr;
   Monitor* monitor_ = nullptr;
+  SimCapture* capture_ = nullptr;
   CodePages code_pages_;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "machine/pc/pc.h"
@@ -14,8 +15,11 @@ struct FakeHost : PcHost {
   uint8_t shift = 0;
   int flushes = 0, waits = 0, shift_reads = 0, screen_changes = 0;
   std::string console, printer;
+  // Runs before every key read, with the number of reads made before it.
+  std::function<void(int)> before_key;
 
   PcKey wait_key() override {
+    if (before_key) before_key(waits);
     ++waits;
     if (keys.empty()) throw ProgramEnd{124};
     PcKey k = keys.front();

@@ -1,5 +1,6 @@
-// A System on recording services with a hand-set 80x25 screen, for the
-// display, pager and printer tests.
+// The run's records on recording services with a hand-set 80x25 screen, for
+// unit tests of what the system asks of the machine (calls, bytes, port
+// words). Tests of what the screen shows use PcSystem (pc_system.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ namespace vokri::testing {
 class TracingServices : public RecordingServices {
  public:
   std::function<void(int)> before_key;
+  // As new: nothing set up, nothing recorded.
+  void restart() {
+    static_cast<RecordingServices&>(*this) = RecordingServices();
+    before_key = nullptr;
+  }
   void dos_printer_out(uint8_t byte) override {
     RecordingServices::dos_printer_out(byte);
     trace += "{P}";
@@ -57,7 +63,6 @@ class SystemTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + "\n");
     set_text(std::move(lines));
   }
-
 
   TracingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);
