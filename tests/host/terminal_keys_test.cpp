@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond ASCII: a key press that no command names.
                       KeyCase{0xD55C, false, 0, 0}));
 
+TEST(TerminalKeysText, ACharacterBeyondAsciiReachesTheLineInput) {
+  auto key = pc_key_from_terminal(0xD55C, false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->text, U'한');
+  EXPECT_EQ(pc_key_from_terminal('q', false)->text, 0u) << "the character says it all";
+}
+
 TEST(TerminalKeysNone, EventsThatAreNoKeyPress) {
   EXPECT_FALSE(pc_key_from_terminal(KEY_RESIZE, true));
   EXPECT_FALSE(pc_key_from_terminal(KEY_MOUSE, true));
