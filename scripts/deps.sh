@@ -9,6 +9,8 @@ packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
 # vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
 # the printers' characters, ghostscript for the tests that compare with it.
 packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
+# vokri-conv's benchmark: uconv to compare with, time to measure.
+packages+=(icu-devtools time)
 
 missing=()
 for p in "${packages[@]}"; do
