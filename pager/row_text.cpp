@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "font/font.h"
 #include "machine/services.h"
+#include "text/reading.h"
 #include "text/text.h"
 
 namespace vokri {
