@@ -34,7 +34,7 @@ struct System {
   // Built fresh at each call, so `draw_line(system, ...)` works from here.
   operator Services&() const { return services; }
   operator Options() { return {services, settings, display.screen_geometry}; }
-  operator Loader() { return {services, program, display.screen_geometry.columns}; }
+  operator Loader() { return {services, program}; }
   operator Font() {
     const char* name = settings.font_file_name;
     return {services, font, {name, strnlen(name, sizeof settings.font_file_name)}};
@@ -44,9 +44,7 @@ struct System {
     return {services, display, font, settings.vtext_mode, settings.printer_kind};
   }
   operator Text() { return {services, settings, text, display, font}; }
-  operator Pager() {
-    return {*this, pager, program.line_table, program.last_line, program.display_name};
-  }
+  operator Pager() { return {*this, pager, program.display_name}; }
 };
 
 // Runs the whole system on `services` with the command-line words (without

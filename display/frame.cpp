@@ -14,15 +14,26 @@ namespace {
 constexpr char kBlackOnWhite[] = "\x1b[47m\x1b[30m";
 constexpr char kNormal[] = "\x1b[0m";
 
-// A name longer than its field is printed whole, so the line has no fixed size.
-void print_status_line(Services& services, int16_t last_line, std::string_view display_name) {
-  const char* format = "\x1b[47m\x1b[30mKulbitanso ver 1.01 %4d/%4d %45s   \x1b[0m";
+// A name longer than its field is printed whole, so the line has no fixed
+// size. Wider numbers take their columns from the name's field.
+void print_status_line(Services& services, int width, int32_t last_line,
+                       std::string_view display_name) {
+  const char* format = "\x1b[47m\x1b[30mKulbitanso ver 1.01 %*d/%*d %*s   \x1b[0m";
   std::string name(display_name);
-  int length = std::snprintf(nullptr, 0, format, 0, static_cast<int>(last_line), name.c_str());
+  int name_width = 45 - 2 * (width - 4);
+  int length = std::snprintf(nullptr, 0, format, width, 0, width, static_cast<int>(last_line),
+                             name_width, name.c_str());
   if (length < 0) return;
   std::vector<char> line(static_cast<size_t>(length) + 1);
-  std::snprintf(line.data(), line.size(), format, 0, static_cast<int>(last_line), name.c_str());
+  std::snprintf(line.data(), line.size(), format, width, 0, width, static_cast<int>(last_line),
+                name_width, name.c_str());
   console_print(services, line.data());
+}
+
+int digits(int32_t n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
 }
 
 void print_label(Services& services, const char* label) {
@@ -37,11 +48,16 @@ void set_cursor(Services& services, int16_t column, int16_t row) {
   services.bios_set_cursor(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
 }
 
-void show_line_number(Services& services, int16_t n) {
-  set_cursor(services, 20, 0);
-  char text[32];
-  std::snprintf(text, sizeof text, "\x1b[47m\x1b[30m%4d\x1b[0m", static_cast<int>(n));
-  console_print(services, text);
+void show_line_number(const Display& display, int32_t n) {
+  set_cursor(display.services, 20, 0);
+  char text[48];
+  std::snprintf(text, sizeof text, "\x1b[47m\x1b[30m%*d\x1b[0m", display.records.line_number_width,
+                static_cast<int>(n));
+  console_print(display.services, text);
+}
+
+void set_line_count(DisplayRecords& display, int32_t last_line) {
+  display.line_number_width = last_line > 9999 ? digits(last_line) : 4;
 }
 
 void set_fkey_label(DisplayRecords& display, int index, const char* label) {
@@ -50,11 +66,11 @@ void set_fkey_label(DisplayRecords& display, int index, const char* label) {
   entry[sizeof entry - 1] = '\0';
 }
 
-void draw_frame(const Display& display, int16_t last_line, std::string_view display_name) {
+void draw_frame(const Display& display, int32_t last_line, std::string_view display_name) {
   Services& services = display.services;
   services.console_clear();
   set_cursor(services, 0, 0);
-  print_status_line(services, last_line, display_name);
+  print_status_line(services, display.records.line_number_width, last_line, display_name);
   read_vram_start(display);
   draw_fkey_labels(display);
 }

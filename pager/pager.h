@@ -1,12 +1,12 @@
 // Pager: key commands and paging.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/search.h"
 #include "text/text.h"
 
 namespace vokri {
@@ -37,11 +37,14 @@ constexpr size_t kMaxSearchUnits = 78;
 struct SearchRecords {
   std::u16string text;  // the last text searched for; empty before any
   bool backward = false;
+  // The scan's tables for the mode and marker style they were built for.
+  std::optional<SearchTables> tables;
+  int16_t tables_marker_style = 0;
 };
 
+// The Hangul state at the start of each row (line_state) is the row table's.
 struct PagerRecords {
-  std::array<int16_t, kMaxLines + 1> line_state{};
-  int16_t top_line = 0;
+  int32_t top_line = 0;
   int16_t last_command = CMD_NONE;
   // Digits typed before a command (a line number for g and G); -1 for none.
   int64_t typed_number = -1;
@@ -50,19 +53,18 @@ struct PagerRecords {
   SearchRecords search;
 };
 
-// What the pager works on: composition, its own records and the loaded text.
+// What the pager works on: composition with the text's rows, its own records
+// and the name the status line shows.
 struct Pager {
   Text text;
   PagerRecords& records;
-  Lines line_table;
-  int16_t last_line;
   std::string_view display_name;
 };
 
 // The next command from the keyboard; the last one again while Shift is held.
 int16_t read_command(const Pager& pager);
-// The frame and the text rows from line `first` on.
-void redraw_page(const Pager& pager, int16_t first, Lines line_table);
+// The frame and the text rows from row `first` on.
+void redraw_page(const Pager& pager, int32_t first, const RowTable& line_table);
 // Home and End, g and G: the first or the last page, or the line typed
 // before (1-based). Returns whether the page has to be drawn again.
 bool go_to_place(const Pager& pager, int16_t command);
@@ -72,6 +74,9 @@ void show_help(const Pager& pager);
 std::optional<std::u16string> read_search_text(const Pager& pager, char prompt);
 void show_message(const Pager& pager, std::string_view message);
 void give_back_labels(const Pager& pager);
+// The search commands: the prompt, then the next or previous match put on
+// the top text row (or a message); draws what it changes itself.
+void search(const Pager& pager, int16_t command);
 // Pages until the quit command, which ends the program.
 [[noreturn]] void run_pager(const Pager& pager);
 

@@ -18,9 +18,8 @@ class ProgramFlowTest : public ControlTest {
   int run(const std::vector<std::string>& words) { return run_system(*system, words); }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    for (int i = 0; i <= system->program.last_line; ++i) {
-      out.emplace_back(system->program.line_table[static_cast<size_t>(i)]);
-    }
+    const RowTable& rows = system->text.line_table;
+    for (int32_t i = 0; i <= last_line(rows); ++i) out.emplace_back(row_text(rows, i));
     return out;
   }
   bool console_has(const std::string& text) const {
@@ -90,12 +89,11 @@ TEST_F(ProgramFlowTest, EnvironmentHelpComesBeforeTheCommandLine) {
 
 TEST_F(ProgramFlowTest, StandardInputIsAnnouncedAndLoaded) {
   services.stdin_bytes = "a\r\nb\n";
-  system->pager.line_state[0] = 1;
   EXPECT_EQ(run({kNoFont}), 1);
   EXPECT_EQ(services.console.rfind(kStdinMessage, 0), 0u);
   EXPECT_EQ(system->program.display_name, "STDIN");
   EXPECT_EQ(lines(), (std::vector<std::string>{"a\n", "b\n"}));
-  EXPECT_EQ(system->pager.line_state[0], 0);
+  EXPECT_EQ(line_state(system->text.line_table, 0), 0);
 }
 
 TEST_F(ProgramFlowTest, StartUpSettlesMarkersModeAndLabelBeforeTheFont) {

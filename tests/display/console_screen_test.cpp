@@ -31,6 +31,7 @@ TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
             (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08, 0x0001}));
 }
 
+const std::string kLabelOn = "\x1b[47m\x1b[30m";
 const std::string kOff = "\x1b[0m";
 
 // The frame as the monitor shows it.
@@ -92,6 +93,31 @@ TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
   draw_frame(*system, 5, std::string(50, 'n'));
   EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
             std::string::npos);
+}
+
+// Up to 9999 the fields are four digits; beyond, both widen to the last
+// row's digits and the name's field gives way, so the line keeps its length.
+TEST_F(ConsoleScreenTest, LineNumbersWidenOnlyPast9999) {
+  struct Case {
+    int32_t last_line;
+    std::string numbers;
+    std::string shown;
+  } cases[] = {
+      {9999, "   0/9999 ", "  77"},
+      {10000, "    0/10000 ", "   77"},
+      {1234567, "      0/1234567 ", "     77"},
+  };
+  for (const Case& c : cases) {
+    services.console.clear();
+    set_line_count(system->display, c.last_line);
+    draw_frame(*system, c.last_line, "a.txt");
+    std::string status = services.console.substr(0, services.console.find(kOff) + kOff.size());
+    EXPECT_EQ(status, kLabelOn + "Kulbitanso ver 1.01 " + c.numbers +
+                          std::string(40 - 2 * (c.shown.size() - 4), ' ') + "a.txt   " + kOff);
+    services.console.clear();
+    show_line_number(*system, 77);
+    EXPECT_EQ(services.console, kLabelOn + c.shown + kOff);
+  }
 }
 
 TEST_F(ConsoleScreenTest, CursorTakesTheLowBytes) {
