@@ -26,7 +26,16 @@ RowPiece ks_glyph(uint16_t ks) {
   return {static_cast<uint16_t>(lead << 8 | trail), true};
 }
 
-// The code points of UTF-16 units; a lone surrogate stays as it is.
+RowPiece typed_piece(Services& services, char32_t c) {
+  uint16_t sjis = services.dos_code_page_code(c, CodePage::SHIFT_JIS);
+  if (sjis != 0 && sjis >= 0x20) return {sjis, false};
+  uint16_t ks = services.dos_code_page_code(c, CodePage::KS_C_5601);
+  if (is_ks_pair(ks)) return ks_glyph(ks);
+  return {'?', false};
+}
+
+}  // namespace
+
 std::vector<char32_t> code_points(std::u16string_view line) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -38,16 +47,6 @@ std::vector<char32_t> code_points(std::u16string_view line) {
   }
   return out;
 }
-
-RowPiece typed_piece(Services& services, char32_t c) {
-  uint16_t sjis = services.dos_code_page_code(c, CodePage::SHIFT_JIS);
-  if (sjis != 0 && sjis >= 0x20) return {sjis, false};
-  uint16_t ks = services.dos_code_page_code(c, CodePage::KS_C_5601);
-  if (is_ks_pair(ks)) return ks_glyph(ks);
-  return {'?', false};
-}
-
-}  // namespace
 
 std::vector<RowPiece> typed_pieces(Services& services, std::u16string_view line) {
   std::vector<RowPiece> pieces;

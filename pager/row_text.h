@@ -20,6 +20,8 @@ struct RowPiece {
   int width() const { return glyph || code > 0xFF ? 2 : 1; }
 };
 
+// The characters of a typed line; a lone surrogate stays as it is.
+std::vector<char32_t> code_points(std::u16string_view line);
 // What was typed, through the PC's code pages: a character the console
 // can show is console text, a Hangul one a glyph, any other a '?'.
 std::vector<RowPiece> typed_pieces(Services& services, std::u16string_view line);

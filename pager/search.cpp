@@ -31,10 +31,7 @@ TextPlace row_place(const RowTable& rows, int32_t row) {
 
 std::vector<SearchCharacter> needle_of(Services& services, std::u16string_view typed) {
   std::vector<SearchCharacter> needle;
-  for (size_t i = 0; i < typed.size(); ++i) {
-    char32_t c = typed[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size())
-      c = 0x10000 + ((c - 0xD800) << 10) + (typed[++i] - 0xDC00);
+  for (char32_t c : code_points(typed)) {
     needle.push_back(search_character(c, services.dos_code_page_code(c, CodePage::SHIFT_JIS),
                                       services.dos_code_page_code(c, CodePage::KS_C_5601)));
   }
