@@ -27,12 +27,17 @@ std::size_t size_hint(std::FILE* file) {
   return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
-void read_file(std::FILE* file, std::string& text) {
+void read_file(TextInput& input, std::string& text) {
+  std::FILE* file = input.file.get();
   reserve_for(text, size_hint(file));
   std::vector<char> block(kBlockBytes);
   for (;;) {
     std::size_t got = std::fread(block.data(), 1, block.size(), file);
-    if (!append_text(text, block.data(), got) || got < block.size()) return;
+    if (!append_text(text, block.data(), got)) return;
+    if (got < block.size()) {
+      input.failed = std::ferror(file) != 0;
+      return;
+    }
   }
 }
 
@@ -63,7 +68,7 @@ void load_text(const Loader& loader, TextInput& input) {
   std::string& text = loader.program.text;
   try {
     if (input.file) {
-      read_file(input.file.get(), text);
+      read_file(input, text);
     } else {
       read_standard_input(loader.services, input, text);
     }

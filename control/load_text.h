@@ -22,7 +22,8 @@ struct FileCloser {
 };
 struct TextInput {
   std::unique_ptr<std::FILE, FileCloser> file;
-  bool ended = false;  // the end, a Ctrl-Z or a read error was met
+  bool ended = false;   // the end, a Ctrl-Z or a read error was met
+  bool failed = false;  // a read error: the text can't be shown as it is
 };
 
 // What loading works on: standard input and the records it fills.
@@ -31,7 +32,8 @@ struct Loader {
   ProgramRecords& program;
 };
 
-// Next byte of standard input after the text-mode translation; -1 at its end.
+// Next byte of standard input after the text-mode translation; -1 at its end
+// (and after a read error, which sets `failed`).
 int read_text_byte(Services& services, TextInput& input);
 // Appends `size` bytes of the input as text mode reads them; returns false
 // once a Ctrl-Z has ended the text.

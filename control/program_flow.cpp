@@ -15,6 +15,14 @@ namespace vokri {
 
 namespace {
 
+// A text that can't be read whole is not shown in part.
+[[noreturn]] void unreadable_input(System& system, const TextInput& input) {
+  const std::string& name = system.program.display_name;
+  console_print(system.services, input.file ? "Can't read file '" + name + "'\n"
+                                            : std::string("Can't read Standard Input\n"));
+  end_program(system.services, 1);
+}
+
 void open_standard_input(System& system, TextInput& input) {
   input.file.reset();
   system.program.display_name = "STDIN";
@@ -32,6 +40,7 @@ void open_standard_input(System& system, TextInput& input) {
   if (!apply_command_line(system, words, input)) open_standard_input(system, input);
   set_marker_style(system, system.settings.marker_style);
   load_text(system, input);
+  if (input.failed) unreadable_input(system, input);
   input.file.reset();
   if (system.settings.text_mode == MODE_AUTO) {
     system.settings.text_mode =

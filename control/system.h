@@ -3,7 +3,6 @@
 // subsystem's view of it.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +34,7 @@ struct System {
   operator Services&() const { return services; }
   operator Options() { return {services, settings, display.screen_geometry}; }
   operator Loader() { return {services, program}; }
-  operator Font() {
-    const char* name = settings.font_file_name;
-    return {services, font, {name, strnlen(name, sizeof settings.font_file_name)}};
-  }
+  operator Font() { return {services, font, settings.font_file_name}; }
   operator Printer() { return {services, settings.printer_kind, font}; }
   operator Display() {
     return {services, display, font, settings.vtext_mode, settings.printer_kind};

@@ -10,6 +10,7 @@ int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
     int c = services.standard_input();
     if (c == kDroppedByte) continue;
+    input.failed = c == kReadError;
     if (c < 0 || c == kTextEnd) break;
     return c;
   }

@@ -67,6 +67,22 @@ TEST_F(ProgramFlowTest, SlashWordIsAnOptionUnlessItIsAnAbsolutePath) {
   EXPECT_EQ(lines(), std::vector<std::string>{"A\n"});
 }
 
+// A read error is not the end of the text (a named file that fails: the
+// whole-program tests).
+TEST_F(ProgramFlowTest, StandardInputThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
+  for (std::string option : {"-ks", "-e"}) {
+    services.restart();
+    system = std::make_unique<System>(services);
+    services.set_geometry(80, 25, 16, 40);
+    services.stdin_bytes = "read before the error\n";
+    services.stdin_fails = true;
+    EXPECT_EQ(run({option}), 1) << option;
+    EXPECT_EQ(services.console, kStdinMessage + "Can't read Standard Input\n");
+    EXPECT_EQ(services.printer, "");
+    EXPECT_FALSE(system->font.loaded);
+  }
+}
+
 TEST_F(ProgramFlowTest, DirectoryIsNoInputFile) {
   EXPECT_EQ(run({dir.file("")}), 1);
   EXPECT_EQ(services.console, "Can't open file '" + dir.file("") + "'\n");

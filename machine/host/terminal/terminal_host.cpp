@@ -144,10 +144,10 @@ int TerminalHost::standard_input() {
       continue;
     }
     input_buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    // A read error counts as the end of the input.
     input_ended_ = n <= 0;
+    input_failed_ = n < 0;
   }
-  if (input_next_ == input_buffer_.size()) return -1;
+  if (input_next_ == input_buffer_.size()) return input_failed_ ? kReadError : -1;
   return input_buffer_[input_next_++];
 }
 

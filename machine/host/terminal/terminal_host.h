@@ -82,6 +82,7 @@ class TerminalHost final : public PcHost {
   std::vector<uint8_t> input_buffer_;
   size_t input_next_ = 0;
   bool input_ended_ = false;
+  bool input_failed_ = false;
   PrinterChannel printer_;
   std::vector<std::string> messages_;
   CodePages code_pages_;
