@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "font/font.h"
@@ -63,7 +64,11 @@ void widen_ring(ScreenGeometry& geometry);
 
 // Graphics controller and repeat rate as the system needs them; clears.
 void reset_display(const Display& display);
-// Clears and draws the status line and the function-key labels.
+// The input's name in at most `room` columns: a longer one loses its left
+// end to "...", so its own name stays.
+std::string fit_display_name(std::string_view name, int room);
+// Clears and draws the status line and the function-key labels, cut to the
+// screen's width.
 void draw_frame(const Display& display, int32_t last_line, std::string_view display_name);
 // Widens the line-number fields for a text whose last row is `last_line`.
 void set_line_count(DisplayRecords& display, int32_t last_line);

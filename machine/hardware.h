@@ -71,6 +71,9 @@ enum : uint8_t {
   SCAN_END = 0x4F,
   SCAN_DOWN = 0x50,
   SCAN_PAGE_DOWN = 0x51,
+  // No key of a PC keyboard: a host sends it when it has given the PC a
+  // screen of another size.
+  SCAN_NEW_SCREEN = 0xFF,
 };
 
 }  // namespace vokri::hw

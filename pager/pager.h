@@ -20,14 +20,16 @@ enum : int16_t {
   CMD_NEXT_MARKER = 5,
   CMD_PAGE_UP = 6,
   CMD_PAGE_DOWN = 7,
+  // The screen changed size: probe it again and redraw, keeping the top line.
+  CMD_NEW_SCREEN = 8,
   // Keys the original left unnamed.
-  CMD_FIRST_PAGE = 8,        // Home, g; with a number before it, that line
-  CMD_LAST_PAGE = 9,         // End, G; with a number before it, that line
-  CMD_SEARCH_FORWARD = 10,   // '/'
-  CMD_SEARCH_BACKWARD = 11,  // '?'
-  CMD_SEARCH_NEXT = 12,      // 'n'
-  CMD_SEARCH_PREVIOUS = 13,  // 'N'
-  CMD_HELP = 14,             // 'h', F9
+  CMD_FIRST_PAGE = 9,        // Home, g; with a number before it, that line
+  CMD_LAST_PAGE = 10,        // End, G; with a number before it, that line
+  CMD_SEARCH_FORWARD = 11,   // '/'
+  CMD_SEARCH_BACKWARD = 12,  // '?'
+  CMD_SEARCH_NEXT = 13,      // 'n'
+  CMD_SEARCH_PREVIOUS = 14,  // 'N'
+  CMD_HELP = 15,             // 'h', F9
 };
 
 // The longest search text, in UTF-16 units: what fits the bottom row.

@@ -78,6 +78,19 @@ void cut_again(const Pager& pager) {
   pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
 }
 
+// A screen of another size cuts the rows again to its width, from the same
+// top byte; the ring keeps the row option "go" added.
+void take_new_screen(const Pager& pager) {
+  ScreenGeometry& geometry = pager.text.display.screen_geometry;
+  ScreenGeometry widened = geometry;
+  widen_ring(widened);
+  bool went = geometry.ring_size == widened.ring_size;
+  probe_screen(display_of(pager.text));
+  if (went) widen_ring(geometry);
+  reset_display(display_of(pager.text));
+  cut_again(pager);
+}
+
 // Returns whether the page has to be drawn again. Without a text row only
 // quit, mode and marker are taken.
 bool carry_out(const Pager& pager, int16_t command) {
@@ -96,6 +109,9 @@ bool carry_out(const Pager& pager, int16_t command) {
       return true;
     case CMD_HELP:
       show_help(pager);
+      return true;
+    case CMD_NEW_SCREEN:
+      take_new_screen(pager);
       return true;
     default:
       break;

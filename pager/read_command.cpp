@@ -23,6 +23,7 @@ constexpr ScanCommand kScanCommands[] = {
     {hw::SCAN_RIGHT, CMD_PAGE_DOWN},
     {hw::SCAN_DOWN, CMD_LINE_DOWN},
     {hw::SCAN_PAGE_DOWN, CMD_PAGE_DOWN},
+    {hw::SCAN_NEW_SCREEN, CMD_NEW_SCREEN},
     {hw::SCAN_HOME, CMD_FIRST_PAGE},
     {hw::SCAN_END, CMD_LAST_PAGE},
     {hw::SCAN_F9, CMD_HELP},
@@ -58,9 +59,9 @@ int16_t character_command(uint8_t character) {
   return CMD_NONE;
 }
 
-// Only the commands that move by a line or a page, switch or quit repeat
-// while Shift is held: a search, a jump or the help once per key.
-bool repeats(int16_t command) { return command >= CMD_NONE && command <= CMD_PAGE_DOWN; }
+// The commands of before repeat while Shift is held; a search, a jump or
+// the help happens once a key.
+bool repeats(int16_t command) { return command >= CMD_NONE && command < CMD_FIRST_PAGE; }
 
 void add_digit(PagerRecords& records, uint8_t digit) {
   int64_t number = records.typed_number < 0 ? 0 : records.typed_number;

@@ -3,6 +3,7 @@
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
+#include "machine/pc/keyboard.h"
 #include "machine/pc/line_input.h"
 
 namespace vokri {
@@ -24,12 +25,11 @@ ScanLayout layout_of(const PcConfig& c) {
 
 }  // namespace
 
-Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
+Pc::Devices::Devices(const PcConfig& resolved)
     : config(resolved),
       ram(layout_of(resolved)),
       console(resolved.columns, resolved.rows, *this),
-      renderer(console, ram, resolved.cell_height),
-      keyboard(host) {}
+      renderer(console, ram, resolved.cell_height) {}
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
@@ -44,7 +44,9 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
 void Pc::Devices::cursor_moved() { changed = true; }
 
 Pc::Pc(const PcConfig& config, PcHost& host)
-    : devices_(std::make_unique<Devices>(resolve_config(config), host)), host_(host) {}
+    : devices_(std::make_unique<Devices>(resolve_config(config))),
+      keyboard_(std::make_unique<Keyboard>(host)),
+      host_(host) {}
 
 Pc::~Pc() = default;
 
@@ -154,16 +156,16 @@ void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
 
 uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? hw::kPalmtopId : 0x0000; }
 
-uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
+uint8_t Pc::dos_flush_read_key() { return keyboard_->flush_and_read(); }
 
-uint8_t Pc::dos_read_key() { return devices_->keyboard.read(); }
+uint8_t Pc::dos_read_key() { return keyboard_->read(); }
 
-bool Pc::dos_key_waiting() { return devices_->keyboard.key_waiting(); }
+bool Pc::dos_key_waiting() { return keyboard_->key_waiting(); }
 
 void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
 
 LineInputResult Pc::dos_line_input(std::u16string& line, size_t max_units) {
-  return edit_line(line, max_units, devices_->keyboard.read_key());
+  return edit_line(line, max_units, keyboard_->read_key());
 }
 
 uint16_t Pc::dos_code_page_code(char32_t character, CodePage page) {
@@ -214,5 +216,13 @@ uint8_t Pc::graphics_register(uint8_t index) const {
 std::optional<std::pair<uint8_t, uint8_t>> Pc::typematic() const { return devices_->typematic; }
 
 bool Pc::screen_touched() const { return devices_->touched; }
+
+void Pc::set_screen(const PcConfig& config) {
+  bool touched = devices_->touched;
+  devices_ = std::make_unique<Devices>(resolve_config(config));
+  devices_->touched = touched;
+  devices_->changed = true;
+  tell_host();
+}
 
 }  // namespace vokri

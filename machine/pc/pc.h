@@ -78,6 +78,8 @@ struct Cell {
   Part part = SINGLE;
 };
 
+class Keyboard;
+
 class Pc final : public Services {
  public:
   Pc(const PcConfig& config, PcHost& host);
@@ -136,12 +138,17 @@ class Pc final : public Services {
   uint8_t graphics_register(uint8_t index) const;
   std::optional<std::pair<uint8_t, uint8_t>> typematic() const;  // delay, rate
   bool screen_touched() const;  // the system has cleared, scrolled or painted
+  // Another screen, as a new display adapter would give it: blank, the
+  // registers at their power-on values. The keyboard keeps its keys, so a
+  // host may change the screen while the system waits for one.
+  void set_screen(const PcConfig& config);
 
  private:
   struct Devices;
   void tell_host();  // screen_changed() when something changed
 
   std::unique_ptr<Devices> devices_;
+  std::unique_ptr<Keyboard> keyboard_;
   PcHost& host_;
 };
 

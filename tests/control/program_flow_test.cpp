@@ -60,6 +60,11 @@ TEST_F(ProgramFlowTest, SlashWordIsAnOptionUnlessItIsAnAbsolutePath) {
   EXPECT_EQ(run({"/no/such/dir/a.txt", "/h"}), 1);
   EXPECT_EQ(services.console.rfind("Usage  : VOKRI [-option] FileName\n", 0), 0u);
 
+  // One slash, but it names something that exists (here a directory).
+  services.console.clear();
+  EXPECT_EQ(run({"/tmp"}), 1);
+  EXPECT_EQ(services.console, "Can't open file '/tmp'\n");
+
   services.console.clear();
   std::string absolute = std::filesystem::absolute(dir.write("abs.txt", "A\n")).string();
   EXPECT_EQ(run({absolute, kNoFont}), 1);

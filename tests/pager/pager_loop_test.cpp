@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "machine/hardware.h"
 #include "tests/support/line_table.h"
 #include "tests/support/pc_system.h"
 #include "tests/support/system_fixture.h"
@@ -56,6 +57,39 @@ TEST_F(PagerScreenTest, PagesThroughAHundredLines) {
   press(kPageUp, 5);
   EXPECT_EQ(run(), 124);
   EXPECT_EQ(tops, (std::vector<int>{0, 22, 44, 66, 77, 77, 55, 33, 11, 0, 0}));
+}
+
+// A host that gives the PC another screen sends a key no keyboard has; the
+// page is drawn again at the new size from the same top line, unless the
+// taller page would run past the end.
+class NewScreenTest : public PagerScreenTest {
+ protected:
+  void page_down_then_resize(int page_downs, PcConfig screen) {
+    set_text(numbered_text(100));
+    press(kPageDown, page_downs);
+    press({0x00, hw::SCAN_NEW_SCREEN});
+    before_key = [=, this](int reads) {
+      if (reads == page_downs) pc_system.pc.set_screen(screen);
+    };
+    run();
+  }
+  void expect_page(int top, int last_row) {
+    EXPECT_EQ(tops.back(), top);
+    EXPECT_EQ(pc_system.text(1), "line " + std::to_string(top));
+    EXPECT_EQ(pc_system.text(last_row - 1), "line " + std::to_string(top + last_row - 2));
+    EXPECT_EQ(pc_system.text(last_row).find(" \xef\xbc\xa1\xef\xbc\xae "), 1u)
+        << "the mode label on the new bottom row";
+  }
+};
+
+TEST_F(NewScreenTest, SmallerKeepsTheTopLine) {
+  page_down_then_resize(2, PcConfig{.columns = 60, .rows = 20});
+  expect_page(44, 19);
+}
+
+TEST_F(NewScreenTest, TallerStopsAtTheEnd) {
+  page_down_then_resize(4, PcConfig{.columns = 80, .rows = 51});
+  expect_page(51, 50);
 }
 
 TEST_F(PagerScreenTest, PageShowsTopLineOnRowOneAndLastOnRow23) {
