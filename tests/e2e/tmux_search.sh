@@ -18,11 +18,12 @@ wait_for MARKER-BEFORE
 type_line "'$bin/vokri' -ks ks.txt; echo rc=\$?"
 wait_for "Kulbitanso ver 1.01 +0/  59" || exit 1
 
-# The prompt echoes on the bottom row, Hangul included; Backspace edits.
+# The prompt echoes on the bottom row, Hangul included; Backspace edits;
+# q, which quits the pager, is a q here.
 tmux_ send-keys -t t /
-tmux_ send-keys -t t -l "x호"
+tmux_ send-keys -t t -l "q호"
 tmux_ send-keys -t t BSpace
-wait_for "^/x *$" || fail "prompt after Backspace: $(screen | sed -n 25p)"
+wait_for "^/q *$" || fail "prompt after Backspace: $(screen | sed -n 25p)"
 tmux_ send-keys -t t BSpace
 tmux_ send-keys -t t -l "호랑이"
 wait_for "^/호랑이" || fail "prompt: $(screen | sed -n 25p)"
