@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Writes the fuzzers' seed corpora into OUT/NAME (one folder per harness),
+# made from samples/ and from the default font that the build made.
+#   fuzz/make-seeds.sh OUT HAN16_BM
+set -euo pipefail
+out=$1
+han16=$2
+samples="$(dirname "$0")/../samples"
+mkdir -p "$out"/{run,font,options,console,key-script}
+
+n=0
+# One whole-run seed: host words, command line, VOKRI, keys, then the text.
+run_seed() {
+  local host=$1 words=$2 env=$3 keys=$4 text=$5
+  { printf '%s\n%s\n%s\n%s\n' "$host" "$words" "$env" "$keys"; cat "$samples/$text"; } \
+    >"$out/run/seed-$((n += 1))"
+}
+browse="snap PgDn snap Down Down Up snap F1 snap t snap F2 snap PgUp Left Right snap Esc"
+run_seed "80x25 dump" "@" "" "$browse" an-markers.txt
+run_seed "80x25" "-o @" "" "$browse" an-brackets.txt
+run_seed "80x25x16" "-jh" "" "$browse" an-braces.txt
+run_seed "80x25" "-ks" "-t4" "$browse F10" ks-euc.txt
+run_seed "80x25" "-kw @" "" "$browse" kw-codes.txt
+run_seed "80x25" "" "" "$browse" sjis-text.txt
+run_seed "40x12 palmtop dump" "-an -t3" "" "$browse" an-markers.txt
+run_seed "80x25 palmtop" "-v -ks" "" "shift:3 PgDn shift:2 Down snap Esc" ks-euc.txt
+run_seed "1x1" "-go" "" "$browse" ks-euc.txt
+run_seed "3x2x1" "-kw -t1" "" "$browse" kw-codes.txt
+run_seed "132x60x14 bpl:266 start:160" "-go -ks" "-o -t2" "$browse" ks-euc.txt
+run_seed "80x25" "-e @" "" "" ks-euc.txt
+run_seed "80x25" "-2 -an" "-t16" "" an-markers.txt
+run_seed "80x25" "-e -kw" "" "after:2 x" kw-codes.txt
+run_seed "20x5" "-2 -jh" "" "after:1 snap Esc" an-braces.txt
+run_seed "80x25" "-h" "" "" sjis-text.txt
+run_seed "80x25" "-t0" "" "" sjis-text.txt
+run_seed "80x25" "-fnone.fnt" "" "Esc" ks-euc.txt
+
+# Fonts: the start of the bare default font, and FONTX2 files around it.
+fontx2() {  # NAME WIDTH HEIGHT BLOCKS(hex words) GLYPH_BYTES
+  local name=$1 width=$2 height=$3 blocks=$4 glyphs=$5 count
+  count=$(($(wc -w <<<"$blocks") / 2))
+  {
+    printf 'FONTX2HAN16   '
+    printf "\\x$(printf %02x "$width")\\x$(printf %02x "$height")\\x01\\x$(printf %02x "$count")"
+    for word in $blocks; do printf "\\x${word:2:2}\\x${word:0:2}"; done
+    head -c "$glyphs" "$han16"
+  } >"$out/font/$name"
+}
+head -c 4096 "$han16" >"$out/font/bare-start"
+head -c 40 "$han16" >"$out/font/bare-short"
+fontx2 fontx2-one 16 16 "8861 8861" 32
+fontx2 fontx2-two 16 16 "8861 88a0 b0a1 b0fe" 4096
+fontx2 fontx2-rows12 16 12 "8861 88ff" 1024
+fontx2 fontx2-backwards 16 16 "88ff 8861 0000 ffff" 512
+fontx2 fontx2-wide 24 16 "8861 8861" 64
+fontx2 fontx2-tall 16 17 "8861 8861" 64
+printf 'FONTX2' >"$out/font/fontx2-header-only"
+
+# Option words: VOKRI's value on the first line, then the command line.
+opt=0
+opt_seed() { printf '%s\n' "$@" >"$out/options/seed-$((opt += 1))"; }
+opt_seed "" -e -2 -o -v -jh -ks -kw -an -go -t4 -fhan16.bm
+opt_seed "-t=3 /o -fx.fnt" /e -T12 /KS -Jh
+opt_seed "" -t0
+opt_seed "-x" -h
+opt_seed "" -t-5 -t65536 -f=a-very-long-font-file-name-that-is-cut-at-39-bytes
+opt_seed "" -? /go -/-e /x/y
+
+# Console bytes: two bytes of geometry, then what the system writes.
+con=0
+con_seed() { printf "$1" >"$out/console/seed-$((con += 1))"; }
+con_seed '\x50\x19\x1b[47m STATUS \x1b[0m\r\n\x82\xa0\x82\xa2 text\ttab\b\a\x1b[30m'
+con_seed '\x28\x8a\xff\x00\x05\x03\x88\x61\xff\x01\x01\x07\x00\x00\x09\x27\xff\x03x'
+con_seed '\x01\x01\x81\x40\x81\x1b[1;2;3;4;5;6;7;8;9m\x1b[?25l\x1b=x'
+for f in "$samples"/*.txt; do
+  { printf '\x50\x19'; cat "$f"; } >"$out/console/sample-$(basename "$f" .txt)"
+done
+
+# Key scripts (and simulator words, one a line).
+key=0
+key_seed() { printf '%s' "$1" >"$out/key-script/seed-$((key += 1))"; }
+key_seed "$browse"
+key_seed "Esc,Enter,Tab,Space,F1,F10,Home,End,Ins,Del,a,0x41,0x00:0x3B,shift:2,after:5,snap"
+key_seed $'--screen\n40x10x8\n--palmtop\n--env\nVOKRI=-o\n--keys\nPgDn Esc\n--\n-ks'
+key_seed $'--screen\n80x25\n--bytes-per-line\n162\n--vram-start\n320\n--\n-e\nfile'
