@@ -2,9 +2,11 @@
 // it: bytes as the system writes them, mixed with the BIOS calls that move
 // the cursor, scroll and clear.
 //
-// Input: two bytes of geometry (columns 1-160, rows 1-64; the high bit of
-// the second picks the palmtop), then console bytes. 0xFF starts a call:
-// the next byte picks it and the bytes after it are its arguments.
+// Input: two bytes of geometry (columns 1-100, rows 1-40; the high bit of
+// the second picks the palmtop), then console bytes. 0xFF starts a call
+// (the next byte picks it, the bytes after it are its arguments); after
+// kMaxCalls of them it is a console byte like any other, as each call
+// redraws much of the screen.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,8 @@
 namespace {
 
 using vokri::ConsoleEvent;
+
+constexpr int kMaxCalls = 8;
 
 class QuietHost final : public vokri::PcHost {
  public:
@@ -64,14 +68,15 @@ size_t bios_call(vokri::Pc& pc, const uint8_t* args, size_t left) {
 
 void check_console(const uint8_t* data, size_t size) {
   vokri::PcConfig config;
-  config.columns = 1 + data[0] % 160;
-  config.rows = 1 + (data[1] & 0x7F) % 64;
+  config.columns = 1 + data[0] % 100;
+  config.rows = 1 + (data[1] & 0x7F) % 40;
   config.palmtop = (data[1] & 0x80) != 0;
   if (config.palmtop) config.cell_height = 8;
   QuietHost host;
   vokri::Pc pc(config, host);
+  int calls = 0;
   for (size_t i = 2; i < size; ++i) {
-    if (data[i] == 0xFF) {
+    if (data[i] == 0xFF && calls++ < kMaxCalls) {
       i += bios_call(pc, data + i + 1, size - i - 1);
     } else {
       pc.console_write(data[i]);

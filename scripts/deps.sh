@@ -3,8 +3,10 @@
 # prints the exact apt-get line and stops.
 set -euo pipefail
 
+# clang-14 and libclang-rt-14-dev: the fuzzers (libFuzzer); perl: the
+# generators of the samples and of the differential print check.
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
-          googletest unifont tmux locales)
+          googletest unifont tmux locales clang-14 libclang-rt-14-dev perl)
 
 missing=()
 for p in "${packages[@]}"; do

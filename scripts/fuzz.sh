@@ -4,7 +4,8 @@
 # (default 60), FUZZ_JOBS of them at a time (default 1). Each keeps its
 # corpus in build-fuzz/corpus/NAME, starting from the seeds that
 # fuzz/make-seeds.sh makes; a crash, sanitizer report, hang or leak lands in
-# build-fuzz/findings/NAME and makes the script fail.
+# build-fuzz/findings/NAME and makes the script fail. FUZZ_BUILD names
+# another build directory.
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ seconds=${1:-60}
 shift || true
 bash scripts/deps.sh
 
-build=build-fuzz
+build=${FUZZ_BUILD:-build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOKRI_FUZZ=ON -DVOKRI_TESTS=OFF -DVOKRI_WERROR=ON >/dev/null
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
