@@ -2,7 +2,8 @@
 // VOKRI, key script and text all from the input.
 //
 // Input: four lines, then the text.
-//   host words: CxR[xH], palmtop, bpl:N, start:N, dump (snapshots)
+//   host words: CxR[xH], palmtop, bpl:N, start:N, dump (snapshots),
+//     path:PATH (the system's PATH, where it looks for the font)
 //   the command line; the word "@" names a file that holds the text
 //   VOKRI's value (an empty line leaves it unset)
 //   the key script (words the parser refuses are dropped)
@@ -42,6 +43,8 @@ void read_host_words(std::string_view line, WholeRunSetup& setup) {
     std::string_view w = word;
     if (w == "palmtop") {
       pc.palmtop = true;
+    } else if (w.starts_with("path:")) {
+      setup.env["PATH"] = std::string(w.substr(5));
     } else if (w == "dump") {
       setup.snapshots = true;
     } else if (w.starts_with("bpl:")) {
@@ -67,7 +70,10 @@ bool names_a_device(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   auto parts = vokri::fuzz::split_lines(input, 4);
-  if (parts.size() < 5 || names_a_device(parts[1]) || names_a_device(parts[2])) return 0;
+  if (parts.size() < 5 || names_a_device(parts[0]) || names_a_device(parts[1]) ||
+      names_a_device(parts[2])) {
+    return 0;
+  }
   WholeRunSetup setup;
   read_host_words(parts[0], setup);
   // Big screens only make each run slower.

@@ -34,6 +34,8 @@ run_seed "20x5" "-2 -jh" "" "after:1 snap Esc" an-braces.txt
 run_seed "80x25" "-h" "" "" sjis-text.txt
 run_seed "80x25" "-t0" "" "" sjis-text.txt
 run_seed "80x25" "-fnone.fnt" "" "Esc" ks-euc.txt
+run_seed "40x10 path:/nonexistent:.:bin;x" "-fhan16.bm -ks" "" "snap Esc" ks-euc.txt
+run_seed "40x10 path:" "-f -kw" "-f=han16.bm" "Esc" kw-codes.txt
 
 # Fonts: the start of the bare default font, and FONTX2 files around it.
 fontx2() {  # NAME WIDTH HEIGHT BLOCKS(hex words) GLYPH_BYTES
