@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
 #include "control/system.h"
-#include "machine/host/monitor.h"
-#include "machine/host/terminal_host.h"
-#include "machine/host/terminal_signals.h"
+#include "machine/host/monitor/monitor.h"
+#include "machine/host/terminal/signals.h"
+#include "machine/host/terminal/terminal_host.h"
 #include "machine/pc/pc.h"
 
 namespace {
@@ -41,8 +40,8 @@ int run(const std::vector<std::string>& words) {
   vokri::Pc pc(host.pc_config(), host);
   host.attach(pc);
   auto system = std::make_unique<vokri::System>(pc);
-  vokri::GlyphRecogniser recogniser(system->font);
-  host.set_recogniser(&recogniser);
+  vokri::Monitor monitor(system->font);
+  host.set_monitor(&monitor);
 
   int code = vokri::run_system(*system, words);
   bool printed = close_printer(host.printer());

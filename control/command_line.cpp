@@ -1,8 +1,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "control/load_text.h"
+#include "control/options.h"
 #include "control/system.h"
+#include "machine/services.h"
 
 namespace vokri {
 
@@ -27,8 +31,8 @@ std::FILE* open_input_file(const std::string& name) {
 void open_named_input(System& system, const std::string& name, TextInput& input) {
   std::FILE* file = open_input_file(name);
   if (file == nullptr) {
-    console_print(system, "Can't open file '" + name + "'\n");
-    end_program(system, 1);
+    console_print(system.services, "Can't open file '" + name + "'\n");
+    end_program(system.services, 1);
   }
   // The input it replaces is closed at once; nothing was read from it.
   input.file.reset(file);

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 
-#include "control/system.h"
+#include "control/options.h"
+#include "machine/services.h"
 
 namespace vokri {
 
@@ -14,8 +17,8 @@ constexpr size_t kEnvWordMax = 255;
 
 }  // namespace
 
-void read_env_options(System& system) {
-  std::optional<std::string> value = system.services.environment("VOKRI");
+void read_env_options(const Options& options) {
+  std::optional<std::string> value = options.services.environment("VOKRI");
   if (!value) return;
   const std::string& text = *value;
   size_t i = 0;
@@ -25,7 +28,7 @@ void read_env_options(System& system) {
     size_t start = i;
     while (i < text.size() && !is_env_separator(text[i])) ++i;
     std::string word = text.substr(start, std::min(i - start, kEnvWordMax));
-    parse_option(system, word, word);
+    parse_option(options, word, word);
   }
 }
 

@@ -1,18 +1,18 @@
+#include "control/load_text.h"
+
 #include <cstring>
 #include <new>
 
-#include "control/system.h"
-
 namespace vokri {
 
-void load_text(System& system, TextInput& input) {
-  ProgramRecords& program = system.program;
+void load_text(const Loader& loader, TextInput& input) {
+  ProgramRecords& program = loader.program;
   program.line_storage.reserve(kMaxLines);
   char buffer[kLineBufferBytes];
-  int limit = piece_limit(system.display.screen_geometry.columns);
+  int limit = piece_limit(loader.columns);
   int stored = 0;
   while (stored < kMaxLines) {
-    if (read_piece(system, input, buffer, limit) == 0) break;
+    if (read_piece(loader.services, input, buffer, limit) == 0) break;
     // A zero byte in the piece ends the copy there.
     size_t length = std::strlen(buffer);
     char* copy = new (std::nothrow) char[length + 1];

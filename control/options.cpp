@@ -1,8 +1,12 @@
+#include "control/options.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "machine/services.h"
+#include "text/settings.h"
 
 namespace vokri {
 
@@ -45,95 +49,89 @@ void set_font_file_name(Settings& settings, std::string_view name) {
   settings.font_file_name[length] = '\0';
 }
 
-void set_tab_width(System& system, std::string_view value) {
-  system.settings.tab_width = static_cast<int16_t>(parse_decimal_low16(value));
-  if (system.settings.tab_width != 0) return;
-  console_print(system, "Tab must not be 0. 'vokri -h' shows help message.\n");
-  end_program(system, 1);
-}
-
-// One row of character cells more than the probe's ring.
-void set_ring_size_go(System& system) {
-  ScreenGeometry& g = system.display.screen_geometry;
-  uint32_t rows = static_cast<uint16_t>(g.last_row + 3);
-  uint32_t product = rows * static_cast<uint16_t>(g.columns) * g.cell_height;
-  g.ring_size = static_cast<uint16_t>(product & 0xFFFFu);
+void set_tab_width(const Options& options, std::string_view value) {
+  options.settings.tab_width = static_cast<int16_t>(parse_decimal_low16(value));
+  if (options.settings.tab_width != 0) return;
+  console_print(options.services, "Tab must not be 0. 'vokri -h' shows help message.\n");
+  end_program(options.services, 1);
 }
 
 // 'j', 'k', 'a' and 'g' share one chain; each letter enters it at its own
 // step and falls through the later ones.
-void apply_chain(System& system, char letter, char second) {
+void apply_chain(const Options& options, char letter, char second) {
+  Settings& settings = options.settings;
   switch (letter) {
     case 'j':
       if (second == 'h' || second == 'H') {
-        system.settings.marker_style = 2;
+        settings.marker_style = 2;
         return;
       }
       [[fallthrough]];
     case 'k':
       if (second == 's' || second == 'S') {
-        system.settings.text_mode = MODE_KS;
+        settings.text_mode = MODE_KS;
         return;
       }
       if (second == 'w' || second == 'W') {
-        system.settings.text_mode = MODE_KW;
+        settings.text_mode = MODE_KW;
         return;
       }
       [[fallthrough]];
     case 'a':
       if (second == 'n' || second == 'N') {
-        system.settings.text_mode = MODE_AN;
+        settings.text_mode = MODE_AN;
         return;
       }
       [[fallthrough]];
     case 'g':
-      if (second == 'o' || second == 'O') set_ring_size_go(system);
+      if (second == 'o' || second == 'O') widen_ring(options.screen_geometry);
       return;
     default:
       return;
   }
 }
 
-[[noreturn]] void refuse_option(System& system, char letter, std::string_view as_typed) {
+[[noreturn]] void refuse_option(Services& services, char letter, std::string_view as_typed) {
   if (letter != 'h' && letter != '?') {
-    console_print(system, std::string(as_typed) + " is unknown option.\n");
+    console_print(services, std::string(as_typed) + " is unknown option.\n");
   }
-  show_usage(system);
+  show_usage(services);
 }
 
 }  // namespace
 
-void parse_option(System& system, std::string_view word, std::string_view as_typed) {
+void parse_option(const Options& options, std::string_view word, std::string_view as_typed) {
+  Settings& settings = options.settings;
   std::string_view rest = skip_option_marks(word.substr(0, word.find('\0')));
   char letter = rest.empty() ? '\0' : rest.front();
   char second = rest.size() > 1 ? rest[1] : '\0';
   switch (fold_letter(letter)) {
     case '2':
-      system.settings.printer_kind = PRINTER_PR201;
+      settings.printer_kind = PRINTER_PR201;
       return;
     case 'e':
-      system.settings.printer_kind = PRINTER_ESCP;
+      settings.printer_kind = PRINTER_ESCP;
       return;
     case 'f':
-      set_font_file_name(system.settings, option_value(rest));
+      set_font_file_name(settings, option_value(rest));
       return;
     case 'o':
-      system.settings.marker_style = 1;
+      settings.marker_style = 1;
       return;
     case 'v':
-      system.settings.vtext_mode = 1;
+      settings.vtext_mode = 1;
       return;
     case 't':
-      set_tab_width(system, option_value(rest));
+      set_tab_width(options, option_value(rest));
       return;
     case 'j':
     case 'k':
     case 'a':
     case 'g':
-      apply_chain(system, fold_letter(letter), second);
+      apply_chain(options, fold_letter(letter), second);
       return;
     default:
-      refuse_option(system, letter, as_typed);
+      refuse_option(options.services, letter, as_typed);
   }
 }
 

@@ -1,6 +1,15 @@
 #include <memory>
 
+#include "control/load_text.h"
+#include "control/options.h"
 #include "control/system.h"
+#include "display/display.h"
+#include "font/font.h"
+#include "machine/services.h"
+#include "pager/pager.h"
+#include "printer/print_document.h"
+#include "printer/printer.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -9,7 +18,7 @@ namespace {
 void open_standard_input(System& system, TextInput& input) {
   input.file.reset();
   system.program.display_name = "STDIN";
-  console_print(system, "Input from Standard Input\n");
+  console_print(system.services, "Input from Standard Input\n");
 }
 
 // Start-up; the order matters: options after the probe ("go" uses it), the
@@ -31,12 +40,12 @@ void open_standard_input(System& system, TextInput& input) {
   set_mode_label(system);
   load_font(system);
   int16_t kind = system.settings.printer_kind;
-  if (kind != PRINTER_NONE) printer_puts(system, printer_sequences[kind].init);
+  if (kind != PRINTER_NONE) printer_puts(system.services, printer_sequences[kind].init);
   reset_display(system);
   if (kind == PRINTER_NONE) run_pager(system);
   print_document(system, system.program.line_table, system.program.last_line);
   reset_display(system);
-  end_program(system, 0);
+  end_program(system.services, 0);
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
-#include "control/system.h"
+#include "control/load_text.h"
+#include "machine/services.h"
 
 namespace vokri {
 
 namespace {
 
-int read_raw_byte(System& system, TextInput& input) {
-  if (!input.file) return system.services.standard_input();
+int read_raw_byte(Services& services, TextInput& input) {
+  if (!input.file) return services.standard_input();
   int c = std::fgetc(input.file.get());
   return c == EOF ? -1 : c;
 }
 
 }  // namespace
 
-int read_text_byte(System& system, TextInput& input) {
+int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
-    int c = read_raw_byte(system, input);
+    int c = read_raw_byte(services, input);
     if (c == 0x0D) continue;
     if (c < 0 || c == 0x1A) break;
     return c;
@@ -24,10 +25,10 @@ int read_text_byte(System& system, TextInput& input) {
   return -1;
 }
 
-int read_piece(System& system, TextInput& input, char* buffer, int limit) {
+int read_piece(Services& services, TextInput& input, char* buffer, int limit) {
   int length = 0;
   while (length < limit) {
-    int c = read_text_byte(system, input);
+    int c = read_text_byte(services, input);
     if (c < 0) break;
     buffer[length++] = static_cast<char>(c);
     if (c == '\n') break;

@@ -1,4 +1,5 @@
-#include "control/system.h"
+#include "control/options.h"
+#include "machine/services.h"
 
 namespace vokri {
 
@@ -28,9 +29,9 @@ constexpr const char* kUsageLines[] = {
 
 }  // namespace
 
-void show_usage(System& system) {
-  for (const char* line : kUsageLines) console_print(system, line);
-  end_program(system, 1);
+void show_usage(Services& services) {
+  for (const char* line : kUsageLines) console_print(services, line);
+  end_program(services, 1);
 }
 
 }  // namespace vokri

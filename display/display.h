@@ -1,11 +1,14 @@
-// Display: screen probe, console frame and glyph painter.
+// Display: the screen probe, the console frame and the glyph painter.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "font/font.h"
 
 namespace vokri {
 
-struct System;
+class Services;
 
 struct ScreenGeometry {
   int16_t columns = 0;
@@ -17,25 +20,60 @@ struct ScreenGeometry {
   int16_t palmtop = 0;
 };
 
+// Six Shift_JIS bytes (six display columns) and a terminating zero.
+using FkeyLabel = char[7];
+
 struct DisplayRecords {
   ScreenGeometry screen_geometry;
-  // Ten labels of six Shift_JIS bytes and a terminating zero, F1 to F10.
-  char fkey_labels[10][7] = {
-      " \x82\x60\x82\x6d ", "[:    ", "      ", "      ", "      ",
-      "      ",             "      ", "      ", "      ", "\x8f\x49\x97\xb9  "};
+  // F1 to F10; entry 0 is the mode label, entry 1 the marker label.
+  FkeyLabel fkey_labels[10] = {" \x82\x60\x82\x6d ",
+                               "[:    ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "      ",
+                               "\x8f\x49\x97\xb9  "};
 };
 
-void probe_screen(System& system);
-int16_t is_palmtop(System& system);
-void read_vram_start(System& system);
+// What the display's operations work on; the painter also reads the glyphs
+// and, when printing, prints each glyph it paints. The two settings are
+// fixed once the options are read.
+struct Display {
+  Services& services;
+  DisplayRecords& records;
+  const FontRecords& font;
+  int16_t vtext_mode;
+  int16_t printer_kind;
+};
 
-void reset_display(System& system);
-void draw_frame(System& system);
-void set_cursor(System& system, int16_t column, int16_t row);
-void show_line_number(System& system, int16_t n);
-void scroll_up_line(System& system, int16_t n);
-void scroll_down_line(System& system, int16_t n);
+// Fills screen_geometry from the BIOS data area and the CRT controller.
+void probe_screen(const Display& display);
+// 1 on the palmtop (INT 15h answers "HP"), else 0.
+int16_t is_palmtop(Services& services);
+// vram_start from the CRT controller's display start.
+void read_vram_start(const Display& display);
+// The ring for option "go": one row of character cells more than the probe's.
+void widen_ring(ScreenGeometry& geometry);
 
-void paint_glyph(System& system, int16_t column, int16_t row, int16_t slot);
+// Graphics controller and repeat rate as the system needs them; clears.
+void reset_display(const Display& display);
+// Clears and draws the status line and the function-key labels.
+void draw_frame(const Display& display, int16_t last_line, std::string_view display_name);
+// Replaces label `index` (0 to 9) with six bytes of `label`.
+void set_fkey_label(DisplayRecords& display, int index, const char* label);
+// The console cursor to `column`, `row` (INT 10h 02h).
+void set_cursor(Services& services, int16_t column, int16_t row);
+// The top line's number in the status line.
+void show_line_number(Services& services, int16_t n);
+// The text area one line up or down, then the top line's number `n`.
+void scroll_up_line(const Display& display, int16_t n);
+void scroll_down_line(const Display& display, int16_t n);
+
+// Two spaces to the console and the glyph of `slot` over them in video
+// memory; nothing when it would not fit at `column`.
+void paint_glyph(const Display& display, int16_t column, int16_t row, int16_t slot);
 
 }  // namespace vokri

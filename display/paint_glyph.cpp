@@ -1,15 +1,20 @@
 #include <algorithm>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "font/font.h"
+#include "machine/hardware.h"
+#include "machine/services.h"
+#include "printer/printer.h"
 
 namespace vokri {
 
 namespace {
 
-constexpr uint16_t kGraphicsController = 0x3CE;
-constexpr uint16_t kVgaSegment = 0xA000;
-constexpr uint16_t kEvenBank = 0xB800;
-constexpr uint16_t kOddBank = 0xBA00;
+using hw::GC_BIT_MASK;
+using hw::GC_ENABLE_SET_RESET;
+using hw::GC_MODE;
+using hw::graphics_word;
+using hw::kGraphicsIndex;
 
 uint16_t mul16(uint16_t a, uint16_t b) {
   return static_cast<uint16_t>(static_cast<uint32_t>(a) * b);
@@ -24,25 +29,26 @@ uint16_t wrap_in_ring(const ScreenGeometry& g, uint16_t offset) {
   return sum >= g.ring_size ? static_cast<uint16_t>(offset - g.ring_size) : offset;
 }
 
-void paint_vga(System& system, int16_t column, int16_t row, const Glyph& glyph) {
-  const ScreenGeometry& g = system.display.screen_geometry;
-  Services& services = system.services;
+void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph& glyph) {
+  const ScreenGeometry& g = display.records.screen_geometry;
+  Services& services = display.services;
   uint16_t offset = add16(mul16(mul16(static_cast<uint16_t>(row), g.bytes_per_line), g.cell_height),
                           static_cast<uint16_t>(column));
-  if (system.settings.vtext_mode == 1) offset = wrap_in_ring(g, offset);
-  services.port_out16(kGraphicsController, 0x0F01);
+  if (display.vtext_mode == 1) offset = wrap_in_ring(g, offset);
+  services.port_out16(kGraphicsIndex, graphics_word(GC_ENABLE_SET_RESET, 0x0F));
   // A font taller than the store's rows can't be; never read past them.
-  int rows = std::clamp<int>(system.font.glyph_rows, 0, static_cast<int>(glyph.size()));
+  int rows = std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size()));
   for (int r = 0; r < rows; ++r) {
     uint16_t word = glyph[static_cast<size_t>(r)];
     auto left = static_cast<uint8_t>(word & 0xFF);
     uint16_t address = add16(g.vram_start, offset);
     // Set/Reset supplies the colour; the byte written only triggers the write.
-    services.port_out16(kGraphicsController, static_cast<uint16_t>(left << 8 | 0x08));
-    services.memory_write8(kVgaSegment, address, left);
-    services.port_out16(kGraphicsController, static_cast<uint16_t>((word & 0xFF00) + 0x08));
-    services.memory_write8(kVgaSegment, add16(address, 1), left);
-    services.port_out16(kGraphicsController, 0xFF08);
+    services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, left));
+    services.memory_write8(hw::kVgaSegment, address, left);
+    services.port_out16(kGraphicsIndex,
+                        graphics_word(GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
+    services.memory_write8(hw::kVgaSegment, add16(address, 1), left);
+    services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, 0xFF));
     offset = add16(offset, g.bytes_per_line);
   }
 }
@@ -54,33 +60,35 @@ void store_word(Services& services, uint16_t segment, uint16_t address, uint16_t
 
 // Even scan lines in one bank, odd ones in the other; all sixteen are
 // written so rows a short font leaves blank come out dark.
-void paint_palmtop(System& system, int16_t column, int16_t row, const Glyph& glyph) {
-  const ScreenGeometry& g = system.display.screen_geometry;
+void paint_palmtop(const Display& display, int16_t column, int16_t row, const Glyph& glyph) {
+  const ScreenGeometry& g = display.records.screen_geometry;
   uint16_t pair_offset =
       static_cast<uint16_t>(mul16(static_cast<uint16_t>(row), g.bytes_per_line) / 2);
   uint16_t offset = add16(mul16(pair_offset, g.cell_height), static_cast<uint16_t>(column));
   for (size_t r = 0; r < glyph.size(); r += 2) {
     uint16_t address = add16(g.vram_start, offset);
-    store_word(system.services, kEvenBank, address, glyph[r]);
-    store_word(system.services, kOddBank, address, glyph[r + 1]);
+    store_word(display.services, hw::kPalmtopEvenBank, address, glyph[r]);
+    store_word(display.services, hw::kPalmtopOddBank, address, glyph[r + 1]);
     offset = add16(offset, g.bytes_per_line);
   }
 }
 
 }  // namespace
 
-void paint_glyph(System& system, int16_t column, int16_t row, int16_t slot) {
-  const ScreenGeometry& g = system.display.screen_geometry;
+void paint_glyph(const Display& display, int16_t column, int16_t row, int16_t slot) {
+  const ScreenGeometry& g = display.records.screen_geometry;
   if (column > g.columns - 2) return;
-  console_print(system, "  ");
-  system.services.port_out16(kGraphicsController, 0x0005);
-  const Glyph& glyph = glyph_at(system.font, slot);
+  console_print(display.services, "  ");
+  display.services.port_out16(kGraphicsIndex, graphics_word(GC_MODE, 0x00));
+  const Glyph& glyph = glyph_at(display.font, slot);
   if (g.palmtop == 0) {
-    paint_vga(system, column, row, glyph);
+    paint_vga(display, column, row, glyph);
   } else {
-    paint_palmtop(system, column, row, glyph);
+    paint_palmtop(display, column, row, glyph);
   }
-  if (system.settings.printer_kind != PRINTER_NONE) print_glyph(system, slot);
+  if (display.printer_kind != PRINTER_NONE) {
+    print_glyph({display.services, display.printer_kind, display.font}, slot);
+  }
 }
 
 }  // namespace vokri

@@ -1,4 +1,5 @@
-#include "control/system.h"
+#include "display/display.h"
+#include "machine/services.h"
 
 namespace vokri {
 
@@ -15,19 +16,19 @@ ScrollWindow text_area(const ScreenGeometry& g) {
 
 }  // namespace
 
-void scroll_up_line(System& system, int16_t n) {
-  ScrollWindow w = text_area(system.display.screen_geometry);
-  system.services.bios_scroll_up(1, 0x00, w.top, w.left, w.bottom, w.right);
+void scroll_up_line(const Display& display, int16_t n) {
+  ScrollWindow w = text_area(display.records.screen_geometry);
+  display.services.bios_scroll_up(1, 0x00, w.top, w.left, w.bottom, w.right);
   // The console may scroll by moving the display start.
-  read_vram_start(system);
-  show_line_number(system, n);
+  read_vram_start(display);
+  show_line_number(display.services, n);
 }
 
-void scroll_down_line(System& system, int16_t n) {
-  ScrollWindow w = text_area(system.display.screen_geometry);
-  system.services.bios_scroll_down(1, 0x00, w.top, w.left, w.bottom, w.right);
-  read_vram_start(system);
-  show_line_number(system, n);
+void scroll_down_line(const Display& display, int16_t n) {
+  ScrollWindow w = text_area(display.records.screen_geometry);
+  display.services.bios_scroll_down(1, 0x00, w.top, w.left, w.bottom, w.right);
+  read_vram_start(display);
+  show_line_number(display.services, n);
 }
 
 }  // namespace vokri

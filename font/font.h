@@ -1,12 +1,13 @@
-// Hangul font: the loader, the glyph store and the glyph lookup.
+// Hangul font: the glyph store, the code block table and the glyph lookup.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vokri {
 
-struct System;
+class Services;
 
 constexpr int kGlyphSlots = 8224;
 
@@ -22,6 +23,7 @@ using CodeBlockTable = std::array<CodeBlock, 256>;
 using Glyph = std::array<uint16_t, 16>;
 using GlyphStore = std::array<Glyph, kGlyphSlots>;
 
+// The 99 ranges of KS C 5601 in Shift_JIS form, in glyph order.
 const CodeBlockTable& builtin_code_block_table();
 
 struct FontRecords {
@@ -31,8 +33,17 @@ struct FontRecords {
   bool loaded = false;  // load_font has filled the store
 };
 
-void load_font(System& system);
-// 16-bit walk of the table; a code in no block gives 0.
+// What the loader works on: the records it fills and the file it reads.
+struct Font {
+  Services& services;
+  FontRecords& records;
+  std::string_view font_file_name;
+};
+
+// Finds and reads the font file into the records; a font it can't use ends
+// the program with exit code 1.
+void load_font(const Font& font);
+// The slot of a code: a 16-bit walk of the table; a code in no block gives 0.
 uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.

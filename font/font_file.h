@@ -9,10 +9,10 @@
 namespace vokri {
 
 enum class FontFileResult {
-  bare,        // no FONTX2 signature: glyphs from offset 0, table unchanged
-  fontx2,      // header read, table replaced
-  bad_width,   // FONTX2 width byte not 16; nothing read after it
-  bad_height,  // FONTX2 height over 16; glyph_rows already holds it
+  BARE,        // no FONTX2 signature: glyphs from offset 0, table unchanged
+  FONTX2,      // header read, table replaced
+  BAD_WIDTH,   // FONTX2 width byte not 16; nothing read after it
+  BAD_HEIGHT,  // FONTX2 height over 16; glyph_rows already holds it
 };
 
 // Reads the file from its start, a byte at a time; every byte read

@@ -1,13 +1,12 @@
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "control/system.h"
 #include "font/find_font.h"
 #include "font/font.h"
 #include "font/font_file.h"
+#include "machine/services.h"
 
 namespace vokri {
 
@@ -28,9 +27,9 @@ struct FileCloser {
 };
 using FontFile = std::unique_ptr<std::FILE, FileCloser>;
 
-[[noreturn]] void fail(System& system, std::string_view message) {
-  console_print(system, message);
-  end_program(system, 1);
+[[noreturn]] void fail(Services& services, std::string_view message) {
+  console_print(services, message);
+  end_program(services, 1);
 }
 
 FontFile open_regular(const std::string& path) {
@@ -38,28 +37,27 @@ FontFile open_regular(const std::string& path) {
   return FontFile(std::fopen(path.c_str(), "rb"));
 }
 
-FontFile open_font(System& system, const std::string& name) {
+FontFile open_font(Services& services, const std::string& name) {
   if (FontFile file = open_regular(name)) return file;
-  if (auto found = find_font(system.services, name)) return open_regular(*found);
+  if (auto found = find_font(services, name)) return open_regular(*found);
   return nullptr;
 }
 
 }  // namespace
 
-void load_font(System& system) {
-  const char* setting = system.settings.font_file_name;
-  std::string name(setting, strnlen(setting, sizeof system.settings.font_file_name));
-  FontFile file = open_font(system, name);
+void load_font(const Font& font) {
+  std::string name(font.font_file_name);
+  FontFile file = open_font(font.services, name);
   if (!file) {
-    console_print(system, name);
-    fail(system, kNotFound);
+    console_print(font.services, name);
+    fail(font.services, kNotFound);
   }
-  console_print(system, kLoading);
-  FontFileResult result = read_font_file(file.get(), system.font);
+  console_print(font.services, kLoading);
+  FontFileResult result = read_font_file(file.get(), font.records);
   file.reset();
-  if (result == FontFileResult::bad_width) fail(system, kBadWidth);
-  if (result == FontFileResult::bad_height) fail(system, kBadHeight);
-  system.font.loaded = true;
+  if (result == FontFileResult::BAD_WIDTH) fail(font.services, kBadWidth);
+  if (result == FontFileResult::BAD_HEIGHT) fail(font.services, kBadHeight);
+  font.records.loaded = true;
 }
 
 }  // namespace vokri

@@ -50,16 +50,16 @@ FontFileResult read_font_file(std::FILE* file, FontRecords& font) {
   if (!read_signature(file)) {
     std::rewind(file);
     read_glyphs(file, font);
-    return FontFileResult::bare;
+    return FontFileResult::BARE;
   }
   for (int i = 0; i < kNameBytes; ++i) next_byte(file);
-  if (next_byte(file) != 16) return FontFileResult::bad_width;
+  if (next_byte(file) != 16) return FontFileResult::BAD_WIDTH;
   font.glyph_rows = static_cast<int16_t>(next_byte(file));
-  if (font.glyph_rows > 16) return FontFileResult::bad_height;
+  if (font.glyph_rows > 16) return FontFileResult::BAD_HEIGHT;
   next_byte(file);  // code flag: the block table is read whatever it says
   read_block_table(file, font.code_block_table);
   read_glyphs(file, font);
-  return FontFileResult::fontx2;
+  return FontFileResult::FONTX2;
 }
 
 }  // namespace vokri

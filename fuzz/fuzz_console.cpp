@@ -12,7 +12,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "machine/host/monitor.h"
+#include "machine/host/common/charset.h"
+#include "machine/host/monitor/screen.h"
 #include "machine/pc/console_decoder.h"
 #include "machine/pc/pc.h"
 
@@ -86,7 +87,8 @@ void check_console(const uint8_t* data, size_t size) {
       vokri::fuzz::fail("cursor off the screen");
     }
   }
-  if (vokri::decode_text_rows(pc).size() != static_cast<size_t>(pc.rows())) {
+  vokri::SjisDecoder sjis;
+  if (vokri::rows_text(vokri::console_screen(pc, sjis)).size() != static_cast<size_t>(pc.rows())) {
     vokri::fuzz::fail("decoded rows");
   }
 }

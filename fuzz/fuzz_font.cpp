@@ -7,10 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "font/report/font_report.h"
 #include "fuzz/fuzz_support.h"
-
-// apps/vokri_font.cpp, built into this harness with its main renamed.
-int vokri_font_main(int argc, char** argv);
 
 namespace {
 
@@ -21,15 +19,10 @@ constexpr std::string_view kText =
     "\xb0\xa1\xb0\xa2\xc8\xfe\xa1\xa1\xfe\xfe\xa4\xa1 ascii\n"
     "\x89\x41\x8b\x61\xd3\xb7\xd8\x31\xe0\x31\xf9\xfe\n";
 
-int font_report(const std::string& path, const char* lookup, const char* value) {
-  std::string name = "vokri-font";
-  std::vector<char*> argv{name.data(), const_cast<char*>(path.c_str())};
-  if (lookup) {
-    argv.push_back(const_cast<char*>(lookup));
-    argv.push_back(const_cast<char*>(value));
-  }
-  argv.push_back(nullptr);
-  return vokri_font_main(static_cast<int>(argv.size() - 1), argv.data());
+using Lookup = vokri::FontReportRequest::Lookup;
+
+int report(const std::string& path, Lookup lookup, uint32_t value) {
+  return vokri::font_report({path, lookup, value});
 }
 
 void system_run(const std::string& font, std::vector<std::string> words, const char* keys) {
@@ -54,12 +47,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = vokri::fuzz::write_temp_file(
       "font.fnt", std::string_view(reinterpret_cast<const char*>(data), size));
-  int code = font_report(path, nullptr, nullptr);
+  int code = report(path, Lookup::NONE, 0);
   if (code != 0 && code != 1) vokri::fuzz::fail("vokri-font gave " + std::to_string(code));
   if (code == 0) {
-    font_report(path, "--code", "0x8861");
-    font_report(path, "--ks", "0xC8FE");
-    font_report(path, "--slot", "8223");
+    report(path, Lookup::CODE, 0x8861);
+    report(path, Lookup::KS, 0xC8FE);
+    report(path, Lookup::SLOT, 8223);
   }
   system_run(path, {"-kw"}, "snap t snap F2 snap Esc");
   system_run(path, {"-ks"}, "snap Esc");

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "machine/host/key_script.h"
-#include "machine/host/sim_options.h"
+#include "machine/host/sim/key_script.h"
+#include "machine/host/sim/options.h"
 
 namespace {
 

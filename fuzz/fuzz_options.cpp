@@ -11,12 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/control.h"
 #include "control/system.h"
-#include "display/display.h"
 #include "fuzz/fuzz_support.h"
-#include "machine/host/sim_files.h"
-#include "machine/host/sim_host.h"
+#include "machine/host/sim/files.h"
+#include "machine/host/sim/sim_host.h"
 
 namespace {
 

@@ -6,16 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <stdexcept>
 
-#include "control/control.h"
-#include "control/system.h"
-#include "machine/host/monitor.h"
-#include "machine/host/sim_files.h"
-#include "machine/host/sim_host.h"
-#include "machine/host/sim_options.h"
-#include "machine/host/snapshot.h"
+#include "machine/host/sim/session.h"
 
 namespace vokri::fuzz {
 
@@ -26,20 +18,13 @@ std::optional<int> run_whole(const WholeRunSetup& setup) {
   options.keys = setup.keys;
   options.words = setup.words;
   if (setup.snapshots) options.dump_file = "/dev/null";
-  SimFiles files(options);
-  SimHost host(options, setup.stdin_bytes, files);
-  std::unique_ptr<Pc> pc;
+  std::optional<SimSession> session;
   try {
-    pc = std::make_unique<Pc>(options.pc, host);
-  } catch (const std::invalid_argument&) {
+    session.emplace(options, setup.stdin_bytes);
+  } catch (const SimOptionError&) {
     return std::nullopt;
   }
-  auto system = std::make_unique<System>(*pc);
-  GlyphRecogniser recogniser(system->font);
-  host.attach(*pc, recogniser);
-  int code = run_system(*system, options.words);
-  host.finish(code);
-  files.close();
+  int code = session->run();
   if (code != 0 && code != 1 && code != kExitKeysRanOut) {
     fail("exit code " + std::to_string(code));
   }

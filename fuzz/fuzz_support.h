@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/key_script.h"
+#include "machine/host/sim/key_script.h"
 #include "machine/pc/pc.h"
 
 namespace vokri::fuzz {
@@ -23,10 +23,10 @@ struct WholeRunSetup {
   bool snapshots = false;  // costly: most runs go without them
 };
 
-// Runs the system as vokri-sim does, with snapshots (to /dev/null) at
-// every `snap` and at the end when asked for; returns the exit code, or nullopt when the PC
-// can't have `setup.pc`. Aborts on a code the system never gives
-// (anything but 0, 1 and the simulator's 124).
+// Runs the system in vokri-sim's own session, with snapshots (to /dev/null)
+// at every `snap` and at the end when asked for; returns the exit code, or
+// nullopt when the PC can't have `setup.pc`. Aborts on a code the system
+// never gives (anything but 0, 1 and the simulator's 124).
 std::optional<int> run_whole(const WholeRunSetup& setup);
 
 // Key-script words one by one; the words the parser refuses are dropped.

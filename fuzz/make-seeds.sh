@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Writes the fuzzers' seed corpora into OUT/NAME (one folder per harness),
-# made from samples/ and from the default font that the build made.
-#   fuzz/make-seeds.sh OUT HAN16_BM
+# made from samples/, the default font that the build made and the print
+# streams of the build's vokri-sim.
+#   fuzz/make-seeds.sh OUT BIN_DIR
 set -euo pipefail
 out=$1
-han16=$2
+bin=$2
+han16=$bin/han16.bm
 samples="$(dirname "$0")/../samples"
-mkdir -p "$out"/{run,font,options,console,key-script}
+mkdir -p "$out"/{run,font,options,console,key-script,preview}
 
 n=0
 # One whole-run seed: host words, command line, VOKRI, keys, then the text.
@@ -85,3 +87,24 @@ key_seed "$browse"
 key_seed "Esc,Enter,Tab,Space,F1,F10,Home,End,Ins,Del,a,0x41,0x00:0x3B,shift:2,after:5,snap"
 key_seed $'--screen\n40x10x8\n--palmtop\n--env\nVOKRI=-o\n--keys\nPgDn Esc\n--\n-ks'
 key_seed $'--screen\n80x25\n--bytes-per-line\n162\n--vram-start\n320\n--\n-e\nfile'
+
+# Printer streams: the system's own print runs, both printers, every mode;
+# the first byte is the harness's set-up (kind told, ESC/P, PC-PR201; the
+# default form, a small one; written or not).
+pre=0
+pre_seed() {  # SETUP_BYTE, the stream on standard input
+  { printf "\\x$1"; cat; } >"$out/preview/seed-$((pre += 1))"
+}
+for printer in -e -2; do
+  for text in an-markers.txt ks-euc.txt kw-codes.txt sjis-text.txt; do
+    stream=$(mktemp)
+    ASAN_OPTIONS=detect_leaks=0 "$bin/vokri-sim" --stdin "$samples/$text" --printer "$stream" \
+      -- "$printer" >/dev/null 2>&1 || true
+    for setup in 00 11 06; do pre_seed $setup <"$stream"; done
+    head -c 600 "$stream" | pre_seed 02
+    rm -f "$stream"
+  done
+done
+printf '\x1b@\x1b*\x27\x03\x00\xff\x00\xff\x1c&\x88\xa0\x1c.\x0c' | pre_seed 00
+printf '\x1bc\x1bK\x03\x00\xff\x00\xff\x1bJ0\x1bQabc\x0c' | pre_seed 00
+printf 'plain text\r\n\x0c\x1b' | pre_seed 13

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vokri {
@@ -74,5 +75,21 @@ class Services {
 
   [[noreturn]] virtual void exit_program(int code) = 0;
 };
+
+// Writes a Shift_JIS text to standard output byte by byte, up to its end or
+// a zero byte.
+inline void console_print(Services& services, std::string_view text) {
+  for (char c : text) {
+    if (c == '\0') break;
+    services.console_write(static_cast<uint8_t>(c));
+  }
+}
+
+// Ends the program with `code`.
+[[noreturn]] inline void end_program(Services& services, int code) {
+  services.exit_program(code);
+  // Unreached with a Services that keeps its promise; the end stays an end.
+  throw ProgramEnd{code};
+}
 
 }  // namespace vokri

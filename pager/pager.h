@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
-#include "control/control.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -25,9 +26,20 @@ struct PagerRecords {
   int16_t last_command = CMD_NONE;
 };
 
-int16_t read_command(System& system);
-void redraw_page(System& system, int16_t first, const LineTable& line_table);
-// Never returns: the quit command ends the program.
-[[noreturn]] void run_pager(System& system);
+// What the pager works on: composition, its own records and the loaded text.
+struct Pager {
+  Text text;
+  PagerRecords& records;
+  Lines line_table;
+  int16_t last_line;
+  std::string_view display_name;
+};
+
+// The next command from the keyboard; the last one again while Shift is held.
+int16_t read_command(const Pager& pager);
+// The frame and the text rows from line `first` on.
+void redraw_page(const Pager& pager, int16_t first, Lines line_table);
+// Pages until the quit command, which ends the program.
+[[noreturn]] void run_pager(const Pager& pager);
 
 }  // namespace vokri

@@ -1,10 +1,10 @@
-#include "control/system.h"
+#include "machine/hardware.h"
+#include "machine/services.h"
+#include "pager/pager.h"
 
 namespace vokri {
 
 namespace {
-
-constexpr uint8_t kEitherShift = 0x03;  // bit 0 right, bit 1 left
 
 struct ScanCommand {
   uint8_t scan;
@@ -12,15 +12,15 @@ struct ScanCommand {
 };
 
 constexpr ScanCommand kScanCommands[] = {
-    {0x3B, CMD_NEXT_MODE},    // F1
-    {0x3C, CMD_NEXT_MARKER},  // F2
-    {0x44, CMD_QUIT},         // F10
-    {0x48, CMD_LINE_UP},      // Up
-    {0x49, CMD_PAGE_UP},      // Page Up
-    {0x4B, CMD_PAGE_UP},      // Left
-    {0x4D, CMD_PAGE_DOWN},    // Right
-    {0x50, CMD_LINE_DOWN},    // Down
-    {0x51, CMD_PAGE_DOWN},    // Page Down
+    {hw::SCAN_F1, CMD_NEXT_MODE},
+    {hw::SCAN_F2, CMD_NEXT_MARKER},
+    {hw::SCAN_F10, CMD_QUIT},
+    {hw::SCAN_UP, CMD_LINE_UP},
+    {hw::SCAN_PAGE_UP, CMD_PAGE_UP},
+    {hw::SCAN_LEFT, CMD_PAGE_UP},
+    {hw::SCAN_RIGHT, CMD_PAGE_DOWN},
+    {hw::SCAN_DOWN, CMD_LINE_DOWN},
+    {hw::SCAN_PAGE_DOWN, CMD_PAGE_DOWN},
 };
 
 int16_t scan_code_command(uint8_t scan) {
@@ -45,14 +45,14 @@ int16_t character_command(uint8_t character) {
 }  // namespace
 
 // While Shift is held the last command repeats without touching the keyboard.
-int16_t read_command(System& system) {
-  Services& services = system.services;
-  if ((services.bios_shift_flags() & kEitherShift) != 0) return system.pager.last_command;
+int16_t read_command(const Pager& pager) {
+  Services& services = pager.text.services;
+  if ((services.bios_shift_flags() & hw::kEitherShift) != 0) return pager.records.last_command;
   // The flush drops keys typed while the pager was busy: no backlog of repeats.
   uint8_t character = services.dos_flush_read_key();
   int16_t command =
       character == 0x00 ? scan_code_command(services.dos_read_key()) : character_command(character);
-  system.pager.last_command = command;
+  pager.records.last_command = command;
   return command;
 }
 

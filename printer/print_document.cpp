@@ -1,25 +1,31 @@
+#include "printer/print_document.h"
+
 #include <algorithm>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "machine/services.h"
+#include "printer/printer.h"
+#include "text/text.h"
 
 namespace vokri {
 
-void print_document(System& system, const LineTable& lines, int16_t last_line) {
-  const PrinterSequences& strings = printer_sequences[system.settings.printer_kind];
-  int16_t bottom_row = static_cast<int16_t>(system.display.screen_geometry.last_row - 1);
+void print_document(const Text& text, Lines line_table, int16_t last_line) {
+  Services& services = text.services;
+  const PrinterSequences& strings = printer_sequences[text.settings.printer_kind];
+  int16_t bottom_row = static_cast<int16_t>(text.display.screen_geometry.last_row - 1);
   // The Hangul state runs on from each line into the next; line_state is the pager's.
-  system.text.hangul_on = 0;
-  int16_t last = std::min<int16_t>(last_line, kMaxLines - 1);
+  set_hangul_on(text, 0);
+  int16_t last = std::min<int16_t>(last_line, static_cast<int16_t>(line_table.size() - 1));
   for (int16_t i = 0; i <= last; ++i) {
-    printer_puts(system, strings.kanji_out);
-    printer_puts(system, "        ");
-    scroll_up_line(system, i);
-    draw_line(system, bottom_row, lines[static_cast<size_t>(i)]);
-    printer_puts(system, "\r\n");
+    printer_puts(services, strings.kanji_out);
+    printer_puts(services, "        ");
+    scroll_up_line(display_of(text), i);
+    draw_line(text, bottom_row, line_table[static_cast<size_t>(i)]);
+    printer_puts(services, "\r\n");
     // The key stays unread: a stop is not a command.
-    if (system.services.dos_key_waiting()) break;
+    if (services.dos_key_waiting()) break;
   }
-  printer_putc(system, 0x0C);
+  printer_putc(services, 0x0C);
 }
 
 }  // namespace vokri

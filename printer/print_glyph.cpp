@@ -1,6 +1,7 @@
 #include <array>
 
-#include "control/system.h"
+#include "font/font.h"
+#include "printer/printer.h"
 
 namespace vokri {
 
@@ -50,37 +51,38 @@ uint32_t stretched_column(const RowWords& words) {
   return v;
 }
 
-void send_blank_columns(System& system, int columns) {
-  for (int i = 0; i < 3 * columns; ++i) printer_putc(system, 0x00);
+void send_blank_columns(Services& services, int columns) {
+  for (int i = 0; i < 3 * columns; ++i) printer_putc(services, 0x00);
 }
 
-void send_column(System& system, uint32_t v, bool top_is_high_bit, int times) {
+void send_column(Services& services, uint32_t v, bool top_is_high_bit, int times) {
   std::array<uint8_t, 3> bytes{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF),
                                static_cast<uint8_t>(v >> 16 & 0xFF)};
   if (top_is_high_bit) {
     for (uint8_t& b : bytes) b = reverse8(b);
   }
   for (int t = 0; t < times; ++t) {
-    for (uint8_t b : bytes) printer_putc(system, b);
+    for (uint8_t b : bytes) printer_putc(services, b);
   }
 }
 
 }  // namespace
 
 // The PC-PR201 stretches 16 columns to 24 by sending every odd one twice.
-void print_glyph(System& system, int16_t slot) {
-  bool escp = system.settings.printer_kind == PRINTER_ESCP;
-  printer_puts(system, printer_sequences[system.settings.printer_kind].bit_image);
-  if (escp) printer_putc(system, 0x00);  // high byte of the column count
-  RowWords words = row_words(glyph_at(system.font, slot));
+void print_glyph(const Printer& printer, int16_t slot) {
+  Services& services = printer.services;
+  bool escp = printer.printer_kind == PRINTER_ESCP;
+  printer_puts(services, printer_sequences[printer.printer_kind].bit_image);
+  if (escp) printer_putc(services, 0x00);  // high byte of the column count
+  RowWords words = row_words(glyph_at(printer.font, slot));
   int blank_columns = escp ? 2 : 3;
-  send_blank_columns(system, blank_columns);
+  send_blank_columns(services, blank_columns);
   for (int x = 0; x < 16; ++x) {
     int times = escp || x % 2 == 0 ? 1 : 2;
-    send_column(system, stretched_column(words), escp, times);
+    send_column(services, stretched_column(words), escp, times);
     for (uint16_t& w : words) w = static_cast<uint16_t>(w >> 1);
   }
-  send_blank_columns(system, blank_columns);
+  send_blank_columns(services, blank_columns);
 }
 
 }  // namespace vokri

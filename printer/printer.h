@@ -1,11 +1,15 @@
-// Printing: printer kinds and control strings, the print run, glyph images.
+// The printer as the rest of the system drives it: the printer kinds, their
+// control strings, bytes to the printer and the bit image of a glyph. The
+// print run is printer/print_document.h.
 #pragma once
 
 #include <cstdint>
 
-#include "control/control.h"
+#include "font/font.h"
 
 namespace vokri {
+
+class Services;
 
 enum : int16_t { PRINTER_NONE = 0, PRINTER_PR201 = 1, PRINTER_ESCP = 2 };
 
@@ -19,10 +23,20 @@ struct PrinterSequences {
 // Indexed by printer_kind; entry 0 (PRINTER_NONE) holds empty strings.
 extern const PrinterSequences printer_sequences[3];
 
-void printer_putc(System& system, uint8_t byte);
-void printer_puts(System& system, const char* s);
+// What print_glyph works on.
+struct Printer {
+  Services& services;
+  int16_t printer_kind;
+  const FontRecords& font;
+};
+
+// One byte to the printer (INT 21h 05h).
+void printer_putc(Services& services, uint8_t byte);
+// A zero-terminated control string to the printer.
+void printer_puts(Services& services, const char* s);
+// The JIS X 0208 code of a Shift_JIS code; 0 when it is none.
 uint16_t sjis_to_jis(uint16_t code);
-void print_document(System& system, const LineTable& lines, int16_t last_line);
-void print_glyph(System& system, int16_t slot);
+// The glyph of `slot` as a 24-dot bit image for the printer kind.
+void print_glyph(const Printer& printer, int16_t slot);
 
 }  // namespace vokri

@@ -1,19 +1,14 @@
+#include "machine/shift_jis.h"
 #include "printer/printer.h"
 
 namespace vokri {
 
-namespace {
-
-bool is_lead(unsigned s1) { return (s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xEF); }
-
-bool is_trail(unsigned s2) { return (s2 >= 0x40 && s2 <= 0x7E) || (s2 >= 0x80 && s2 <= 0xFC); }
-
-}  // namespace
-
 uint16_t sjis_to_jis(uint16_t code) {
   unsigned s1 = code >> 8;
   unsigned s2 = code & 0xFF;
-  if (!is_lead(s1) || !is_trail(s2)) return 0;
+  if (!sjis::is_jis_lead(static_cast<uint8_t>(s1)) || !sjis::is_trail(static_cast<uint8_t>(s2))) {
+    return 0;
+  }
   unsigned row = (s1 <= 0x9F ? s1 - 0x70 : s1 - 0xB0) * 2;
   if (s2 < 0x9F) --row;
   unsigned cell = s2 <= 0x7E ? s2 - 0x1F : (s2 <= 0x9E ? s2 - 0x20 : s2 - 0x7E);

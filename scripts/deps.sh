@@ -3,10 +3,15 @@
 # prints the exact apt-get line and stops.
 set -euo pipefail
 
+# dpkg-dev: dpkg-shlibdeps, which cpack uses for the package's Depends.
+packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
+          googletest unifont tmux locales dpkg-dev)
+# vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
+# the printers' characters, ghostscript for the tests that compare with it.
+packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
 # clang-14 and libclang-rt-14-dev: the fuzzers (libFuzzer); perl: the
 # generators of the samples and of the differential print check.
-packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
-          googletest unifont tmux locales clang-14 libclang-rt-14-dev perl)
+packages+=(clang-14 libclang-rt-14-dev perl)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,6 +23,7 @@ done
 if ((${#missing[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
+    echo "Installing ${missing[*]} ..."
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}" >/dev/null
   else

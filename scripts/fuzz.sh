@@ -16,20 +16,25 @@ bash scripts/deps.sh
 build=${FUZZ_BUILD:-build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOKRI_FUZZ=ON -DVOKRI_TESTS=OFF -DVOKRI_WERROR=ON >/dev/null
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" >/dev/null
 rm -rf "$build/seeds"
-bash fuzz/make-seeds.sh "$build/seeds" "$build/bin/han16.bm"
+bash fuzz/make-seeds.sh "$build/seeds" "$build/bin"
 
 names=("$@")
 if ((${#names[@]} == 0)); then
   for program in "$build"/bin/fuzz-*; do names+=("${program##*/fuzz-}"); done
 fi
 
-max_len() {
+# The font's: a FONTX2 header with all 255 blocks in its table (1038 bytes)
+# and a hundred glyphs; it is reached at once (-len_control=0), since a font
+# cut short only reads as 0xFF 0xFE. The preview's holds a page of the
+# system's own print run.
+fuzz_flags() {
   case $1 in
-    font) echo 20000 ;;
-    run) echo 8192 ;;
-    *) echo 4096 ;;
+    font) echo -max_len=4300 -len_control=0 ;;
+    run) echo -max_len=8192 ;;
+    preview) echo -max_len=16384 ;;
+    *) echo -max_len=4096 ;;
   esac
 }
 
@@ -41,7 +46,7 @@ fuzz_one() {
   local status=0
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/fuzz-$name" "$dir" -dict=fuzz/run.dict -max_total_time="$seconds" \
-    -max_len="$(max_len "$name")" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+    $(fuzz_flags "$name") -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$findings/" </dev/null >"$build/fuzz-$name.log" 2>&1 || status=$?
   local last
   last=$(grep -E '^#[0-9]+' "$build/fuzz-$name.log" | tail -1)

@@ -9,7 +9,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for variant in build build-asan; do
   sanitize=OFF
   [[ $variant == build-asan ]] && sanitize=ON
-  cmake -S . -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRI_WERROR=ON \
+  cmake -S . -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRI_WERROR=ON -DVOKRI_TESTS=ON \
         -DVOKRI_SANITIZE=$sanitize >/dev/null
   cmake --build "$variant" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,6 +1,11 @@
 #include <cstdlib>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "font/font.h"
+#include "machine/services.h"
+#include "machine/shift_jis.h"
+#include "printer/printer.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -13,15 +18,14 @@ struct Character {
 };
 
 struct Composer {
-  System& system;
+  const Text& text;
   int16_t row;
   const uint8_t* p;
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
 };
 
 bool is_double_byte(int16_t mode, uint8_t byte) {
-  if (mode == MODE_KS) return byte >= 0xA1 && byte <= 0xFE;
-  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
+  return mode == MODE_KS ? sjis::is_euc_byte(byte) : sjis::begins_double_byte(byte);
 }
 
 Character classify(int16_t mode, const uint8_t* p) {
@@ -47,7 +51,7 @@ bool skip_marker(Composer& c, const char* marker) {
 // Off-markers are hidden in either state; on-markers only while Hangul is
 // off, so a second on-marker shows as text.
 bool skip_any_marker(Composer& c) {
-  TextRecords& text = c.system.text;
+  TextRecords& text = c.text.records;
   if (text.hangul_on == 0 &&
       (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
     text.hangul_on = 1;
@@ -60,22 +64,23 @@ bool skip_any_marker(Composer& c) {
   return false;
 }
 
-bool is_glyph(const System& system, const Character& ch) {
-  int16_t mode = system.settings.text_mode;
+bool is_glyph(const Text& text, const Character& ch) {
+  int16_t mode = text.settings.text_mode;
   if (ch.length != 2 || mode == MODE_TEXT) return false;
-  return system.text.hangul_on != 0 || mode != MODE_AN;
+  return text.records.hangul_on != 0 || mode != MODE_AN;
 }
 
-void print_character(System& system, const Character& ch) {
-  const PrinterSequences& strings = printer_sequences[system.settings.printer_kind];
+void print_character(const Text& text, const Character& ch) {
+  Services& services = text.services;
+  const PrinterSequences& strings = printer_sequences[text.settings.printer_kind];
   if (ch.length == 2) {
     uint16_t jis = sjis_to_jis(ch.code);
-    printer_puts(system, strings.kanji_in);
-    printer_putc(system, static_cast<uint8_t>(jis >> 8));
-    printer_putc(system, static_cast<uint8_t>(jis & 0xFF));
+    printer_puts(services, strings.kanji_in);
+    printer_putc(services, static_cast<uint8_t>(jis >> 8));
+    printer_putc(services, static_cast<uint8_t>(jis & 0xFF));
   } else {
-    printer_puts(system, strings.kanji_out);
-    printer_putc(system, ch.bytes[0]);
+    printer_puts(services, strings.kanji_out);
+    printer_putc(services, ch.bytes[0]);
   }
 }
 
@@ -87,36 +92,37 @@ int tab_stop_width(int16_t tab_width) {
 }
 
 void write_tab(Composer& c) {
-  int width = tab_stop_width(c.system.settings.tab_width);
-  for (int n = width - c.column % width; n > 0; --n) c.system.services.console_write(' ');
+  int width = tab_stop_width(c.text.settings.tab_width);
+  for (int n = width - c.column % width; n > 0; --n) c.text.services.console_write(' ');
   c.column = (c.column / width + 1) * width;
 }
 
 void write_text(Composer& c, const Character& ch) {
-  int columns = c.system.display.screen_geometry.columns;
+  int columns = c.text.display.screen_geometry.columns;
   for (int i = 0; i < ch.length; ++i) {
     if (c.column >= columns) return;
     if (ch.bytes[i] == 0x09) {
       write_tab(c);
     } else {
-      c.system.services.console_write(ch.bytes[i]);
+      c.text.services.console_write(ch.bytes[i]);
       ++c.column;
     }
   }
 }
 
 void paint(Composer& c, const Character& ch) {
-  uint16_t slot = glyph_index(c.system.font.code_block_table, ch.code);
-  paint_glyph(c.system, static_cast<int16_t>(c.column), c.row, static_cast<int16_t>(slot));
+  uint16_t slot = glyph_index(c.text.font.code_block_table, ch.code);
+  paint_glyph(display_of(c.text), static_cast<int16_t>(c.column), c.row,
+              static_cast<int16_t>(slot));
   c.column += 2;
 }
 
 void compose_character(Composer& c) {
-  Character ch = classify(c.system.settings.text_mode, c.p);
-  if (is_glyph(c.system, ch)) {
+  Character ch = classify(c.text.settings.text_mode, c.p);
+  if (is_glyph(c.text, ch)) {
     paint(c, ch);
   } else {
-    if (c.system.settings.printer_kind != PRINTER_NONE) print_character(c.system, ch);
+    if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
     write_text(c, ch);
   }
   // A trail that is the terminating zero ends the line; never step past it.
@@ -125,12 +131,19 @@ void compose_character(Composer& c) {
 
 }  // namespace
 
-void draw_line(System& system, int16_t row, const char* line) {
-  set_cursor(system, 0, row);
-  Composer c{system, row, reinterpret_cast<const uint8_t*>(line)};
-  int columns = system.display.screen_geometry.columns;
+Display display_of(const Text& text) {
+  return {text.services, text.display, text.font, text.settings.vtext_mode,
+          text.settings.printer_kind};
+}
+
+void set_hangul_on(const Text& text, int16_t on) { text.records.hangul_on = on; }
+
+void draw_line(const Text& text, int16_t row, const char* line) {
+  set_cursor(text.services, 0, row);
+  Composer c{text, row, reinterpret_cast<const uint8_t*>(line)};
+  int columns = text.display.screen_geometry.columns;
   while (*c.p != 0 && *c.p != 0x0A && c.column < columns) {
-    if (system.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
+    if (text.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
     compose_character(c);
   }
 }

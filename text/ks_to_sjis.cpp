@@ -1,4 +1,4 @@
-#include "control/system.h"
+#include "text/text.h"
 
 namespace vokri {
 

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/system.h"
+#include "display/display.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -28,18 +29,25 @@ void copy_marker(char (&to)[20], const char* from) {
 
 }  // namespace
 
-void set_marker_style(System& system, int16_t style) {
+void set_marker_style(const Text& text, int16_t style) {
   // Options and the pager give 0 to 2 only.
   if (style < 0 || style > 2) return;
   const MarkerStyle& row = kMarkerStyles[style];
-  auto& set = system.text.marker_set;
+  auto& set = text.records.marker_set;
   copy_marker(set[0], row.on);
   copy_marker(set[1], row.off);
   copy_marker(set[2], row.alternate_on);
   copy_marker(set[3], row.alternate_off);
   char label[7] = "      ";
   std::memcpy(label, row.on, std::min<size_t>(std::strlen(row.on), 6));
-  std::memcpy(system.display.fkey_labels[1], label, sizeof label);
+  set_fkey_label(text.display, 1, label);
+}
+
+void next_marker_style(const Text& text) {
+  int16_t& style = text.settings.marker_style;
+  style = static_cast<int16_t>(style + 1);
+  if (style == 3) style = 0;
+  set_marker_style(text, style);
 }
 
 }  // namespace vokri

@@ -1,6 +1,5 @@
-#include <cstring>
-
-#include "control/system.h"
+#include "display/display.h"
+#include "text/text.h"
 
 namespace vokri {
 
@@ -24,17 +23,17 @@ const char* mode_label(int16_t mode) {
 
 }  // namespace
 
-void set_mode_label(System& system) {
+void set_mode_label(const Text& text) {
   // MODE_AUTO has no label; detection replaces it before anything is drawn.
-  const char* label = mode_label(system.settings.text_mode);
-  if (label != nullptr) std::memcpy(system.display.fkey_labels[0], label, 7);
+  const char* label = mode_label(text.settings.text_mode);
+  if (label != nullptr) set_fkey_label(text.display, 0, label);
 }
 
-void next_text_mode(System& system) {
-  int16_t& mode = system.settings.text_mode;
+void next_text_mode(const Text& text) {
+  int16_t& mode = text.settings.text_mode;
   mode = static_cast<int16_t>(mode + 1);
   if (mode == 4) mode = MODE_AN;
-  set_mode_label(system);
+  set_mode_label(text);
 }
 
 }  // namespace vokri

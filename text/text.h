@@ -2,12 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "control/control.h"
+#include "display/display.h"
+#include "font/font.h"
+#include "text/settings.h"
 
 namespace vokri {
 
-enum : int16_t { MODE_AUTO = -1, MODE_AN = 0, MODE_TEXT = 1, MODE_KW = 2, MODE_KS = 3 };
+class Services;
+
+// The most lines a text holds; the loader stops there.
+constexpr int kMaxLines = 1000;
+
+// Stored lines: zero-terminated, each with its line feed when it had one.
+// A loaded text ends at its last line or at the empty slot after it.
+using Lines = std::span<const char* const>;
 
 struct TextRecords {
   // on-marker, off-marker, alternate on-marker, alternate off-marker.
@@ -15,13 +25,37 @@ struct TextRecords {
   int16_t hangul_on = 0;
 };
 
-int16_t detect_text_mode(const LineTable& line_table);
-void set_mode_label(System& system);
-// The pager's mode switch: next mode in the cycle, then the label.
-void next_text_mode(System& system);
+// What composition works on: it reads the settings, the screen and the
+// font, and writes the labels through the display.
+struct Text {
+  Services& services;
+  Settings& settings;
+  TextRecords& records;
+  DisplayRecords& display;
+  const FontRecords& font;
+};
 
-void set_marker_style(System& system, int16_t style);
+// The display as composition paints on it.
+Display display_of(const Text& text);
+
+// The mode that the loaded lines look like: MODE_AN, MODE_KS or MODE_KW.
+int16_t detect_text_mode(Lines line_table);
+// The label of text_mode into entry 0 of the labels.
+void set_mode_label(const Text& text);
+// The pager's mode switch: next mode in the cycle, then the label.
+void next_text_mode(const Text& text);
+
+// marker_set and the marker label for a marker style.
+void set_marker_style(const Text& text, int16_t style);
+// The pager's marker switch: next style in the cycle, then set_marker_style.
+void next_marker_style(const Text& text);
+// A KS C 5601 pair in EUC form into the font code's lead and trail, in place.
 void ks_to_sjis(uint16_t& lead, uint16_t& trail);
-void draw_line(System& system, int16_t row, const char* line);
+
+// The Hangul state the next line starts from.
+void set_hangul_on(const Text& text, int16_t on);
+// One stored line on screen row `row` (and to the printer when printing),
+// from hangul_on and leaving it as the line's end has it.
+void draw_line(const Text& text, int16_t row, const char* line);
 
 }  // namespace vokri

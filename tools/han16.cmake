@@ -21,4 +21,4 @@ add_custom_command(
   COMMENT "Building han16.bm from ${UNIFONT_HEX}"
   VERBATIM)
 add_custom_target(vokri_default_font ALL DEPENDS ${HAN16_BM})
-install(FILES ${HAN16_BM} DESTINATION ${VOKRI_DATADIR})
+install(FILES ${HAN16_BM} DESTINATION ${CMAKE_INSTALL_DATADIR}/vokri)

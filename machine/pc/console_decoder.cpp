@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/pc/shift_jis.h"
+#include "machine/shift_jis.h"
 
 namespace vokri {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/pc/shift_jis.h"
+#include "machine/shift_jis.h"
 
 namespace vokri {
 

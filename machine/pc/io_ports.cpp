@@ -1,4 +1,5 @@
 // The I/O ports of the emulated PC.
+#include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
 
@@ -6,19 +7,19 @@ namespace vokri {
 
 void Pc::Devices::port_out(uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x3C4:  // sequencer index: the map mask keeps all four planes enabled
-    case 0x3C5:  // sequencer data: ignored
+    case hw::kSequencerIndex:  // sequencer index: the map mask keeps all four planes enabled
+    case hw::kSequencerData:  // sequencer data: ignored
       break;
-    case 0x3CE:  // graphics controller index
+    case hw::kGraphicsIndex:  // graphics controller index
       graphics.index = value & 0x0F;
       break;
-    case 0x3CF:  // graphics controller data, for the register at the index
+    case hw::kGraphicsData:  // graphics controller data, for the register at the index
       set_graphics_register(graphics, graphics.index, value);
       break;
-    case 0x3D4:  // CRT controller index
+    case hw::kCrtIndex:  // CRT controller index
       crtc_index = value;
       break;
-    case 0x3D5:  // CRT controller data: the configured geometry stays
+    case hw::kCrtData:  // CRT controller data: the configured geometry stays
       break;
     default:
       break;
@@ -27,13 +28,13 @@ void Pc::Devices::port_out(uint16_t port, uint8_t value) {
 
 uint8_t Pc::Devices::port_in(uint16_t port) const {
   switch (port) {
-    case 0x3CE:  // graphics controller index
+    case hw::kGraphicsIndex:  // graphics controller index
       return graphics.index;
-    case 0x3CF:  // graphics controller data
+    case hw::kGraphicsData:  // graphics controller data
       return vokri::graphics_register(graphics, graphics.index);
-    case 0x3D4:  // CRT controller index
+    case hw::kCrtIndex:  // CRT controller index
       return crtc_index;
-    case 0x3D5:  // CRT controller data: Offset and display start, others 0
+    case hw::kCrtData:  // CRT controller data: Offset and display start, others 0
       return crtc_register(config, crtc_index);
     default:  // nothing answers: the bus floats high
       return 0xFF;

@@ -1,13 +1,14 @@
 #include "machine/pc/pc.h"
 
+#include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
 
 namespace vokri {
 namespace {
 
-constexpr uint16_t kVgaSegment = 0xA000;
-constexpr uint16_t kCgaSegment = 0xB800;
+using hw::kVgaSegment;
+constexpr uint16_t kCgaSegment = hw::kPalmtopEvenBank;  // both banks, BA00h = B800h + 2000h
 
 // The offset within a 64 KiB window of segment `base` that segment:offset
 // reaches, when it falls inside that window.
@@ -150,7 +151,7 @@ void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
   devices_->typematic = std::make_pair(delay, rate);
 }
 
-uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? 0x4850 : 0x0000; }
+uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? hw::kPalmtopId : 0x0000; }
 
 uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
 

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 
+#include "machine/hardware.h"
+
 namespace vokri {
 namespace {
 
-enum Function : uint8_t { REPLACE = 0, AND = 1, OR = 2, XOR = 3 };
+// Data Rotate bits 3-4: how the rotated byte meets the latch.
+enum : uint8_t { FUNCTION_REPLACE = 0, FUNCTION_AND = 1, FUNCTION_OR = 2, FUNCTION_XOR = 3 };
 
 uint8_t expand(uint8_t bits, int plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
 
@@ -16,9 +19,9 @@ uint8_t rotate_right(uint8_t value, int count) {
 
 uint8_t combine(uint8_t function, uint8_t value, uint8_t latch) {
   switch (function) {
-    case AND: return static_cast<uint8_t>(value & latch);
-    case OR: return static_cast<uint8_t>(value | latch);
-    case XOR: return static_cast<uint8_t>(value ^ latch);
+    case FUNCTION_AND: return static_cast<uint8_t>(value & latch);
+    case FUNCTION_OR: return static_cast<uint8_t>(value | latch);
+    case FUNCTION_XOR: return static_cast<uint8_t>(value ^ latch);
     default: return value;
   }
 }
@@ -31,30 +34,30 @@ uint8_t merge(uint8_t value, uint8_t latch, uint8_t mask) {
 
 uint8_t graphics_register(const GraphicsRegisters& regs, uint8_t index) {
   switch (index) {
-    case 0x00: return regs.set_reset;
-    case 0x01: return regs.enable_set_reset;
-    case 0x02: return regs.color_compare;
-    case 0x03: return regs.data_rotate;
-    case 0x04: return regs.read_map_select;
-    case 0x05: return regs.mode;
-    case 0x06: return regs.miscellaneous;
-    case 0x07: return regs.color_dont_care;
-    case 0x08: return regs.bit_mask;
+    case hw::GC_SET_RESET: return regs.set_reset;
+    case hw::GC_ENABLE_SET_RESET: return regs.enable_set_reset;
+    case hw::GC_COLOR_COMPARE: return regs.color_compare;
+    case hw::GC_DATA_ROTATE: return regs.data_rotate;
+    case hw::GC_READ_MAP_SELECT: return regs.read_map_select;
+    case hw::GC_MODE: return regs.mode;
+    case hw::GC_MISCELLANEOUS: return regs.miscellaneous;
+    case hw::GC_COLOR_DONT_CARE: return regs.color_dont_care;
+    case hw::GC_BIT_MASK: return regs.bit_mask;
     default: return 0;
   }
 }
 
 void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value) {
   switch (index) {
-    case 0x00: regs.set_reset = value & 0x0F; break;
-    case 0x01: regs.enable_set_reset = value & 0x0F; break;
-    case 0x02: regs.color_compare = value & 0x0F; break;
-    case 0x03: regs.data_rotate = value & 0x1F; break;
-    case 0x04: regs.read_map_select = value & 0x03; break;
-    case 0x05: regs.mode = value & 0x7B; break;
-    case 0x06: regs.miscellaneous = value & 0x0F; break;
-    case 0x07: regs.color_dont_care = value & 0x0F; break;
-    case 0x08: regs.bit_mask = value; break;
+    case hw::GC_SET_RESET: regs.set_reset = value & 0x0F; break;
+    case hw::GC_ENABLE_SET_RESET: regs.enable_set_reset = value & 0x0F; break;
+    case hw::GC_COLOR_COMPARE: regs.color_compare = value & 0x0F; break;
+    case hw::GC_DATA_ROTATE: regs.data_rotate = value & 0x1F; break;
+    case hw::GC_READ_MAP_SELECT: regs.read_map_select = value & 0x03; break;
+    case hw::GC_MODE: regs.mode = value & 0x7B; break;
+    case hw::GC_MISCELLANEOUS: regs.miscellaneous = value & 0x0F; break;
+    case hw::GC_COLOR_DONT_CARE: regs.color_dont_care = value & 0x0F; break;
+    case hw::GC_BIT_MASK: regs.bit_mask = value; break;
     default: break;
   }
 }

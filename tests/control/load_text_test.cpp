@@ -57,7 +57,7 @@ TEST_F(LoadTextTest, PiecesOfTheInput) {
        {std::string(79, 'a') + "\x82", "\xa0\n"}},
   };
   for (const Case& c : cases) {
-    services = RecordingServices();
+    services.restart();
     system = std::make_unique<System>(services);
     EXPECT_EQ(load(c.bytes), c.lines) << c.name;
     EXPECT_EQ(slot(system->program.last_line + 1), nullptr) << c.name;
@@ -71,7 +71,7 @@ TEST_F(LoadTextTest, AtMost1000Lines) {
   ASSERT_EQ(system->program.last_line, 999);
   EXPECT_EQ(loaded.back(), "999\n");
 
-  services = RecordingServices();
+  services.restart();
   system = std::make_unique<System>(services);
   loaded = load(text + "1000\n1001\n");
   ASSERT_EQ(system->program.last_line, 999);
@@ -86,7 +86,7 @@ TEST_F(LoadTextTest, PieceSizeStaysWithinTheLineBuffer) {
 }
 
 TEST_F(LoadTextTest, NamedFileIsReadWithTheSameTranslation) {
-  ScratchDir dir;
+  TempDir dir{TempDir::in_current_dir};
   std::string path = dir.write("t.txt", "one\r\ntwo\r\n\x1athree\n");
   TextInput input;
   input.file.reset(std::fopen(path.c_str(), "rb"));

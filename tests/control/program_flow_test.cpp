@@ -26,7 +26,7 @@ class ProgramFlowTest : public ControlTest {
   bool console_has(const std::string& text) const {
     return services.console.find(text) != std::string::npos;
   }
-  ScratchDir dir;
+  TempDir dir{TempDir::in_current_dir};
 };
 
 TEST_F(ProgramFlowTest, LeftmostFileIsLoadedAndEveryFileMustOpen) {
@@ -113,7 +113,7 @@ TEST_F(ProgramFlowTest, StartUpSettlesMarkersModeAndLabelBeforeTheFont) {
       {{"-kw", kNoFont}, "\x82\xa0\n", MODE_KW, " \x82\x6a\x82\x76 "},
   };
   for (const Case& c : cases) {
-    services = RecordingServices();
+    services.restart();
     system = std::make_unique<System>(services);
     services.set_geometry(80, 25, 16, 40);
     services.stdin_bytes = c.text;
@@ -131,7 +131,7 @@ TEST_F(ProgramFlowTest, MarkerStyleOfTheOptionsIsSet) {
 }
 
 // A bare glyph file: 8224 glyphs of 16 rows of two bytes, all blank.
-std::string blank_font(const ScratchDir& dir) {
+std::string blank_font(const TempDir& dir) {
   return dir.write("blank.bm", std::string(8224 * 32, '\0'));
 }
 

@@ -1,4 +1,4 @@
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -17,6 +17,10 @@ struct VgaCase {
   uint16_t vram_start;
   uint16_t address;
 };
+
+void PrintTo(const VgaCase& c, std::ostream* os) {
+  *os << "vtext " << c.vtext_mode << ", start " << c.vram_start << ", at " << c.address;
+}
 
 class PaintVgaOffsetTest : public PaintGlyphTest, public ::testing::WithParamInterface<VgaCase> {};
 

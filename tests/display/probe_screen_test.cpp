@@ -1,4 +1,5 @@
-#include "tests/display/system_fixture.h"
+#include "machine/hardware.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -9,6 +10,10 @@ struct ProbeCase {
   uint16_t cell_height;
   uint16_t ring_size;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << c.columns << "x" << +c.rows << "x" << c.cell_height << ", ring " << c.ring_size;
+}
 
 class ProbeScreenTest : public SystemTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -42,7 +47,7 @@ TEST_F(ProbeScreenTest, LastRowIsSignExtendedAndOffsetRegisterDoubled) {
 
 TEST_F(ProbeScreenTest, PalmtopUsesColumnsButStillReadsTheCrtController) {
   services.set_geometry(80, 25, 8, 0x30);
-  services.palmtop_id = 0x4850;
+  services.palmtop_id = hw::kPalmtopId;
   probe_screen(*system);
   EXPECT_EQ(geometry().palmtop, 1);
   EXPECT_EQ(geometry().bytes_per_line, 80);
@@ -56,13 +61,13 @@ TEST_F(ProbeScreenTest, OnlyBx4850IsAPalmtop) {
     services.palmtop_id = bx;
     EXPECT_EQ(is_palmtop(*system), 0) << std::hex << bx;
   }
-  services.palmtop_id = 0x4850;
+  services.palmtop_id = hw::kPalmtopId;
   EXPECT_EQ(is_palmtop(*system), 1);
 }
 
 TEST_F(ProbeScreenTest, ReadVramStartTakesHighThenLowAndLeavesIndexAt0D) {
-  services.crtc_registers[0x0C] = 0x12;
-  services.crtc_registers[0x0D] = 0x34;
+  services.crtc_registers[hw::CRTC_START_HIGH] = 0x12;
+  services.crtc_registers[hw::CRTC_START_LOW] = 0x34;
   read_vram_start(*system);
   EXPECT_EQ(geometry().vram_start, 0x1234);
   ASSERT_EQ(services.port_writes.size(), 2u);

@@ -41,7 +41,7 @@ TEST_F(DefaultFont, EveryHangulSyllableHasItsOwnGlyph) {
 // mkhan16 on a tiny .hex file: 가 and two narrow glyphs present, 각 and 갂
 // missing.
 TEST(Mkhan16, PlacesWidensAndBoxes) {
-  TempFont hex(
+  TempFile hex(
       "AC00:0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF\n"
       "0391:18181818181818181818181818181818\n"
       "2500:000000000000000000FF000000000000\n",

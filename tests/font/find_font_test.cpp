@@ -27,7 +27,7 @@ TEST(SplitSearchPath, DosAndUnixSeparators) {
 using FindFont = FontLoadTest;
 
 TEST_F(FindFont, NameFoundOnlyAlongPathIsLoaded) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "han16.bm");
+  TempFile font(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "han16.bm");
   for (std::string path : {"/nonexistent:" + font.directory(), "C:\\NONE;" + font.directory()}) {
     SCOPED_TRACE(path);
     system = std::make_unique<System>(services);
@@ -51,8 +51,8 @@ TEST_F(FindFont, NotFoundNamesTheSettingItselfBeforeAnyLoadingMessage) {
 }
 
 TEST_F(FindFont, DirectoriesAreNotFonts) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}), "x.bm");
-  TempFont decoy("");
+  TempFile font(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "x.bm");
+  TempFile decoy("");
   std::filesystem::create_directory(decoy.directory() + "/x.bm");
 
   use_font(*system, font.directory());  // a name that leads to a directory
@@ -68,7 +68,7 @@ TEST_F(FindFont, DirectoriesAreNotFonts) {
 }
 
 TEST_F(FindFont, AnAbsoluteNameIsNotLookedForInsideOtherDirectories) {
-  TempFont font(bare_font_bytes({}), "f.bm");
+  TempFile font(bare_font_bytes({}), "f.bm");
   services.env["PATH"] = "/tmp";  // would make /tmp/<dir>/f.bm of "/<dir>/f.bm"
   const std::string name = font.path().substr(4);
   use_font(*system, name);
@@ -77,8 +77,8 @@ TEST_F(FindFont, AnAbsoluteNameIsNotLookedForInsideOtherDirectories) {
 }
 
 TEST_F(FindFont, HostDirectoriesComeAfterPath) {
-  TempFont on_path(bare_font_bytes({.fill = GlyphFill::numbered}), "f.bm");
-  TempFont beside_program(bare_font_bytes({}), "f.bm");
+  TempFile on_path(bare_font_bytes({.fill = GlyphFill::NUMBERED}), "f.bm");
+  TempFile beside_program(bare_font_bytes({}), "f.bm");
   services.extra_font_dirs = {"", beside_program.directory()};
   use_font(*system, "f.bm");
 

@@ -11,6 +11,7 @@
 #include "tests/support/font_writer.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 
@@ -31,11 +32,8 @@ inline int open_descriptors() {
   return count;
 }
 
-class FontLoadTest : public ::testing::Test {
+class FontLoadTest : public SystemTest {
  protected:
-  RecordingServices services;
-  std::unique_ptr<System> system = std::make_unique<System>(services);
-
   // The exit code, or -1 when load_font returned.
   int load() {
     int before = open_descriptors();
@@ -43,7 +41,7 @@ class FontLoadTest : public ::testing::Test {
     EXPECT_EQ(open_descriptors(), before) << "the font file stayed open";
     return code;
   }
-  int load(const TempFont& font) {
+  int load(const TempFile& font) {
     use_font(*system, font);
     return load();
   }

@@ -10,7 +10,7 @@ constexpr uint16_t kPastEnd = 0xFEFF;  // row word of two bytes read as -1
 using BareFont = FontLoadTest;
 
 TEST_F(BareFont, FullFileFillsEverySlotAndKeepsTheBuiltinTable) {
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered}) + "trailing bytes");
+  TempFile font(bare_font_bytes({.fill = GlyphFill::NUMBERED}) + "trailing bytes");
   EXPECT_EQ(load(font), -1);
   for (int s = 0; s < kGlyphSlots; ++s) ASSERT_EQ(slot(s), numbered_glyph(s)) << s;
   EXPECT_EQ(system->font.glyph_rows, 16);
@@ -21,7 +21,7 @@ TEST_F(BareFont, FullFileFillsEverySlotAndKeepsTheBuiltinTable) {
 
 TEST_F(BareFont, RowsPastTheEndReadAsFFFE) {
   // Three glyphs and the first byte of a fourth.
-  TempFont font(bare_font_bytes({.fill = GlyphFill::numbered, .count = 3}) + "\x12");
+  TempFile font(bare_font_bytes({.fill = GlyphFill::NUMBERED, .count = 3}) + "\x12");
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(2), numbered_glyph(2));
   EXPECT_EQ(slot(3)[0], 0xFF12);
@@ -34,7 +34,7 @@ TEST_F(BareFont, EmptyAndTinyFilesAreBare) {
   for (std::string bytes : {std::string(), std::string("FONTX"), std::string("FONTx2abcd")}) {
     SCOPED_TRACE(bytes);
     system = std::make_unique<System>(services);
-    TempFont font(bytes);
+    TempFile font(bytes);
     EXPECT_EQ(load(font), -1);
     EXPECT_EQ(system->font.code_block_table, builtin_code_block_table());
     if (bytes.empty()) {
@@ -49,8 +49,8 @@ TEST_F(BareFont, EmptyAndTinyFilesAreBare) {
 using Fontx2 = FontLoadTest;
 
 TEST_F(Fontx2, Height16WithTheBuiltinBlocksLoadsLikeABareFile) {
-  Fontx2Font f{.blocks = builtin_blocks(), .glyphs = {.fill = GlyphFill::numbered}};
-  TempFont font(fontx2_bytes(f));
+  Fontx2Font f{.blocks = builtin_blocks(), .glyphs = {.fill = GlyphFill::NUMBERED}};
+  TempFile font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(986), numbered_glyph(986));
   EXPECT_EQ(slot(kGlyphSlots - 1), numbered_glyph(kGlyphSlots - 1));
@@ -59,8 +59,8 @@ TEST_F(Fontx2, Height16WithTheBuiltinBlocksLoadsLikeABareFile) {
 }
 
 TEST_F(Fontx2, Height12FillsTwelveRowsAndLeavesTheRestZero) {
-  Fontx2Font f{.height = 12, .blocks = {{0x8140, 0x8150}}, .glyphs = {.fill = GlyphFill::numbered}};
-  TempFont font(fontx2_bytes(f));
+  Fontx2Font f{.height = 12, .blocks = {{0x8140, 0x8150}}, .glyphs = {.fill = GlyphFill::NUMBERED}};
+  TempFile font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.glyph_rows, 12);
   for (int s : {0, 1, 5000, kGlyphSlots - 1}) {
@@ -74,8 +74,8 @@ TEST_F(Fontx2, NameAndCodeFlagChangeNothing) {
   Fontx2Font f{.name = std::string("\n\0FONTX2\n", 9),
                .code_flag = 0,
                .blocks = {{0xB0A1, 0xB0FE}},
-               .glyphs = {.fill = GlyphFill::numbered}};
-  TempFont font(fontx2_bytes(f));
+               .glyphs = {.fill = GlyphFill::NUMBERED}};
+  TempFile font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.code_block_table[0].start, 0xB0A1);
   EXPECT_EQ(system->font.code_block_table[0].end, 0xB0FE);
@@ -84,8 +84,8 @@ TEST_F(Fontx2, NameAndCodeFlagChangeNothing) {
 }
 
 TEST_F(Fontx2, BlockCountZeroEmptiesTheTableAndStillReadsEveryGlyph) {
-  Fontx2Font f{.blocks = {}, .glyphs = {.fill = GlyphFill::numbered}};
-  TempFont font(fontx2_bytes(f));
+  Fontx2Font f{.blocks = {}, .glyphs = {.fill = GlyphFill::NUMBERED}};
+  TempFile font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(system->font.code_block_table[0].start, 0);
   EXPECT_EQ(system->font.code_block_table[0].end, 0);
@@ -94,8 +94,8 @@ TEST_F(Fontx2, BlockCountZeroEmptiesTheTableAndStillReadsEveryGlyph) {
 }
 
 TEST_F(Fontx2, A500CodeTableStillReads8224Glyphs) {
-  Fontx2Font f{.blocks = {{0x8140, 0x8333}}, .glyphs = {.fill = GlyphFill::numbered, .count = 600}};
-  TempFont font(fontx2_bytes(f));
+  Fontx2Font f{.blocks = {{0x8140, 0x8333}}, .glyphs = {.fill = GlyphFill::NUMBERED, .count = 600}};
+  TempFile font(fontx2_bytes(f));
   EXPECT_EQ(load(font), -1);
   EXPECT_EQ(slot(599), numbered_glyph(599));
   EXPECT_EQ(slot(600), uniform_glyph(kPastEnd));
@@ -116,7 +116,7 @@ TEST_F(Fontx2, BadSizesEndTheRunAfterTheLoadingMessage) {
     SCOPED_TRACE(c.message);
     services.console.clear();
     system = std::make_unique<System>(services);
-    TempFont font(
+    TempFile font(
         fontx2_bytes({.width = c.width, .height = c.height, .blocks = {{0x8140, 0x8140}}}));
     EXPECT_EQ(load(font), 1);
     EXPECT_EQ(services.console, kLoadingMessage + c.message);
@@ -132,14 +132,14 @@ TEST_F(Fontx2, ShortHeaders) {
 
   {
     SCOPED_TRACE("width missing");
-    TempFont font(through_name);
+    TempFile font(through_name);
     EXPECT_EQ(load(font), 1);
     EXPECT_EQ(services.console, kLoadingMessage + "Font xsize must be 16dots\n");
   }
   {
     SCOPED_TRACE("height missing: no rows at all");
     system = std::make_unique<System>(services);
-    TempFont font(header.substr(0, 15));
+    TempFile font(header.substr(0, 15));
     EXPECT_EQ(load(font), -1);
     EXPECT_EQ(system->font.glyph_rows, -1);
     EXPECT_EQ(slot(0), Glyph{});
@@ -148,7 +148,7 @@ TEST_F(Fontx2, ShortHeaders) {
   {
     SCOPED_TRACE("count missing: empty table");
     system = std::make_unique<System>(services);
-    TempFont font(header.substr(0, 17));
+    TempFile font(header.substr(0, 17));
     EXPECT_EQ(load(font), -1);
     EXPECT_EQ(system->font.code_block_table[0].start, 0);
     EXPECT_EQ(system->font.code_block_table[1], builtin_code_block_table()[1]);
@@ -157,7 +157,7 @@ TEST_F(Fontx2, ShortHeaders) {
   {
     SCOPED_TRACE("codes cut: one byte, then none");
     system = std::make_unique<System>(services);
-    TempFont font(header.substr(0, 18 + 4 + 1));  // block 1 keeps only its first byte
+    TempFile font(header.substr(0, 18 + 4 + 1));  // block 1 keeps only its first byte
     EXPECT_EQ(load(font), -1);
     const CodeBlockTable& table = system->font.code_block_table;
     EXPECT_EQ(table[0].start, 0x8140);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/host/monitor.h"
+#include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {
@@ -65,6 +65,8 @@ struct Layout {
   PcConfig config;
 };
 
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+
 class Recognise : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
@@ -94,7 +96,9 @@ TEST_P(Recognise, FindsPaintedGlyphsAmongText) {
   expect(1, 0, 10, 987, gak);
   expect(2, 0, 12, 987, gak);
   expect(3, 2, 3, 3336, hanja);
-  EXPECT_EQ(view_rows(pc, glyphs)[0].substr(0, 18), "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
+  SjisDecoder sjis;
+  EXPECT_EQ(row_text(view_screen(console_screen(pc, sjis), glyphs), 0).substr(0, 18),
+            "ab\xe6\xbc\xa2  " + ga + "  " + gak + gak);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,21 +161,23 @@ TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
       {8224, ""},              // outside the store
       {-1, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot), c.character) << c.slot;
+  KsDecoder ks;
+  for (const Case& c : cases) EXPECT_EQ(slot_character(*font, c.slot, ks), c.character) << c.slot;
 }
 
 TEST(SlotCharacter, FollowsTheFontsOwnTable) {
   auto font = std::make_unique<FontRecords>();
   font->code_block_table = {};
   font->code_block_table[0] = {0x8250, 0x8240};  // end below start: no code, 65521 slots
-  EXPECT_EQ(slot_character(*font, 0), "");
+  KsDecoder ks;
+  EXPECT_EQ(slot_character(*font, 0, ks), "");
   font->code_block_table[0] = {0x88A0, 0x88A1};  // 각 간
   font->code_block_table[1] = {0x8140, 0x8140};
   font->code_block_table[2] = {0xF040, 0xF041};  // no KS C 5601 row
   font->code_block_table[3] = {0x817F, 0x817F};  // no cell
   const std::string expected[] = {"\xea\xb0\x81", "\xea\xb0\x84", "\xe3\x80\x80", "", "", "", ""};
   for (int slot = 0; slot < 7; ++slot)
-    EXPECT_EQ(slot_character(*font, slot), expected[slot]) << slot;
+    EXPECT_EQ(slot_character(*font, slot, ks), expected[slot]) << slot;
 }
 
 // The conversion the text takes on its way to the font, for the round trip.

@@ -1,4 +1,4 @@
-#include "machine/host/printer_channel.h"
+#include "machine/host/common/printer_channel.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace vokri {
 namespace {
 
@@ -16,14 +18,9 @@ class PrinterChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN);  // as the terminal host runs it
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vokri-printer-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string path(const std::string& name) const { return temp_.file(name); }
   static std::string read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -44,7 +41,7 @@ class PrinterChannelTest : public ::testing::Test {
     return bytes + "\r\n\x0c";
   }
 
-  std::filesystem::path dir_;
+  vokri::testing::TempDir temp_;
 };
 
 TEST(PrinterTarget, FromTheSetting) {
@@ -107,7 +104,7 @@ TEST_F(PrinterChannelTest, UnopenablePathFailsAtTheFirstByte) {
 TEST_F(PrinterChannelTest, EmptyCommandAndDirectoryAreRefused) {
   PrinterChannel empty({PrinterTarget::COMMAND, ""});
   EXPECT_FALSE(empty.put('x'));
-  PrinterChannel directory({PrinterTarget::FILE, dir_.string()});
+  PrinterChannel directory({PrinterTarget::FILE, temp_.path()});
   EXPECT_FALSE(directory.put('x'));
 }
 
@@ -117,8 +114,8 @@ TEST_F(PrinterChannelTest, AbandonedJobPassesTheSignalOnWithoutWaiting) {
     for (int i = 0; i < 100 && read(path(name)).empty(); ++i) usleep(100 * 1000);
   };
   PrinterChannel channel({PrinterTarget::COMMAND, "trap 'kill $!; echo ended >\"" + path("ended") +
-                                                      "\"; exit 0' TERM; echo >\"" +
-                                                      path("ready") + "\"; sleep 60 & wait"});
+                                                      "\"; exit 0' TERM; echo >\"" + path("ready") +
+                                                      "\"; sleep 60 & wait"});
   ASSERT_TRUE(send(channel, "a line\n"));
   wait_for("ready");
   channel.abandon(SIGTERM);

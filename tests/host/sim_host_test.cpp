@@ -1,4 +1,4 @@
-#include "machine/host/sim_host.h"
+#include "machine/host/sim/sim_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,19 +8,14 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace vokri {
 namespace {
 
 // A host on an 8x3 PC whose snapshots go to a dump file.
 class SimHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vokri-sim-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void start(const std::string& keys) {
     options_.pc = PcConfig{8, 3, 16, 0, 0, false};
     options_.keys = parse_key_script(keys);
@@ -30,8 +25,8 @@ class SimHostTest : public ::testing::Test {
     host_ = std::make_unique<SimHost>(options_, "ab", *files_);
     pc_ = std::make_unique<Pc>(options_.pc, *host_);
     font_ = std::make_unique<FontRecords>();
-    recogniser_ = std::make_unique<GlyphRecogniser>(*font_);
-    host_->attach(*pc_, *recogniser_);
+    monitor_ = std::make_unique<Monitor>(*font_);
+    host_->attach(*pc_, *monitor_);
   }
   std::vector<std::string> dump() {
     EXPECT_EQ(files_->close(), "");
@@ -41,13 +36,14 @@ class SimHostTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
+  vokri::testing::TempDir temp_;
+  const std::string& dir_ = temp_.path();
   SimOptions options_;
   std::unique_ptr<SimFiles> files_;
   std::unique_ptr<SimHost> host_;
   std::unique_ptr<Pc> pc_;
   std::unique_ptr<FontRecords> font_;
-  std::unique_ptr<GlyphRecogniser> recogniser_;
+  std::unique_ptr<Monitor> monitor_;
 };
 
 TEST_F(SimHostTest, KeysComeInScriptOrderThenTheRunEndsWith124) {

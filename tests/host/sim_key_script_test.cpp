@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/host/key_script.h"
+#include "machine/host/sim/key_script.h"
 
 namespace vokri {
 namespace {
@@ -12,6 +12,8 @@ struct WordCase {
   uint8_t scan;
   int count;
 };
+
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.word; }
 
 class KeyScriptWord : public ::testing::TestWithParam<WordCase> {};
 

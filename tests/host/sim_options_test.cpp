@@ -1,6 +1,6 @@
-#include "machine/host/sim_options.h"
-
 #include <gtest/gtest.h>
+
+#include "machine/host/sim/options.h"
 
 namespace vokri {
 namespace {

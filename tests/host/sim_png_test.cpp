@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/host/png_writer.h"
+#include "machine/host/monitor/png_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace vokri {
 namespace {
@@ -35,13 +36,8 @@ ReadBack read_png(const std::string& path) {
 
 class PngWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vokri-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  vokri::testing::TempDir temp_;
+  const std::string& dir_ = temp_.path();
 };
 
 TEST_F(PngWriter, EveryPixelReadsBackInItsVgaColour) {

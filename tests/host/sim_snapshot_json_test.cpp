@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/host/snapshot.h"
+#include "machine/host/sim/snapshot.h"
 
 namespace vokri {
 namespace {

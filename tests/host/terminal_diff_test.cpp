@@ -1,17 +1,18 @@
-#include "machine/host/terminal_diff.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "machine/host/terminal/diff.h"
+#include "machine/host/terminal/frame.h"
 
 namespace vokri {
 namespace {
 
 // One ASCII character a cell; '@' stands for a double-width character over
 // its cell and the next.
-TerminalFrame frame_of(const std::vector<std::string>& rows) {
-  TerminalFrame frame(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+Screen frame_of(const std::vector<std::string>& rows) {
+  Screen frame(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
   for (int row = 0; row < frame.rows; ++row) {
     for (int column = 0; column < frame.columns; ++column) {
       char c = rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
@@ -27,9 +28,8 @@ TerminalFrame frame_of(const std::vector<std::string>& rows) {
 }
 
 // What the terminal shows after the update is applied to `last`.
-TerminalFrame apply(const TerminalFrame& last, const FrameUpdate& update,
-                    const TerminalFrame& next) {
-  TerminalFrame shown = update.scroll ? scrolled(last, *update.scroll) : last;
+Screen apply(const Screen& last, const FrameUpdate& update, const Screen& next) {
+  Screen shown = update.scroll ? scrolled(last, *update.scroll) : last;
   for (const RowSpan& span : update.spans) {
     for (int column = span.first; column <= span.last; ++column) {
       shown.at(span.row, column) = next.at(span.row, column);
@@ -39,13 +39,13 @@ TerminalFrame apply(const TerminalFrame& last, const FrameUpdate& update,
 }
 
 TEST(TerminalDiff, SameFrameSendsNothing) {
-  TerminalFrame frame = frame_of({"status", "line 1", "line 2"});
+  Screen frame = frame_of({"status", "line 1", "line 2"});
   EXPECT_TRUE(diff(frame, frame).empty());
 }
 
 TEST(TerminalDiff, ChangedCellsOnlyAndGapsSplitSpans) {
-  TerminalFrame last = frame_of({"abcdefghijklmnop", "unchanged row..."});
-  TerminalFrame next = frame_of({"aXcdeYghijklmnoZ", "unchanged row..."});
+  Screen last = frame_of({"abcdefghijklmnop", "unchanged row..."});
+  Screen next = frame_of({"aXcdeYghijklmnoZ", "unchanged row..."});
   FrameUpdate update = diff(last, next);
   EXPECT_FALSE(update.scroll);
   // X and Y are close enough to go in one span; Z is far.
@@ -56,8 +56,8 @@ TEST(TerminalDiff, ChangedCellsOnlyAndGapsSplitSpans) {
 TEST(TerminalDiff, TextAreaScrolledUpByOneRow) {
   // A pager's line down: the text area (rows 1-4) moves up, a new line
   // comes in at the bottom, the status line's number changes.
-  TerminalFrame last = frame_of({"top 0", "one..", "two..", "three", "four.", "label"});
-  TerminalFrame next = frame_of({"top 1", "two..", "three", "four.", "five.", "label"});
+  Screen last = frame_of({"top 0", "one..", "two..", "three", "four.", "label"});
+  Screen next = frame_of({"top 1", "two..", "three", "four.", "five.", "label"});
   FrameUpdate update = diff(last, next);
   ASSERT_TRUE(update.scroll);
   EXPECT_EQ(*update.scroll, (TerminalScroll{1, 4, 1}));
@@ -66,8 +66,8 @@ TEST(TerminalDiff, TextAreaScrolledUpByOneRow) {
 }
 
 TEST(TerminalDiff, TextAreaScrolledDownByOneRow) {
-  TerminalFrame last = frame_of({"top 2", "two..", "three", "four.", "five.", "label"});
-  TerminalFrame next = frame_of({"top 1", "one..", "two..", "three", "four.", "label"});
+  Screen last = frame_of({"top 2", "two..", "three", "four.", "five.", "label"});
+  Screen next = frame_of({"top 1", "one..", "two..", "three", "four.", "label"});
   FrameUpdate update = diff(last, next);
   ASSERT_TRUE(update.scroll);
   EXPECT_EQ(*update.scroll, (TerminalScroll{1, 4, -1}));
@@ -77,8 +77,8 @@ TEST(TerminalDiff, TextAreaScrolledDownByOneRow) {
 
 TEST(TerminalDiff, SeveralRowsScrolledAtOnce) {
   // A print run between two presents: three lines went by.
-  TerminalFrame last = frame_of({"0", "a", "b", "c", "d", "e", "f", "-"});
-  TerminalFrame next = frame_of({"3", "d", "e", "f", "g", "h", "i", "-"});
+  Screen last = frame_of({"0", "a", "b", "c", "d", "e", "f", "-"});
+  Screen next = frame_of({"3", "d", "e", "f", "g", "h", "i", "-"});
   FrameUpdate update = diff(last, next);
   ASSERT_TRUE(update.scroll);
   EXPECT_EQ(*update.scroll, (TerminalScroll{1, 6, 3}));
@@ -87,23 +87,23 @@ TEST(TerminalDiff, SeveralRowsScrolledAtOnce) {
 
 TEST(TerminalDiff, PageChangeIsNoScroll) {
   // Equal blank rows and one repeated line are no reason to scroll.
-  TerminalFrame last = frame_of({"top", "aaa", "bbb", "   ", "   ", "---"});
-  TerminalFrame next = frame_of({"top", "bbb", "ccc", "ddd", "   ", "---"});
+  Screen last = frame_of({"top", "aaa", "bbb", "   ", "   ", "---"});
+  Screen next = frame_of({"top", "bbb", "ccc", "ddd", "   ", "---"});
   FrameUpdate update = diff(last, next);
   EXPECT_FALSE(update.scroll);
   EXPECT_EQ(apply(last, update, next), next);
 }
 
 TEST(TerminalDiff, SpansKeepDoubleWidthCharactersWhole) {
-  TerminalFrame last = frame_of({"ab@cd", "xxxxx"});
-  TerminalFrame next = frame_of({"ab@cd", "xxxxx"});
+  Screen last = frame_of({"ab@cd", "xxxxx"});
+  Screen next = frame_of({"ab@cd", "xxxxx"});
   // The right half alone changes attribute: the whole character is sent.
   next.at(0, 3).attribute = 0x70;
   FrameUpdate update = diff(last, next);
   EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 2, 3}}));
 
-  TerminalFrame wide = frame_of({"x@@x", "...."});
-  TerminalFrame narrow = frame_of({"xa@x", "...."});
+  Screen wide = frame_of({"x@@x", "...."});
+  Screen narrow = frame_of({"xa@x", "...."});
   update = diff(wide, narrow);
   for (const RowSpan& span : update.spans) {
     EXPECT_NE(narrow.at(span.row, span.first).character, kContinuation);
@@ -115,26 +115,26 @@ TEST(TerminalDiff, SpansKeepDoubleWidthCharactersWhole) {
 }
 
 TEST(TerminalDiff, DifferentSizeRedrawsFromBlank) {
-  TerminalFrame last = frame_of({"abc"});
-  TerminalFrame next = frame_of({"ab ", "  z"});
+  Screen last = frame_of({"abc"});
+  Screen next = frame_of({"ab ", "  z"});
   FrameUpdate update = diff(last, next);
-  EXPECT_EQ(apply(TerminalFrame(2, 3), update, next), next);
+  EXPECT_EQ(apply(Screen(2, 3), update, next), next);
   EXPECT_EQ(update.spans, (std::vector<RowSpan>{{0, 0, 1}, {1, 2, 2}}));
 }
 
-TEST(TerminalFrameFit, CutsAndPadsWithoutHalfCharacters) {
+TEST(ScreenFit, CutsAndPadsWithoutHalfCharacters) {
   // Index 3 is the double-width character's right half.
-  TerminalFrame frame = frame_of({"ab@_", "cdef"});
-  TerminalFrame cut = fit_frame(frame, 1, 3);
+  Screen frame = frame_of({"ab@_", "cdef"});
+  Screen cut = fit_frame(frame, 1, 3);
   EXPECT_EQ(cut, frame_of({"ab "}));
-  TerminalFrame padded = fit_frame(frame, 3, 5);
+  Screen padded = fit_frame(frame, 3, 5);
   EXPECT_EQ(padded.at(0, 2).character, U'\uD55C');
   EXPECT_EQ(padded.at(0, 3).character, kContinuation);
-  EXPECT_EQ(padded.at(2, 4), FrameCell{});
+  EXPECT_EQ(padded.at(2, 4), ScreenCell{});
 }
 
-TEST(TerminalFramePut, OverwritingHalfACharacterLeavesAPlaceholder) {
-  TerminalFrame frame = frame_of({"@_@_"});
+TEST(ScreenPut, OverwritingHalfACharacterLeavesAPlaceholder) {
+  Screen frame = frame_of({"@_@_"});
   put_character(frame, 0, 1, U'x', 1);
   EXPECT_EQ(frame.at(0, 0).character, kPlaceholder);
   EXPECT_EQ(frame.at(0, 1).character, U'x');

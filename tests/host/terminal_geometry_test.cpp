@@ -1,6 +1,6 @@
-#include "machine/host/terminal_geometry.h"
-
 #include <gtest/gtest.h>
+
+#include "machine/host/terminal/geometry.h"
 
 namespace vokri {
 namespace {

@@ -1,7 +1,7 @@
-#include "machine/host/terminal_keys.h"
-
 #include <curses.h>
 #include <gtest/gtest.h>
+
+#include "machine/host/terminal/keys.h"
 
 namespace vokri {
 namespace {
@@ -12,6 +12,10 @@ struct KeyCase {
   uint8_t character;
   uint8_t scan;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << (c.function_key ? "function key " : "key ") << c.key;
+}
 
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 

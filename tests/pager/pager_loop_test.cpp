@@ -1,5 +1,8 @@
+#include <gtest/gtest.h>
 
-#include "tests/display/system_fixture.h"
+#include "tests/support/line_table.h"
+#include "tests/support/pc_system.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -10,12 +13,151 @@ const std::vector<uint8_t> kPageDown{0x00, 0x51};
 const std::vector<uint8_t> kPageUp{0x00, 0x49};
 const std::vector<uint8_t> kEsc{0x1B};
 
-std::string memory_marks(int count) {
-  std::string marks;
-  for (int i = 0; i < count; ++i) marks += "{M}";
-  return marks;
+// The pager on an emulated PC: what the screen shows at each key read.
+class PagerScreenTest : public ::testing::Test {
+ protected:
+  explicit PagerScreenTest(PcConfig config = {}) : pc_system(config) {
+    pc_system.use_numbered_font();
+    system->settings.text_mode = MODE_AN;
+    set_marker_style(*system, 0);
+    pc_system.host.before_key = [this](int reads) {
+      tops.push_back(pc_system.shown_top_line());
+      if (before_key) before_key(reads);
+    };
+  }
+
+  void set_text(std::vector<std::string> lines) {
+    text_ = std::make_unique<TestLines>(std::move(lines));
+    load_lines(*system, *text_);
+  }
+
+  // Keys as the PC keyboard sends them: a character, or 0 and a scan code.
+  void press(const std::vector<uint8_t>& key, int times = 1) {
+    PcKey k = key.size() == 2 ? PcKey{0, key[1]} : PcKey{key[0], 0};
+    for (int i = 0; i < times; ++i) pc_system.host.keys.push_back(k);
+  }
+
+  int run() {
+    return exit_code_of([&] { run_pager(*system); });
+  }
+
+  int slot_at(int row, int column) const {
+    for (const auto& g : pc_system.glyphs())
+      if (g.row == row && g.column == column) return g.slot;
+    return -1;
+  }
+
+  PcSystem pc_system;
+  System* system = pc_system.system.get();
+  std::vector<int> tops;  // the status line's top line at each key read
+  std::function<void(int)> before_key;
+
+ private:
+  std::unique_ptr<TestLines> text_;
+};
+
+TEST_F(PagerScreenTest, PagesThroughAHundredLines) {
+  set_text(numbered_text(100));
+  press(kPageDown, 5);
+  press(kPageUp, 5);
+  EXPECT_EQ(run(), 124);
+  EXPECT_EQ(tops, (std::vector<int>{0, 22, 44, 66, 77, 77, 55, 33, 11, 0, 0}));
 }
 
+TEST_F(PagerScreenTest, PageShowsTopLineOnRowOneAndLastOnRow23) {
+  set_text(numbered_text(100));
+  press(kPageDown, 4);
+  run();
+  EXPECT_EQ(pc_system.text(1), "line 77");
+  EXPECT_EQ(pc_system.text(2), "line 78");
+  EXPECT_EQ(pc_system.text(23), "line 99");
+  EXPECT_EQ(pc_system.text(24).find("line"), std::string::npos);
+}
+
+TEST_F(PagerScreenTest, LineDownAt76DrawsLine99AndStopsAt77) {
+  set_text(numbered_text(100));
+  press(kPageDown, 4);
+  press(kUp);
+  press(kDown, 2);
+  run();
+  EXPECT_EQ(tops, (std::vector<int>{0, 22, 44, 66, 77, 76, 77, 77}));
+  EXPECT_EQ(pc_system.text(1), "line 77");
+  EXPECT_EQ(pc_system.text(22), "line 98");
+  EXPECT_EQ(pc_system.text(23), "line 99");
+}
+
+TEST_F(PagerScreenTest, LineDownComposesFromTheRecordedState) {
+  std::vector<std::string> lines(30, "x\n");
+  lines[22] = "[:\n";        // only the entry of line 23 holds Hangul on
+  lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
+  set_text(lines);
+  // Whatever the flag holds after the page, the entry decides.
+  before_key = [&](int) { system->text.hangul_on = 0; };
+  press(kDown);
+  run();
+  EXPECT_EQ(system->pager.line_state[22], 0);
+  EXPECT_EQ(system->pager.line_state[23], 1);
+  EXPECT_EQ(system->pager.line_state[24], 1);
+  EXPECT_EQ(system->pager.line_state[25], 0);
+  EXPECT_EQ(slot_at(23, 0), 986);
+}
+
+TEST_F(PagerScreenTest, LineUpStartsFromItsEntryAndWritesNone) {
+  std::vector<std::string> lines(30, "x\n");
+  lines[0] = "\x88\x9f\n";
+  set_text(lines);
+  before_key = [&](int reads) {
+    if (reads != 1) return;  // after the Down, before the Up
+    system->pager.line_state[0] = 1;
+    system->pager.line_state[1] = 7;
+  };
+  press(kDown);
+  press(kUp);
+  run();
+  EXPECT_EQ(system->pager.line_state[1], 7);
+  EXPECT_EQ(tops.back(), 0);
+  EXPECT_EQ(slot_at(1, 0), 986);
+  EXPECT_EQ(pc_system.text(2), "x");
+}
+
+// A page starts from its top line's entry, not from the flag the last page left.
+TEST_F(PagerScreenTest, PageUpComposesFromTheTopLinesEntry) {
+  std::vector<std::string> lines(40, "x\n");
+  lines[0] = "\x88\x9f\n";
+  lines[5] = "[:\n";  // never closed: the page at 22 ends with Hangul on
+  set_text(lines);
+  press(kPageDown);
+  press(kPageUp);
+  run();
+  EXPECT_EQ(pc_system.text(1), "亜");
+  EXPECT_EQ(slot_at(1, 0), -1);
+}
+
+TEST_F(PagerScreenTest, EmptyTextDrawsOnlyTheFrame) {
+  set_text({});
+  press(kPageDown);
+  run();
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(pc_system.text(row), "") << row;
+  EXPECT_EQ(tops, (std::vector<int>{0, 0}));
+}
+
+class PagerOneRowScreenTest : public PagerScreenTest {
+ protected:
+  PagerOneRowScreenTest() : PagerScreenTest(PcConfig{.rows = 3}) {}
+};
+
+TEST_F(PagerOneRowScreenTest, OneTextRowPagesByOneLine) {
+  set_text(numbered_text(5));
+  press(kPageDown, 5);
+  press(kUp);
+  press(kDown, 2);
+  run();
+  EXPECT_EQ(tops, (std::vector<int>{0, 1, 2, 3, 4, 4, 3, 4, 4}));
+  EXPECT_EQ(pc_system.text(1), "line 4");
+}
+
+// The same pager on recording services, for what it asks of the display:
+// redraws, scrolls, the display reset.
 class PagerTest : public SystemTest {
  protected:
   PagerTest() {
@@ -32,44 +174,20 @@ class PagerTest : public SystemTest {
   int run() {
     return exit_code_of([&] { run_pager(*system); });
   }
-
-  // Every number that show_line_number wrote, in order.
-  std::vector<int> shown_line_numbers() const {
-    const std::string field = "{C 0,20}\x1b[47m\x1b[30m";
-    std::vector<int> numbers;
-    for (size_t at = services.trace.find(field); at != std::string::npos;
-         at = services.trace.find(field, at + 1)) {
-      numbers.push_back(std::stoi(services.trace.substr(at + field.size(), 4)));
-    }
-    return numbers;
-  }
-
-  std::string trace_after_last_scroll() const {
-    return services.trace.substr(services.trace.rfind("{SCROLL}"));
-  }
 };
 
-TEST_F(PagerTest, PagesThroughAHundredLines) {
+// Each page move that goes somewhere redraws the page; none scrolls.
+TEST_F(PagerTest, PagingRedrawsOnlyWhenThePageMoves) {
   set_numbered_text(100);
   press(kPageDown, 5);
   press(kPageUp, 5);
   EXPECT_EQ(run(), 124);
-  EXPECT_EQ(shown_line_numbers(), (std::vector<int>{0, 22, 44, 66, 77, 55, 33, 11, 0}));
   EXPECT_EQ(services.clears, 9);
   EXPECT_TRUE(services.scrolls.empty());
 }
 
-TEST_F(PagerTest, PageShowsTopLineOnRowOneAndLastOnRow23) {
-  set_numbered_text(100);
-  press(kPageDown, 4);
-  run();
-  std::string last_page = services.trace.substr(services.trace.rfind("{CLEAR}"));
-  EXPECT_NE(last_page.find("{C 1,0}line 77{C 2,0}line 78"), std::string::npos);
-  EXPECT_NE(last_page.find("{C 23,0}line 99"), std::string::npos);
-  EXPECT_EQ(last_page.find("{C 24,0}"), std::string::npos);
-}
-
-TEST_F(PagerTest, LineDownAt76DrawsLine99AndStopsAt77) {
+// Line moves scroll the text area instead of redrawing it.
+TEST_F(PagerTest, LineMovesScrollTheTextArea) {
   set_numbered_text(100);
   press(kPageDown, 4);
   press(kUp);
@@ -79,55 +197,7 @@ TEST_F(PagerTest, LineDownAt76DrawsLine99AndStopsAt77) {
   ASSERT_EQ(services.scrolls.size(), 2u);
   EXPECT_FALSE(services.scrolls[0].up);
   EXPECT_TRUE(services.scrolls[1].up);
-  EXPECT_EQ(trace_after_last_scroll(),
-            "{SCROLL}{C 0,20}\x1b[47m\x1b[30m  77\x1b[0m{C 23,0}line 99");
   EXPECT_EQ(services.clears, 5);
-}
-
-TEST_F(PagerTest, LineDownComposesFromTheRecordedState) {
-  std::vector<std::string> lines(30, "x\n");
-  lines[22] = "[:\n";        // only the entry of line 23 holds Hangul on
-  lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
-  set_text(lines);
-  // Whatever the flag holds after the page, the entry decides.
-  services.before_key = [&](int) { system->text.hangul_on = 0; };
-  press(kDown);
-  run();
-  EXPECT_EQ(system->pager.line_state[22], 0);
-  EXPECT_EQ(system->pager.line_state[23], 1);
-  EXPECT_EQ(system->pager.line_state[24], 1);
-  EXPECT_EQ(system->pager.line_state[25], 0);
-  EXPECT_TRUE(trace_after_last_scroll().ends_with("{C 23,0}  " + memory_marks(32)));
-}
-
-TEST_F(PagerTest, LineUpStartsFromItsEntryAndWritesNone) {
-  std::vector<std::string> lines(30, "x\n");
-  lines[0] = "\x88\x9f\n";
-  set_text(lines);
-  services.before_key = [&](int reads) {
-    if (reads != 1) return;  // after the Down, before the Up
-    system->pager.line_state[0] = 1;
-    system->pager.line_state[1] = 7;
-  };
-  press(kDown);
-  press(kUp);
-  run();
-  EXPECT_EQ(system->pager.line_state[1], 7);
-  std::string tail = trace_after_last_scroll();
-  EXPECT_TRUE(tail.ends_with("   0\x1b[0m{C 1,0}  " + memory_marks(32))) << tail;
-}
-
-// A page starts from its top line's entry, not from the flag the last page left.
-TEST_F(PagerTest, PageUpComposesFromTheTopLinesEntry) {
-  std::vector<std::string> lines(40, "x\n");
-  lines[0] = "\x88\x9f\n";
-  lines[5] = "[:\n";  // never closed: the page at 22 ends with Hangul on
-  set_text(lines);
-  press(kPageDown);
-  press(kPageUp);
-  run();
-  std::string last_page = services.trace.substr(services.trace.rfind("{CLEAR}"));
-  EXPECT_NE(last_page.find("{C 1,0}\x88\x9f{C 2,0}"), std::string::npos) << last_page;
 }
 
 // Entries of the page and of the line after it are recorded again under the
@@ -180,6 +250,8 @@ struct ShortText {
   int clears;
 };
 
+void PrintTo(const ShortText& c, std::ostream* os) { *os << c.lines << " lines"; }
+
 class ShortTextTest : public PagerTest, public ::testing::WithParamInterface<ShortText> {};
 
 // Only a page down of a text shorter than the text area draws (the same page).
@@ -198,28 +270,18 @@ TEST_P(ShortTextTest, MovementsAreIgnored) {
 INSTANTIATE_TEST_SUITE_P(Texts, ShortTextTest,
                          ::testing::Values(ShortText{0, 2}, ShortText{5, 2}, ShortText{23, 1}));
 
-TEST_F(PagerTest, EmptyTextDrawsOnlyTheFrame) {
-  set_text({});
-  press(kPageDown);
-  run();
-  EXPECT_EQ(services.trace.find("{C 1,"), std::string::npos);
-  EXPECT_EQ(shown_line_numbers(), (std::vector<int>{0, 0}));
-}
-
-TEST_F(PagerTest, OneTextRowPagesByOneLine) {
+TEST_F(PagerTest, OneTextRowScrollsThatRowAlone) {
   geometry().last_row = 2;
   set_numbered_text(5);
   press(kPageDown, 5);
   press(kUp);
   press(kDown, 2);
   run();
-  EXPECT_EQ(shown_line_numbers(), (std::vector<int>{0, 1, 2, 3, 4, 3, 4}));
   ASSERT_EQ(services.scrolls.size(), 2u);
   for (const auto& s : services.scrolls) {
     EXPECT_EQ(s.top, 1);
     EXPECT_EQ(s.bottom, 1);
   }
-  EXPECT_NE(trace_after_last_scroll().find("{C 1,0}line 4"), std::string::npos);
 }
 
 class NoTextRowTest : public PagerTest, public ::testing::WithParamInterface<int16_t> {};

@@ -1,4 +1,6 @@
-#include "tests/display/system_fixture.h"
+#include <iomanip>
+
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -7,6 +9,11 @@ struct KeyCase {
   std::vector<uint8_t> bytes;
   int16_t command;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  for (uint8_t b : c.bytes) *os << std::hex << std::setw(2) << std::setfill('0') << +b << " ";
+  *os << std::dec << "-> command " << c.command;
+}
 
 class ReadCommandTest : public SystemTest, public ::testing::WithParamInterface<KeyCase> {};
 

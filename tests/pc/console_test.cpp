@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {
@@ -40,12 +40,17 @@ struct AttributeCase {
   int final_attribute;
 };
 
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
+
 const AttributeCase kAttributeCases[] = {
     {"status_line_colours", "\x1b[47m\x1b[30mAB\x1b[0mC", "ABC", {0x70, 0x70, 0x07}, 0x07},
     {"white_background_keeps_foreground", "\x1b[47mA\x1b[30mB", "AB", {0x77, 0x70}, 0x70},
     {"parameters_in_one_sequence", "\x1b[30;47mA\x1b[mB", "AB", {0x70, 0x07}, 0x07},
-    {"other_sequences_have_no_effect", "a\x1b[2Jb\x1b[31mc\x1b[?7ld\x1b=e\x1b[5;5Hf", "abcdef",
-     {7, 7, 7, 7, 7, 7}, 0x07},
+    {"other_sequences_have_no_effect",
+     "a\x1b[2Jb\x1b[31mc\x1b[?7ld\x1b=e\x1b[5;5Hf",
+     "abcdef",
+     {7, 7, 7, 7, 7, 7},
+     0x07},
     {"private_rendition_is_ignored", "\x1b[?47mA", "A", {0x07}, 0x07},
     {"a_control_byte_ends_a_sequence", "\x1b[47\rA", "A", {0x07}, 0x07},
 };
@@ -74,6 +79,8 @@ struct LayoutCase {
   std::vector<std::string> rows;  // trimmed
   std::pair<int, int> cursor;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 // On a 4 x 3 screen.
 const LayoutCase kLayoutCases[] = {
@@ -121,19 +128,44 @@ struct DoubleByteCase {
   std::pair<int, int> cursor;
 };
 
+void PrintTo(const DoubleByteCase& c, std::ostream* os) { *os << c.name; }
+
 // On a 4 x 2 screen.
 const DoubleByteCase kDoubleByteCases[] = {
     {"pair_takes_two_cells", "\x88\x9f\xb1x", {"\x88\x9f\xb1x", "    "}, {"LTSS", "SSSS"}, {0, 1}},
     {"trail_may_be_a_lead_byte", "\x81\x81", {"\x81\x81  ", "    "}, {"LTSS", "SSSS"}, {2, 0}},
     {"lead_waits_in_its_cell", "a\x88", {"a\x88  ", "    "}, {"SLSS", "SSSS"}, {1, 0}},
-    {"lead_in_last_column_moves_the_pair_down", "abc\x88\x9f",
-     {"abc ", "\x88\x9f  "}, {"SSSS", "LTSS"}, {2, 1}},
-    {"pair_moved_down_at_bottom_scrolls", "abcdefg\x88\x9f",
-     {"efg ", "\x88\x9f  "}, {"SSSS", "LTSS"}, {2, 1}},
-    {"lead_before_a_non_trail_stays_broken", "\x88 x", {"\x88 x ", "    "}, {"LSSS", "SSSS"}, {3, 0}},
-    {"broken_lead_in_last_column_wraps", "abc\x88" "1", {"abc\x88", "1   "}, {"SSSL", "SSSS"}, {1, 1}},
-    {"lone_trail_bytes_are_single", "\x40\x80\xa0", {"@\x80\xa0 ", "    "}, {"SSSS", "SSSS"}, {3, 0}},
-    {"escape_between_lead_and_trail", "\x88\x1b[0m\x40", {"\x88@  ", "    "}, {"LSSS", "SSSS"}, {2, 0}},
+    {"lead_in_last_column_moves_the_pair_down",
+     "abc\x88\x9f",
+     {"abc ", "\x88\x9f  "},
+     {"SSSS", "LTSS"},
+     {2, 1}},
+    {"pair_moved_down_at_bottom_scrolls",
+     "abcdefg\x88\x9f",
+     {"efg ", "\x88\x9f  "},
+     {"SSSS", "LTSS"},
+     {2, 1}},
+    {"lead_before_a_non_trail_stays_broken",
+     "\x88 x",
+     {"\x88 x ", "    "},
+     {"LSSS", "SSSS"},
+     {3, 0}},
+    {"broken_lead_in_last_column_wraps",
+     "abc\x88"
+     "1",
+     {"abc\x88", "1   "},
+     {"SSSL", "SSSS"},
+     {1, 1}},
+    {"lone_trail_bytes_are_single",
+     "\x40\x80\xa0",
+     {"@\x80\xa0 ", "    "},
+     {"SSSS", "SSSS"},
+     {3, 0}},
+    {"escape_between_lead_and_trail",
+     "\x88\x1b[0m\x40",
+     {"\x88@  ", "    "},
+     {"LSSS", "SSSS"},
+     {2, 0}},
 };
 
 class ConsoleDoubleByte : public ::testing::TestWithParam<DoubleByteCase> {};

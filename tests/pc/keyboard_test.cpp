@@ -1,7 +1,7 @@
 // The keyboard as DOS reads it from the host's keys.
 #include <gtest/gtest.h>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

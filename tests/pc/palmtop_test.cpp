@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/pc/console_font.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {
@@ -29,8 +29,8 @@ TEST(Palmtop, MonitorIs640By200FromTwoBanks) {
   EXPECT_EQ(pc.pixel_width(), 640);
   EXPECT_EQ(pc.pixel_height(), 200);
   EXPECT_EQ(pc.bytes_per_line(), 80);
-  pc.memory_write8(0xB800, 0x0100, 0x80);          // y 0
-  pc.memory_write8(0xBA00, 0x0100, 0x40);          // y 1
+  pc.memory_write8(0xB800, 0x0100, 0x80);           // y 0
+  pc.memory_write8(0xBA00, 0x0100, 0x40);           // y 1
   pc.memory_write8(0xB800, 0x0100 + 80 + 1, 0x01);  // y 2, x 15
   EXPECT_EQ(pc.pixel(0, 0), 15);
   EXPECT_EQ(pc.pixel(1, 0), 0);
@@ -39,7 +39,7 @@ TEST(Palmtop, MonitorIs640By200FromTwoBanks) {
   EXPECT_EQ(pc.memory_read8(0xB800, 0x2100), 0x40);  // BA00h:x is B800h:x + 2000h
   pc.memory_write8(0xBA00, 0xF000, 0x5A);            // 2000h + F000h wraps to 1000h
   EXPECT_EQ(pc.plane_byte(0, 0x1000), 0x5A);
-  pc.memory_write8(0xA000, 0, 0xFF);                 // no VGA planes here
+  pc.memory_write8(0xA000, 0, 0xFF);  // no VGA planes here
   EXPECT_EQ(pc.memory_read8(0xA000, 0), 0xFF);
   EXPECT_EQ(pc.plane_byte(0, 0), 0x00);
 }

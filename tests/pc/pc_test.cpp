@@ -4,20 +4,26 @@
 
 #include <stdexcept>
 
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {
 
 struct GeometryCase {
   PcConfig config;
-  uint16_t columns;      // 0040:004A
-  uint8_t last_row;      // 0040:0084
-  uint16_t cell_height;  // 0040:0085
-  uint8_t offset;        // CRTC 13h
+  uint16_t columns;               // 0040:004A
+  uint8_t last_row;               // 0040:0084
+  uint16_t cell_height;           // 0040:0085
+  uint8_t offset;                 // CRTC 13h
   uint8_t start_high, start_low;  // CRTC 0Ch, 0Dh
   int bytes_per_line;             // the pitch the monitor scans
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+  const PcConfig& p = c.config;
+  *os << p.columns << "x" << p.rows << "x" << p.cell_height << ", pitch " << p.bytes_per_line
+      << ", start " << p.vram_start << (p.palmtop ? ", palmtop" : "");
+}
 
 PcConfig config(int columns, int rows, int cell_height, int bytes_per_line = 0,
                 uint16_t vram_start = 0, bool palmtop = false) {
@@ -69,9 +75,9 @@ TEST(Pc, CrtControllerWritesLeaveTheDisplayStart) {
 
 TEST(Pc, GeometriesTheMachineCannotHaveAreRefused) {
   testing::FakeHost host;
-  for (const PcConfig& c : {config(0, 25, 16), config(80, 0, 16), config(80, 257, 16),
-                            config(80, 25, 0), config(80, 25, 16, 512), config(80, 25, 16, -2),
-                            config(511, 25, 16)}) {
+  for (const PcConfig& c :
+       {config(0, 25, 16), config(80, 0, 16), config(80, 257, 16), config(80, 25, 0),
+        config(80, 25, 16, 512), config(80, 25, 16, -2), config(511, 25, 16)}) {
     EXPECT_THROW(Pc(c, host), std::invalid_argument);
   }
 }

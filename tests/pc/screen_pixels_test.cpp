@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/pc/console_font.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {

@@ -1,7 +1,8 @@
+#include "machine/pc/vga.h"
+
 #include <gtest/gtest.h>
 
-#include "machine/pc/vga.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace vokri {
 namespace {
@@ -14,7 +15,10 @@ struct WriteCase {
   PlaneBytes planes;
 };
 
-GraphicsRegisters regs(uint8_t mode, uint8_t rotate, uint8_t mask, uint8_t esr = 0, uint8_t sr = 0) {
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+GraphicsRegisters regs(uint8_t mode, uint8_t rotate, uint8_t mask, uint8_t esr = 0,
+                       uint8_t sr = 0) {
   GraphicsRegisters r;
   r.mode = mode;
   r.data_rotate = rotate;
@@ -36,22 +40,43 @@ const WriteCase kWriteCases[] = {
     {"mode0_or", regs(0, kOr, 0xFF), kMixed, 0x3C, {0xFC, 0x3F, 0xFF, 0x3C}},
     {"mode0_xor", regs(0, kXor, 0xFF), kMixed, 0x3C, {0xCC, 0x33, 0xC3, 0x3C}},
     {"mode0_rotate_then_xor", regs(0, kXor | 4, 0xFF), kMixed, 0x0F, {0x00, 0xFF, 0x0F, 0xF0}},
-    {"mode0_bit_mask_keeps_latches", regs(0, 0, 0x0F), {0xA0, 0x50, 0x00, 0xF0}, 0xFF,
+    {"mode0_bit_mask_keeps_latches",
+     regs(0, 0, 0x0F),
+     {0xA0, 0x50, 0x00, 0xF0},
+     0xFF,
      {0xAF, 0x5F, 0x0F, 0xFF}},
     // The glyph painter: set/reset 0Fh on all planes, the glyph row as mask.
-    {"mode0_painter_blank_latches", regs(0, 0, 0x3C, 0x0F, 0x0F), {0, 0, 0, 0}, 0x3C,
+    {"mode0_painter_blank_latches",
+     regs(0, 0, 0x3C, 0x0F, 0x0F),
+     {0, 0, 0, 0},
+     0x3C,
      {0x3C, 0x3C, 0x3C, 0x3C}},
-    {"mode0_painter_over_latches", regs(0, 0, 0x3C, 0x0F, 0x0F), {0x81, 0x00, 0xC3, 0xFF}, 0x00,
+    {"mode0_painter_over_latches",
+     regs(0, 0, 0x3C, 0x0F, 0x0F),
+     {0x81, 0x00, 0xC3, 0xFF},
+     0x00,
      {0xBD, 0x3C, 0xFF, 0xFF}},
     {"mode1_copies_latches", regs(1, kXor | 5, 0x00, 0x0F, 0x0A), kMixed, 0x55, kMixed},
-    {"mode2_colour_from_cpu", regs(2, 0, 0xF0), {0x0F, 0x0F, 0x0F, 0x0F}, 0x05,
+    {"mode2_colour_from_cpu",
+     regs(2, 0, 0xF0),
+     {0x0F, 0x0F, 0x0F, 0x0F},
+     0x05,
      {0xFF, 0x0F, 0xFF, 0x0F}},
-    {"mode2_ignores_rotate_and_set_reset", regs(2, 3, 0xFF, 0x0F, 0x00), kMixed, 0x0C,
+    {"mode2_ignores_rotate_and_set_reset",
+     regs(2, 3, 0xFF, 0x0F, 0x00),
+     kMixed,
+     0x0C,
      {0x00, 0x00, 0xFF, 0xFF}},
     {"mode2_xor", regs(2, kXor, 0xFF), kMixed, 0x03, {0x0F, 0xF0, 0xFF, 0x00}},
-    {"mode3_rotated_cpu_masks_set_reset", regs(3, 0, 0xFF, 0, 0x0C), {0x81, 0x81, 0x81, 0x81},
-     0x3C, {0x81, 0x81, 0xBD, 0xBD}},
-    {"mode3_rotate_and_bit_mask", regs(3, 4, 0x3F, 0, 0x0F), {0, 0, 0, 0}, 0xF0,
+    {"mode3_rotated_cpu_masks_set_reset",
+     regs(3, 0, 0xFF, 0, 0x0C),
+     {0x81, 0x81, 0x81, 0x81},
+     0x3C,
+     {0x81, 0x81, 0xBD, 0xBD}},
+    {"mode3_rotate_and_bit_mask",
+     regs(3, 4, 0x3F, 0, 0x0F),
+     {0, 0, 0, 0},
+     0xF0,
      {0x0F, 0x0F, 0x0F, 0x0F}},
     {"mode3_or", regs(3, kOr, 0xFF, 0, 0x01), kMixed, 0x0F, {0xFF, 0x0F, 0xFF, 0x00}},
 };
@@ -84,7 +109,7 @@ TEST_F(VgaPc, GraphicsControllerTakesWordAndByteWrites) {
   EXPECT_EQ(pc.graphics_register(0x05), 0x02);
   EXPECT_EQ(pc.graphics_register(0x08), 0x3C);
   EXPECT_EQ(pc.graphics_register(0x00), 0x0F);
-  EXPECT_EQ(pc.port_in8(0x3CF), 0x0F);  // index left at 00h
+  EXPECT_EQ(pc.port_in8(0x3CF), 0x0F);          // index left at 00h
   EXPECT_EQ(pc.graphics_register(0x07), 0x0F);  // untouched: power-on value
 }
 

@@ -1,5 +1,7 @@
 
-#include "tests/display/system_fixture.h"
+#include "printer/print_document.h"
+
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {
@@ -52,6 +52,8 @@ struct DotCase {
   int escp_column;
   std::string escp_bytes;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << "dot " << c.x << " of row " << c.row; }
 
 class SingleDotTest : public PrintGlyphTest, public ::testing::WithParamInterface<DotCase> {};
 

@@ -1,4 +1,4 @@
-#include "tests/display/system_fixture.h"
+#include "tests/support/system_fixture.h"
 
 namespace vokri::testing {
 namespace {

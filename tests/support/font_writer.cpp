@@ -36,7 +36,7 @@ void append_word(std::string& bytes, uint16_t word) {
 Glyph glyph_of(const FontGlyphs& glyphs, int slot) {
   auto it = glyphs.slots.find(slot);
   if (it != glyphs.slots.end()) return it->second;
-  return glyphs.fill == GlyphFill::numbered ? numbered_glyph(slot) : Glyph{};
+  return glyphs.fill == GlyphFill::NUMBERED ? numbered_glyph(slot) : Glyph{};
 }
 
 }  // namespace
@@ -76,21 +76,6 @@ std::vector<CodeBlock> builtin_blocks() {
     blocks.push_back(block);
   }
   return blocks;
-}
-
-TempFont::TempFont(const std::string& bytes, const std::string& file_name) {
-  char pattern[] = "/tmp/vokri-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  path_ = directory_ + "/" + file_name;
-  std::ofstream out(path_, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path_);
-}
-
-TempFont::~TempFont() {
-  std::error_code error;
-  std::filesystem::remove_all(directory_, error);
 }
 
 void use_font(System& system, const std::string& path) {

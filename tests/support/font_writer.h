@@ -1,8 +1,8 @@
 // Font files for tests, stated in a few lines:
 //
-//   FontGlyphs glyphs{.fill = GlyphFill::numbered};
+//   FontGlyphs glyphs{.fill = GlyphFill::NUMBERED};
 //   glyphs.slots[986] = uniform_glyph(0x00FF);
-//   TempFont font(bare_font_bytes(glyphs));
+//   TempFile font(bare_font_bytes(glyphs));
 //   use_font(system, font);             // settings.font_file_name = its path
 //
 // A file's bytes are a std::string, so a short file is .substr(0, n) and a
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "font/font.h"
+#include "tests/support/temp_dir.h"
 
 namespace vokri {
 struct System;
@@ -31,11 +32,11 @@ Glyph uniform_glyph(uint16_t row_word);
 // even in short fonts.
 Glyph numbered_glyph(int slot);
 
-enum class GlyphFill { blank, numbered };
+enum class GlyphFill { BLANK, NUMBERED };
 
 struct FontGlyphs {
   std::map<int, Glyph> slots{};       // the glyphs a test cares about
-  GlyphFill fill = GlyphFill::blank;  // every other slot
+  GlyphFill fill = GlyphFill::BLANK;  // every other slot
   int count = kGlyphSlots;            // glyphs written
 };
 
@@ -60,25 +61,8 @@ std::string fontx2_bytes(const Fontx2Font& font);
 // The built-in table's 99 blocks, for a FONTX2 file in the default order.
 std::vector<CodeBlock> builtin_blocks();
 
-// A file in a fresh directory under /tmp, both removed with the object. The
-// path stays short enough (under 40 bytes) for settings.font_file_name.
-class TempFont {
- public:
-  explicit TempFont(const std::string& bytes, const std::string& file_name = "font.bm");
-  ~TempFont();
-  TempFont(const TempFont&) = delete;
-  TempFont& operator=(const TempFont&) = delete;
-
-  const std::string& path() const { return path_; }
-  const std::string& directory() const { return directory_; }
-
- private:
-  std::string directory_;
-  std::string path_;
-};
-
 // Points settings.font_file_name at `path` (at most 39 bytes; longer throws).
 void use_font(System& system, const std::string& path);
-inline void use_font(System& system, const TempFont& font) { use_font(system, font.path()); }
+inline void use_font(System& system, const TempFile& font) { use_font(system, font.path()); }
 
 }  // namespace vokri::testing

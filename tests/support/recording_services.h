@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/hardware.h"
 #include "machine/services.h"
 
 namespace vokri::testing {
@@ -28,19 +29,19 @@ class RecordingServices : public Services {
   // Set up by the test.
   std::map<std::string, std::string> env;
   std::string stdin_bytes;
-  std::map<uint16_t, uint8_t> bios_data;        // segment 0040h bytes
-  std::map<uint8_t, uint8_t> crtc_registers;    // read through 0x3D4/0x3D5
+  std::map<uint16_t, uint8_t> bios_data;      // segment 0040h bytes
+  std::map<uint8_t, uint8_t> crtc_registers;  // read through the CRT controller ports
   uint16_t palmtop_id = 0;
-  std::deque<uint8_t> shift_flags;              // one per read; 0 when empty
-  std::deque<uint8_t> keys;                     // key bytes; empty: exit 124
-  std::deque<bool> key_waiting_answers;         // one per check; false when empty
+  std::deque<uint8_t> shift_flags;       // one per read; 0 when empty
+  std::deque<uint8_t> keys;              // key bytes; empty: exit 124
+  std::deque<bool> key_waiting_answers;  // one per check; false when empty
   std::vector<std::string> extra_font_dirs;
 
   // Recorded.
-  std::string console;                          // every standard-output byte
+  std::string console;  // every standard-output byte
   std::string printer;
   std::vector<PortWrite> port_writes;
-  std::map<uint32_t, uint8_t> memory;           // segment*16 + offset
+  std::map<uint32_t, uint8_t> memory;  // segment*16 + offset
   std::vector<std::pair<uint32_t, uint8_t>> memory_writes;
   std::vector<std::pair<uint8_t, uint8_t>> cursor_moves;  // row, column
   std::vector<Scroll> scrolls;
@@ -71,13 +72,13 @@ class RecordingServices : public Services {
   }
   void port_out8(uint16_t port, uint8_t value) override {
     port_writes.push_back({port, value, false});
-    if (port == 0x3D4) crtc_index_ = value;
+    if (port == hw::kCrtIndex) crtc_index_ = value;
   }
   void port_out16(uint16_t port, uint16_t value) override {
     port_writes.push_back({port, value, true});
   }
   uint8_t port_in8(uint16_t port) override {
-    if (port == 0x3D5) {
+    if (port == hw::kCrtData) {
       auto it = crtc_registers.find(crtc_index_);
       return it == crtc_registers.end() ? 0 : it->second;
     }
@@ -98,7 +99,8 @@ class RecordingServices : public Services {
     return it == bios_data.end() ? 0 : it->second;
   }
   uint16_t bios_data16(uint16_t offset) override {
-    return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+    return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1))
+                                                          << 8);
   }
   void bios_set_cursor(uint8_t row, uint8_t column) override {
     cursor_moves.emplace_back(row, column);
@@ -109,8 +111,8 @@ class RecordingServices : public Services {
     scrolls.push_back({true, lines, attribute, top, left, bottom, right});
     trace += "{SCROLL}";
   }
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) override {
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) override {
     scrolls.push_back({false, lines, attribute, top, left, bottom, right});
     trace += "{SCROLL}";
   }
@@ -142,14 +144,14 @@ class RecordingServices : public Services {
   std::vector<std::string> font_directories() override { return extra_font_dirs; }
   [[noreturn]] void exit_program(int code) override { throw ProgramEnd{code}; }
 
-  // 80x25x16 VGA as the BIOS data area and CRT controller report it.
+  // A screen as the BIOS data area and the CRT controller report it.
   void set_geometry(uint16_t columns, uint8_t rows, uint16_t cell_height, uint8_t offset_register) {
-    bios_data[0x4A] = static_cast<uint8_t>(columns & 0xFF);
-    bios_data[0x4B] = static_cast<uint8_t>(columns >> 8);
-    bios_data[0x84] = static_cast<uint8_t>(rows - 1);
-    bios_data[0x85] = static_cast<uint8_t>(cell_height & 0xFF);
-    bios_data[0x86] = static_cast<uint8_t>(cell_height >> 8);
-    crtc_registers[0x13] = offset_register;
+    bios_data[hw::kBiosColumns] = static_cast<uint8_t>(columns & 0xFF);
+    bios_data[hw::kBiosColumns + 1] = static_cast<uint8_t>(columns >> 8);
+    bios_data[hw::kBiosLastRow] = static_cast<uint8_t>(rows - 1);
+    bios_data[hw::kBiosCellHeight] = static_cast<uint8_t>(cell_height & 0xFF);
+    bios_data[hw::kBiosCellHeight + 1] = static_cast<uint8_t>(cell_height >> 8);
+    crtc_registers[hw::CRTC_OFFSET] = offset_register;
   }
 
  private:

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/text/line_table.h"
+#include "tests/support/line_table.h"
 #include "text/text.h"
 
 namespace vokri::testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "control/system.h"
-#include "tests/support/recording_services.h"
+#include "tests/support/pc_system.h"
 
 namespace vokri::testing {
 namespace {
@@ -19,62 +19,50 @@ std::ostream& operator<<(std::ostream& os, const Painted& p) {
   return os << "(" << p.column << "," << p.row << " slot " << p.slot << ")";
 }
 
-// 80 x 25 VGA, and a font of one row a glyph whose row word is the slot
-// number, so that each painted glyph shows its cell and slot in two video
-// writes and its bit masks.
+// 80 x 25 VGA and a font whose every glyph tells its slot; what a line
+// puts on the screen is read back from the monitor.
 class DrawLineTest : public ::testing::Test {
  protected:
   DrawLineTest() {
-    ScreenGeometry& g = system->display.screen_geometry;
-    g.columns = 80;
-    g.last_row = 24;
-    g.cell_height = 16;
-    g.bytes_per_line = 80;
-    system->font.glyph_rows = 1;
-    for (int s = 0; s < kGlyphSlots; ++s) {
-      system->font.glyph_store[static_cast<size_t>(s)][0] = static_cast<uint16_t>(s);
-    }
+    pc_system.use_numbered_font();
     set_marker_style(*system, 0);
   }
 
-  // The trace after the cursor placement that every line begins with.
+  // The console bytes that composing the line wrote.
   std::string draw(const std::string& line, int16_t row = 1) {
     draw_line(*system, row, line.c_str());
-    std::string start = "{C " + std::to_string(row) + ",0}";
-    EXPECT_EQ(services.trace.rfind(start, 0), 0u) << services.trace;
-    EXPECT_EQ(services.cursor_moves.size(), 1u);
-    return services.trace.substr(start.size());
+    return pc_system.host.console;
   }
 
   std::vector<Painted> painted() const {
-    std::vector<uint16_t> masks;
-    for (const auto& w : services.port_writes) {
-      if (w.port == 0x3CE && w.word && (w.value & 0xFF) == 0x08 && w.value != 0xFF08) {
-        masks.push_back(static_cast<uint16_t>(w.value >> 8));
-      }
-    }
     std::vector<Painted> out;
-    for (size_t k = 0; 2 * k < services.memory_writes.size() && 2 * k + 1 < masks.size(); ++k) {
-      uint32_t offset = services.memory_writes[2 * k].first - 0xA0000u;
-      out.push_back({static_cast<int>(offset % 1280), static_cast<int>(offset / 1280),
-                     masks[2 * k] | masks[2 * k + 1] << 8});
-    }
+    for (const RecognisedGlyph& g : pc_system.glyphs()) out.push_back({g.column, g.row, g.slot});
     return out;
   }
 
   void mode(int16_t m) { system->settings.text_mode = m; }
 
-  RecordingServices services;
-  std::unique_ptr<System> system = std::make_unique<System>(services);
+  PcSystem pc_system;
+  System* system = pc_system.system.get();
+  std::string& printed = pc_system.host.printer;
 };
 
-constexpr const char* kGlyph = "  {M}{M}";  // two spaces, then the video writes
+constexpr const char* kGlyph = "  ";  // the console moves over the glyph's two cells
 
 TEST_F(DrawLineTest, MarkersAreHiddenAndHangulBetweenThemPainted) {
   mode(MODE_AN);
   EXPECT_EQ(draw("ab[:\x88\x9f\x88\xa0:]cd\n"), std::string("ab") + kGlyph + kGlyph + "cd");
   EXPECT_EQ(painted(), (std::vector<Painted>{{2, 1, 986}, {4, 1, 987}}));
+  EXPECT_EQ(pc_system.text(1), "ab    cd");
   EXPECT_EQ(system->text.hangul_on, 0);
+}
+
+TEST_F(DrawLineTest, LineBeginsAtColumnZeroOfItsRow) {
+  mode(MODE_AN);
+  pc_system.pc.bios_set_cursor(10, 40);
+  draw("ab", 5);
+  EXPECT_EQ(pc_system.text(5), "ab");
+  EXPECT_EQ(pc_system.text(10), "");
 }
 
 struct MarkerCase {
@@ -83,7 +71,7 @@ struct MarkerCase {
   int16_t style;
   int16_t hangul_before;
   std::string line;
-  std::string trace;
+  std::string console;
   int16_t hangul_after;
 };
 
@@ -96,7 +84,7 @@ TEST_P(MarkerTest, ComposesTheLine) {
   mode(c.mode);
   set_marker_style(*system, c.style);
   system->text.hangul_on = c.hangul_before;
-  EXPECT_EQ(draw(c.line), c.trace);
+  EXPECT_EQ(draw(c.line), c.console);
   EXPECT_EQ(system->text.hangul_on, c.hangul_after);
 }
 
@@ -223,14 +211,14 @@ TEST_F(PrintLineTest, EachCharacterCarriesItsModeString) {
   mode(MODE_AN);
   printer(PRINTER_ESCP);
   EXPECT_EQ(draw("A\t\x8a\xbf\n"), "A" + spaces(7) + "\x8a\xbf");
-  EXPECT_EQ(services.printer, kEscpOut + "A" + kEscpOut + "\t" + kEscpIn + "\x34\x41");
+  EXPECT_EQ(printed, kEscpOut + "A" + kEscpOut + "\t" + kEscpIn + "\x34\x41");
 }
 
 TEST_F(PrintLineTest, Pr201Strings) {
   mode(MODE_TEXT);
   printer(PRINTER_PR201);
   draw("ab\x82\xa0");
-  EXPECT_EQ(services.printer,
+  EXPECT_EQ(printed,
             "\x1b"
             "Ea\x1b"
             "Eb\x1bK\x1c"
@@ -241,21 +229,21 @@ TEST_F(PrintLineTest, RejectedCodeIsSentAsTwoZeroBytes) {
   mode(MODE_TEXT);
   printer(PRINTER_ESCP);
   draw("\xf0\x40");
-  EXPECT_EQ(services.printer, kEscpIn + std::string(2, '\0'));
+  EXPECT_EQ(printed, kEscpIn + std::string(2, '\0'));
 }
 
 TEST_F(PrintLineTest, KanjiAtTheLastColumnIsPrintedWhole) {
   mode(MODE_TEXT);
   printer(PRINTER_ESCP);
   draw(std::string(79, ' ') + "\x8a\xbf" + "z");
-  EXPECT_EQ(services.printer.substr(services.printer.size() - 8), kEscpIn + "\x34\x41");
+  EXPECT_EQ(printed.substr(printed.size() - 8), kEscpIn + "\x34\x41");
 }
 
 TEST_F(PrintLineTest, HangulGoesOutAsAnImageWithoutModeStrings) {
   mode(MODE_AN);
   printer(PRINTER_ESCP);
   draw("a[:\x88\x9f:]b");
-  const std::string& out = services.printer;
+  const std::string& out = printed;
   ASSERT_GT(out.size(), 2 * kEscpOut.size() + 2);
   EXPECT_EQ(out.substr(0, kEscpOut.size() + 1), kEscpOut + "a");
   EXPECT_EQ(out.substr(kEscpOut.size() + 1, 4), "\x1b*!\x14");
@@ -267,7 +255,7 @@ TEST_F(PrintLineTest, HangulAtTheLastColumnIsNotPrinted) {
   mode(MODE_KS);
   printer(PRINTER_ESCP);
   draw(std::string(79, ' ') + "\xb0\xa1");
-  EXPECT_EQ(services.printer.find("\x1b*!"), std::string::npos);
+  EXPECT_EQ(printed.find("\x1b*!"), std::string::npos);
 }
 
 }  // namespace

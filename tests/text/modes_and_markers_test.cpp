@@ -67,5 +67,18 @@ TEST_F(ModesAndMarkersTest, MarkerStylesFillTheSetAndTheLabel) {
   }
 }
 
+TEST_F(ModesAndMarkersTest, MarkerStylesCycleThroughAllThree) {
+  const char* const labels[] = {"[:    ", "[     ", "{     "};
+  for (int16_t start : {0, 1, 2}) {
+    system->settings.marker_style = start;
+    for (int step = 1; step <= 3; ++step) {
+      next_marker_style(*system);
+      int16_t expected = static_cast<int16_t>((start + step) % 3);
+      ASSERT_EQ(system->settings.marker_style, expected);
+      EXPECT_EQ(label(1), labels[expected]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vokri::testing

@@ -15,24 +15,24 @@ std::string bytes(std::initializer_list<int> values) {
 const std::string kMargin(8, ' ');
 
 TEST(Print, LetterAndKanjiForBothPrinters) {
-  TempFile text("k.txt", "A\x8a\xbf\n");
-  WholeRun escp;
+  TempFile text("A\x8a\xbf\n", "k.txt");
+  SimRun escp;
   ASSERT_EQ(escp.run({font_option(), "-an", "-e", text.path()}), 0);
   EXPECT_EQ(escp.printer, bytes({0x1B, 0x40, 0x1B, 0x4D, 0x1C, 0x2E}) + kMargin +
-                              bytes({0x1B, 0x4D, 0x1C, 0x2E, 0x41, 0x1C, 0x26, 0x1C, 0x53, 0x03, 0x03,
-                                     0x34, 0x41, 0x0D, 0x0A, 0x0C}));
-  WholeRun pr201;
+                              bytes({0x1B, 0x4D, 0x1C, 0x2E, 0x41, 0x1C, 0x26, 0x1C, 0x53, 0x03,
+                                     0x03, 0x34, 0x41, 0x0D, 0x0A, 0x0C}));
+  SimRun pr201;
   ASSERT_EQ(pr201.run({font_option(), "-an", "-2", text.path()}), 0);
-  EXPECT_EQ(pr201.printer, bytes({0x1B, 0x63, 0x31, 0x1B, 0x45}) + kMargin +
-                               bytes({0x1B, 0x45, 0x41, 0x1B, 0x4B, 0x1C, 0x43, 0x34, 0x41, 0x0D,
-                                      0x0A, 0x0C}));
+  EXPECT_EQ(pr201.printer,
+            bytes({0x1B, 0x63, 0x31, 0x1B, 0x45}) + kMargin +
+                bytes({0x1B, 0x45, 0x41, 0x1B, 0x4B, 0x1C, 0x43, 0x34, 0x41, 0x0D, 0x0A, 0x0C}));
   // The screen is reset after the run.
   EXPECT_EQ(escp.screens.back().text[23], std::string(80, ' '));
 }
 
 TEST(Print, HangulGoesOutAsBitImageWithoutKanjiMode) {
-  TempFile text("h.txt", "\xb0\xa1\n");
-  WholeRun run;
+  TempFile text("\xb0\xa1\n", "h.txt");
+  SimRun run;
   ASSERT_EQ(run.run({font_option(), "-ks", "-e", text.path()}), 0);
   std::string head = bytes({0x1B, 0x40, 0x1B, 0x4D, 0x1C, 0x2E}) + kMargin;
   ASSERT_EQ(run.printer.size(), head.size() + 65 + 3);
@@ -43,13 +43,13 @@ TEST(Print, HangulGoesOutAsBitImageWithoutKanjiMode) {
 }
 
 TEST(Print, EmptyTextAndKeyWaitingStopEarly) {
-  TempFile empty("e.txt", "");
-  WholeRun run;
+  TempFile empty("", "e.txt");
+  SimRun run;
   ASSERT_EQ(run.run({font_option(), "-e", empty.path()}), 0);
   EXPECT_EQ(run.printer, bytes({0x1B, 0x40, 0x0C}));
 
-  TempFile two("t.txt", "a\nb\n");
-  WholeRun stopped;
+  TempFile two("a\nb\n", "t.txt");
+  SimRun stopped;
   stopped.keys("x");
   ASSERT_EQ(stopped.run({font_option(), "-kw", "-e", two.path()}), 0);
   EXPECT_EQ(stopped.printer, bytes({0x1B, 0x40, 0x1B, 0x4D, 0x1C, 0x2E}) + kMargin +

@@ -10,36 +10,36 @@ namespace {
 const char kUsageStart[] = "Usage  : VOKRI [-option] FileName\n";
 
 TEST(Startup, UnknownOptionPrintsMessageThenUsage) {
-  WholeRun run;
+  SimRun run;
   EXPECT_EQ(run.run({"-H"}), 1);
   EXPECT_EQ(run.console.rfind(std::string("-H is unknown option.\n") + kUsageStart, 0), 0u);
-  EXPECT_FALSE(run.pc->screen_touched());
+  EXPECT_FALSE(run.pc().screen_touched());
 }
 
 TEST(Startup, FileErrorToTheRightOfHelpWinsAndHelpToItsRightShowsUsage) {
-  WholeRun left_help;
+  SimRun left_help;
   EXPECT_EQ(left_help.run({"-h", "missing.txt"}), 1);
   EXPECT_EQ(left_help.console, "Can't open file 'missing.txt'\n");
 
-  WholeRun right_help;
+  SimRun right_help;
   EXPECT_EQ(right_help.run({"missing.txt", "-h"}), 1);
   EXPECT_EQ(right_help.console.rfind(kUsageStart, 0), 0u);
 }
 
 TEST(Startup, EnvironmentHelpComesBeforeTheCommandLine) {
-  WholeRun run;
+  SimRun run;
   run.env("VOKRI", "h");
   EXPECT_EQ(run.run({"x.txt"}), 1);
   EXPECT_EQ(run.console.rfind(kUsageStart, 0), 0u);
 }
 
 TEST(Startup, CommandLineOverridesEnvironmentAndLabelsShowTheOutcome) {
-  TempFile text("f.txt", "abc\n");
-  WholeRun run;
+  TempFile text("abc\n", "f.txt");
+  SimRun run;
   run.env("VOKRI", "kw -o").keys("snap Esc");
   EXPECT_EQ(run.run({font_option(), "-an", text.path()}), 0);
-  EXPECT_EQ(run.system->settings.text_mode, MODE_AN);
-  EXPECT_EQ(run.system->settings.marker_style, 1);
+  EXPECT_EQ(run.system().settings.text_mode, MODE_AN);
+  EXPECT_EQ(run.system().settings.marker_style, 1);
   const std::string& labels = run.screens[0].text[24];
   // Column 0 blank, F1 at column 1, F2 at column 8 (bytes: the full-width
   // letters are three bytes each in UTF-8).
@@ -48,7 +48,7 @@ TEST(Startup, CommandLineOverridesEnvironmentAndLabelsShowTheOutcome) {
 }
 
 TEST(Startup, StandardInputIsAnnouncedAndNamedStdin) {
-  WholeRun run;
+  SimRun run;
   run.stdin_text("hello\n").keys("snap Esc");
   EXPECT_EQ(run.run({font_option()}), 0);
   EXPECT_EQ(run.console.rfind("Input from Standard Input\n", 0), 0u);
@@ -57,12 +57,13 @@ TEST(Startup, StandardInputIsAnnouncedAndNamedStdin) {
 }
 
 TEST(Startup, MissingFontEndsBeforeTheScreenIsTouched) {
-  TempFile text("f.txt", "abc\n");
-  WholeRun run;
+  TempFile text("abc\n", "f.txt");
+  SimRun run;
   EXPECT_EQ(run.run({"-fno-such-font.bm", text.path()}), 1);
   // The Japanese message names the font as given.
-  EXPECT_EQ(run.console, "no-such-font.bm \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
-  EXPECT_FALSE(run.pc->screen_touched());
+  EXPECT_EQ(run.console,
+            "no-such-font.bm \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
+  EXPECT_FALSE(run.pc().screen_touched());
 }
 
 }  // namespace

@@ -8,16 +8,18 @@ namespace vokri::testing {
 namespace {
 
 TEST(View, FrameShowsNameLinesAndLabelsInBlackOnWhite) {
-  TempFile text("a.txt", numbered_lines(100));
-  WholeRun run;
+  TempFile text(numbered_lines(100), "a.txt");
+  SimRun run;
   run.keys("snap Esc");
   ASSERT_EQ(run.run({font_option(), text.path()}), 0);
-  const Screen& s = run.screens[0];
+  const Snapshot& s = run.screens[0];
   EXPECT_EQ(s.text[0].substr(0, 30), "Kulbitanso ver 1.01    0/  99 ");
-  EXPECT_EQ(s.attribute(0, 0), 0x70);
-  EXPECT_EQ(s.attribute(0, 77), 0x70);
-  for (int column : {1, 8, 15, 22, 30, 37, 44, 51, 59, 66}) EXPECT_EQ(s.attribute(24, column), 0x70) << column;
-  for (int column : {0, 7, 14, 21, 28, 29, 72}) EXPECT_EQ(s.attribute(24, column), 0x07) << column;
+  EXPECT_EQ(attribute_at(s, 0, 0), 0x70);
+  EXPECT_EQ(attribute_at(s, 0, 77), 0x70);
+  for (int column : {1, 8, 15, 22, 30, 37, 44, 51, 59, 66})
+    EXPECT_EQ(attribute_at(s, 24, column), 0x70) << column;
+  for (int column : {0, 7, 14, 21, 28, 29, 72})
+    EXPECT_EQ(attribute_at(s, 24, column), 0x07) << column;
   EXPECT_EQ(s.text[1].substr(0, 6), "line 0");
   EXPECT_EQ(s.text[23].substr(0, 7), "line 22");
   // The screen is left blank on quitting.
@@ -26,11 +28,11 @@ TEST(View, FrameShowsNameLinesAndLabelsInBlackOnWhite) {
 
 TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
   // "ab[:" two font codes ":]cd", then a line with Hangul left on.
-  TempFile text("m.txt", "ab[:\x88\x9f\x88\xa0:]cd\n[:\x88\x9f\n\x88\xa0:]x\n");
-  WholeRun run;
+  TempFile text("ab[:\x88\x9f\x88\xa0:]cd\n[:\x88\x9f\n\x88\xa0:]x\n", "m.txt");
+  SimRun run;
   run.keys("snap Esc");
   ASSERT_EQ(run.run({font_option(), "-an", text.path()}), 0);
-  const Screen& s = run.screens[0];
+  const Snapshot& s = run.screens[0];
   EXPECT_EQ(s.text[1].substr(0, 8), "ab    cd");
   EXPECT_EQ(slot_at(s, 1, 2), 986);
   EXPECT_EQ(slot_at(s, 1, 4), 987);
@@ -43,11 +45,11 @@ TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
 TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
   std::string line = "\xb0\xa1\xb1\x41";  // slots 986 and 1052
   std::string edge = std::string(78, 'a') + "\xb0\xa1\n" + std::string(79, 'b') + "\xb0\xa1\n";
-  TempFile text("k.txt", line + "\n" + edge);
-  WholeRun run;
+  TempFile text(line + "\n" + edge, "k.txt");
+  SimRun run;
   run.keys("snap Esc");
   ASSERT_EQ(run.run({font_option(), "-ks", text.path()}), 0);
-  const Screen& s = run.screens[0];
+  const Snapshot& s = run.screens[0];
   EXPECT_EQ(slot_at(s, 1, 0), 986);
   EXPECT_EQ(slot_at(s, 1, 2), 1052);
   // 81 bytes make a piece of 80 and one of the line feed alone.
@@ -67,8 +69,8 @@ TEST(View, DetectionPicksTheModeTheLabelNames) {
       {"\xb1\xb2 then \x82\xa0\n", " ＫＳ "},
   };
   for (const Case& c : cases) {
-    TempFile text("d.txt", c.text);
-    WholeRun run;
+    TempFile text(c.text, "d.txt");
+    SimRun run;
     run.keys("snap Esc");
     ASSERT_EQ(run.run({font_option(), text.path()}), 0);
     EXPECT_EQ(run.screens[0].text[24].find(c.label), 1u) << c.label;
@@ -76,13 +78,15 @@ TEST(View, DetectionPicksTheModeTheLabelNames) {
 }
 
 TEST(View, PagingFollowsThePageStep) {
-  TempFile text("p.txt", numbered_lines(100));
-  WholeRun run;
-  run.keys("PgDn snap PgDn snap PgDn snap PgDn snap PgDn snap "
-           "PgUp snap PgUp snap PgUp snap PgUp snap PgUp snap Esc");
+  TempFile text(numbered_lines(100), "p.txt");
+  SimRun run;
+  run.keys(
+      "PgDn snap PgDn snap PgDn snap PgDn snap PgDn snap "
+      "PgUp snap PgUp snap PgUp snap PgUp snap PgUp snap Esc");
   ASSERT_EQ(run.run({font_option(), text.path()}), 0);
   std::vector<std::string> tops;
-  for (size_t i = 0; i + 1 < run.screens.size(); ++i) tops.push_back(shown_top_line(run.screens[i]));
+  for (size_t i = 0; i + 1 < run.screens.size(); ++i)
+    tops.push_back(shown_top_line(run.screens[i]));
   EXPECT_EQ(tops, (std::vector<std::string>{"  22", "  44", "  66", "  77", "  77", "  55", "  33",
                                             "  11", "   0", "   0"}));
   EXPECT_EQ(run.screens[3].text[23].substr(0, 7), "line 99");
@@ -91,8 +95,8 @@ TEST(View, PagingFollowsThePageStep) {
 TEST(View, LineDownComposesTheNewLineFromTheRecordedHangulState) {
   // The on-marker is on line 0; line 23 comes into view with one Down.
   std::string text = "[:\n" + numbered_lines(22) + "\x88\x9f\n";
-  TempFile file("s.txt", text);
-  WholeRun run;
+  TempFile file(text, "s.txt");
+  SimRun run;
   run.keys("Down snap Up snap Esc");
   ASSERT_EQ(run.run({font_option(), "-an", file.path()}), 0);
   EXPECT_EQ(shown_top_line(run.screens[0]), "   1");
@@ -103,12 +107,13 @@ TEST(View, LineDownComposesTheNewLineFromTheRecordedHangulState) {
 }
 
 TEST(View, ModeAndMarkerSwitchesCycleBack) {
-  TempFile text("c.txt", "[\x88\x9f]\n");
-  WholeRun run;
+  TempFile text("[\x88\x9f]\n", "c.txt");
+  SimRun run;
   run.keys("F1 snap F1 snap F1 snap F1 snap F2 snap F2 snap F2 snap Esc");
   ASSERT_EQ(run.run({font_option(), "-an", text.path()}), 0);
   const char* modes[] = {" TEXT ", " ＫＷ ", " ＫＳ ", " ＡＮ "};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(run.screens[static_cast<size_t>(i)].text[24].find(modes[i]), 1u) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(run.screens[static_cast<size_t>(i)].text[24].find(modes[i]), 1u) << i;
   // Style 1 makes "[" an on-marker: the code between the brackets is a glyph.
   EXPECT_EQ(slot_at(run.screens[4], 1, 0), 986);
   EXPECT_EQ(slot_at(run.screens[6], 1, 1), -1);
@@ -116,15 +121,15 @@ TEST(View, ModeAndMarkerSwitchesCycleBack) {
 }
 
 TEST(View, ShortTextIgnoresMovesAndEmptyTextShowsTheFrame) {
-  TempFile text("short.txt", "one\ntwo\n");
-  WholeRun run;
+  TempFile text("one\ntwo\n", "short.txt");
+  SimRun run;
   run.keys("Down Up PgUp PgDn snap Esc");
   ASSERT_EQ(run.run({font_option(), text.path()}), 0);
   EXPECT_EQ(shown_top_line(run.screens[0]), "   0");
   EXPECT_EQ(run.screens[0].text[2].substr(0, 3), "two");
 
-  TempFile empty("empty.txt", "");
-  WholeRun empty_run;
+  TempFile empty("", "empty.txt");
+  SimRun empty_run;
   empty_run.keys("PgDn snap Esc");
   ASSERT_EQ(empty_run.run({font_option(), empty.path()}), 0);
   EXPECT_EQ(empty_run.screens[0].text[0].substr(0, 30), "Kulbitanso ver 1.01    0/  -1 ");

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "tests/support/font_writer.h"
-#include "tests/whole/whole_run.h"
+#include "tests/support/sim_run.h"
 
 namespace vokri::testing {
 
 // A bare font whose every slot has its own bitmap, so a painted glyph tells
 // its slot.
-inline const TempFont& numbered_font() {
-  static const TempFont font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::numbered}));
+inline const TempFile& numbered_font() {
+  static const TempFile font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED}));
   return font;
 }
 
@@ -26,13 +26,6 @@ inline std::string numbered_lines(int count) {
 }
 
 // The top line number as the status line shows it (columns 20 to 23).
-inline std::string shown_top_line(const Screen& screen) { return screen.text[0].substr(20, 4); }
-
-// The glyph painted at a cell, or -1.
-inline int slot_at(const Screen& screen, int row, int column) {
-  for (const auto& g : screen.glyphs)
-    if (g.row == row && g.column == column) return g.slot;
-  return -1;
-}
+inline std::string shown_top_line(const Snapshot& screen) { return screen.text[0].substr(20, 4); }
 
 }  // namespace vokri::testing

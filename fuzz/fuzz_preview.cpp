@@ -1,0 +1,101 @@
+// vokri-preview's stream reader and renderer over any bytes, as either
+// printer or with the kind told from the stream.
+//
+// Input: one byte of set-up, then the printer stream. Its low two bits pick
+// the kind (0 and 3: told from the stream, 1: ESC/P, 2: PC-PR201), the next
+// two the form (the default letter page and three small ones, so that a
+// short stream can fill many pages quickly); bit 4 also writes the first
+// pages as PNG and PDF to /dev/null.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <sstream>
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "preview/preview.h"
+
+namespace {
+
+using vokri::preview::PageImage;
+using vokri::preview::PrinterKind;
+
+constexpr int kPagesWritten = 2;
+
+struct Form {
+  double width_in;
+  double length_in;
+};
+constexpr Form kForms[] = {{8.5, 11.0}, {1.0, 1.0}, {8.5, 0.5}, {0.1, 3.0}};
+
+vokri::preview::PreviewOptions options_from(uint8_t setup) {
+  vokri::preview::PreviewOptions options;
+  if ((setup & 3) == 1) options.kind = PrinterKind::escp;
+  if ((setup & 3) == 2) options.kind = PrinterKind::pr201;
+  const Form& form = kForms[(setup >> 2) & 3];
+  options.page_width_in = form.width_in;
+  options.page_length_in = form.length_in;
+  return options;
+}
+
+// Every page has the form's size at the printer's dpi, and comes in order.
+void check_page(const PageImage& page, int number, int expected_number, int dpi) {
+  if (number != expected_number) vokri::fuzz::fail("page numbers out of order");
+  if (page.dpi != dpi || page.width <= 0 || page.height <= 0) vokri::fuzz::fail("page size");
+  if (page.stride != (page.width + 7) / 8 ||
+      page.bits.size() != static_cast<size_t>(page.stride) * page.height) {
+    vokri::fuzz::fail("page raster");
+  }
+}
+
+// Each kind of unknown or truncated command is told once, at an offset
+// inside the stream.
+void check_report(const std::string& report, size_t stream_size) {
+  std::set<std::string> told;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find(" at offset ");
+    if (at != std::string::npos) {
+      size_t digits = at + 11, end = line.find_first_not_of("0123456789", digits);
+      if (std::stoull(line.substr(digits, end - digits)) > stream_size) {
+        vokri::fuzz::fail("offset past the end: " + line);
+      }
+      line.erase(at, end - at);
+    }
+    if (!told.insert(line).second) vokri::fuzz::fail("told twice: " + line);
+  }
+}
+
+void write_page(const PageImage& page, vokri::preview::PdfWriter& pdf) {
+  std::string error = vokri::preview::write_page_png("/dev/null", page);
+  if (!error.empty()) vokri::fuzz::fail("PNG: " + error);
+  pdf.add_page(page);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  auto options = options_from(data[0]);
+  std::span<const uint8_t> stream(data + 1, size - 1);
+  PrinterKind kind = options.kind ? *options.kind : vokri::preview::detect_kind(stream.first(std::min<size_t>(stream.size(), 4096)));
+  int dpi = vokri::preview::device_dpi(kind);
+  bool write = (data[0] & 0x10) != 0;
+  vokri::preview::PdfWriter pdf("/dev/null");
+  int pages = 0;
+  auto sink = [&](const PageImage& page, int number) {
+    check_page(page, number, ++pages, dpi);
+    if (write && number <= kPagesWritten) write_page(page, pdf);
+  };
+  std::istringstream in(std::string(stream.begin(), stream.end()));
+  std::ostringstream report;
+  int count = vokri::preview::render_stream(in, options, sink, report);
+  if (count != pages || count < 1) vokri::fuzz::fail("page count " + std::to_string(count));
+  check_report(report.str(), stream.size());
+  std::string error = pdf.close();
+  if (!error.empty()) vokri::fuzz::fail("PDF: " + error);
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "machine/host/common/charset.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace vokri {
+
+namespace {
+
+iconv_t open_conversion(const char* to, const char* from, const std::string& failure) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(failure);
+  return cd;
+}
+
+}  // namespace
+
+CharsetDecoder::CharsetDecoder(const char* charset)
+    : cd_(open_conversion("WCHAR_T", charset,
+                          std::string("iconv cannot convert from ") + charset)) {}
+
+CharsetDecoder::~CharsetDecoder() { iconv_close(cd_); }
+
+std::optional<char32_t> CharsetDecoder::decode(std::string_view bytes) {
+  wchar_t out[2] = {};
+  char* in_pointer = const_cast<char*>(bytes.data());  // iconv's signature; it doesn't write here
+  size_t in_left = bytes.size();
+  char* out_pointer = reinterpret_cast<char*>(out);
+  size_t out_left = sizeof out;
+  size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  if (result == static_cast<size_t>(-1) || in_left != 0 ||
+      out_left != sizeof out - sizeof(wchar_t)) {
+    return std::nullopt;
+  }
+  return static_cast<char32_t>(out[0]);
+}
+
+CharsetEncoder::CharsetEncoder(const std::string& codeset)
+    : cd_(open_conversion(codeset.c_str(), "WCHAR_T", "iconv cannot convert to " + codeset)) {}
+
+CharsetEncoder::~CharsetEncoder() { iconv_close(cd_); }
+
+std::optional<std::string> CharsetEncoder::encode(char32_t c) {
+  wchar_t in = static_cast<wchar_t>(c);
+  char out[16];
+  char* in_pointer = reinterpret_cast<char*>(&in);
+  size_t in_left = sizeof in;
+  char* out_pointer = out;
+  size_t out_left = sizeof out;
+  size_t result = iconv(cd_, &in_pointer, &in_left, &out_pointer, &out_left);
+  iconv(cd_, nullptr, nullptr, &out_pointer, &out_left);
+  if (result == static_cast<size_t>(-1) || in_left != 0) return std::nullopt;
+  return std::string(out, sizeof out - out_left);
+}
+
+std::optional<char32_t> SjisDecoder::single(uint8_t byte) {
+  char in = static_cast<char>(byte);
+  return decoder_.decode(std::string_view(&in, 1));
+}
+
+std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) {
+  uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+  auto found = pairs_.find(code);
+  if (found != pairs_.end()) return found->second;
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  auto c = decoder_.decode(std::string_view(in, 2));
+  pairs_.emplace(code, c);
+  return c;
+}
+
+std::optional<char32_t> KsDecoder::character(uint16_t euc_code) {
+  const char in[2] = {static_cast<char>(euc_code >> 8), static_cast<char>(euc_code & 0xFF)};
+  return decoder_.decode(std::string_view(in, 2));
+}
+
+std::string utf8_of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::optional<char32_t> code_point_of_utf8(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  auto lead = static_cast<uint8_t>(text[0]);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() != length) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    auto byte = static_cast<uint8_t>(text[i]);
+    if ((byte & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (byte & 0x3F);
+  }
+  // Overlong forms, surrogates and what lies past Unicode are no characters.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kShortest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  return c;
+}
+
+bool is_unsafe_code_point(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+}  // namespace vokri

@@ -1,0 +1,84 @@
+// Characters between the legacy character sets and Unicode, for the hosts:
+// the console's Shift_JIS (CP932), KS C 5601 (EUC-KR) for the glyphs'
+// characters, and the terminal's own character set. Each conversion is an
+// iconv descriptor opened once by its object and reused for every character.
+#pragma once
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vokri {
+
+// One character's bytes in `charset` to its code point.
+class CharsetDecoder {
+ public:
+  // Throws std::runtime_error when iconv has no such conversion.
+  explicit CharsetDecoder(const char* charset);
+  ~CharsetDecoder();
+  CharsetDecoder(const CharsetDecoder&) = delete;
+  CharsetDecoder& operator=(const CharsetDecoder&) = delete;
+
+  // Nothing unless the bytes are exactly one character of the charset.
+  std::optional<char32_t> decode(std::string_view bytes);
+
+ private:
+  iconv_t cd_;
+};
+
+// One code point to its bytes in `codeset`.
+class CharsetEncoder {
+ public:
+  // Throws std::runtime_error when iconv has no such conversion.
+  explicit CharsetEncoder(const std::string& codeset);
+  ~CharsetEncoder();
+  CharsetEncoder(const CharsetEncoder&) = delete;
+  CharsetEncoder& operator=(const CharsetEncoder&) = delete;
+
+  // Nothing when the codeset has no such character. A stateful codeset is
+  // back in its initial state after each character.
+  std::optional<std::string> encode(char32_t c);
+
+ private:
+  iconv_t cd_;
+};
+
+// The console's bytes: single bytes and double-byte pairs of CP932.
+class SjisDecoder {
+ public:
+  SjisDecoder() : decoder_("CP932") {}
+  // Nothing when the byte or pair is no CP932 character.
+  std::optional<char32_t> single(uint8_t byte);
+  std::optional<char32_t> pair(uint8_t lead, uint8_t trail);
+
+ private:
+  CharsetDecoder decoder_;
+  std::unordered_map<uint16_t, std::optional<char32_t>> pairs_;
+};
+
+// The KS C 5601 character of a row and cell in EUC form (both A1h..FEh).
+class KsDecoder {
+ public:
+  KsDecoder() : decoder_("EUC-KR") {}
+  // Nothing when the code is no character of the standard.
+  std::optional<char32_t> character(uint16_t euc_code);
+
+ private:
+  CharsetDecoder decoder_;
+};
+
+// UTF-8 without iconv: the bytes of a code point, and the one code point of
+// a UTF-8 string (nothing when it is empty, malformed or longer).
+std::string utf8_of(char32_t c);
+std::optional<char32_t> code_point_of_utf8(std::string_view text);
+
+// A code point that must never reach a terminal as it is: C0 and C1
+// controls, DEL, and the private-use code points CP932 gives unassigned
+// bytes.
+bool is_unsafe_code_point(char32_t c);
+
+}  // namespace vokri

@@ -1,0 +1,61 @@
+#include "machine/host/monitor/screen.h"
+
+namespace vokri {
+
+namespace {
+
+// ASCII is CP932's own first half: no conversion needed.
+char32_t single_character(uint8_t byte, SjisDecoder& sjis) {
+  if (byte < 0x80) return byte;
+  return sjis.single(byte).value_or(kPlaceholder);
+}
+
+// Returns the cells the console's character took (1 or 2).
+int read_cell(const Pc& pc, Screen& screen, int row, int column, SjisDecoder& sjis) {
+  const Cell& cell = pc.cell(row, column);
+  ScreenCell& out = screen.at(row, column);
+  out.attribute = cell.attribute;
+  if (cell.part == Cell::SINGLE) {
+    out.character = single_character(cell.byte, sjis);
+    return 1;
+  }
+  if (cell.part == Cell::LEAD && column + 1 < pc.columns() &&
+      pc.cell(row, column + 1).part == Cell::TRAIL) {
+    const Cell& trail = pc.cell(row, column + 1);
+    out.character = sjis.pair(cell.byte, trail.byte).value_or(kPlaceholder);
+    screen.at(row, column + 1) = {kContinuation, trail.attribute};
+    return 2;
+  }
+  out.character = kPlaceholder;
+  return 1;
+}
+
+}  // namespace
+
+Screen console_screen(const Pc& pc, SjisDecoder& sjis) {
+  Screen screen(pc.rows(), pc.columns());
+  for (int row = 0; row < screen.rows; ++row) {
+    for (int column = 0; column < screen.columns;) {
+      column += read_cell(pc, screen, row, column, sjis);
+    }
+  }
+  return screen;
+}
+
+std::string row_text(const Screen& screen, int row) {
+  std::string out;
+  for (int column = 0; column < screen.columns; ++column) {
+    char32_t c = screen.at(row, column).character;
+    if (c == kContinuation) continue;
+    out += c == U'\0' ? std::string(" ") : utf8_of(c);
+  }
+  return out;
+}
+
+std::vector<std::string> rows_text(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < screen.rows; ++row) rows.push_back(row_text(screen, row));
+  return rows;
+}
+
+}  // namespace vokri

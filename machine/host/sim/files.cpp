@@ -1,0 +1,69 @@
+#include "machine/host/sim/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+
+#include "machine/host/monitor/png_writer.h"
+
+namespace vokri {
+
+std::string read_input_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SimOptionError("--stdin: cannot read " + path + ": " + std::strerror(errno));
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SimOptionError("--stdin: cannot read " + path);
+  return bytes;
+}
+
+SimFiles::SimFiles(const SimOptions& options) : png_prefix_(options.png_prefix) {
+  open(stdout_, options.stdout_file);
+  open(printer_, options.printer_file);
+  open(dump_, options.dump_file);
+}
+
+void SimFiles::open(Output& output, const std::optional<std::string>& path) {
+  if (!path) return;
+  output.path = *path;
+  output.stream.open(*path, std::ios::binary | std::ios::trunc);
+  if (!output.stream) throw SimOptionError("cannot create " + *path + ": " + std::strerror(errno));
+}
+
+bool SimFiles::wants_snapshots() const { return dump_.stream.is_open() || png_prefix_.has_value(); }
+
+// Gathered here: a print run hands over every byte alone, and a stream call
+// per byte would cost more than the byte.
+void SimFiles::put(Output& output, uint8_t byte) {
+  if (!output.stream.is_open()) return;
+  output.pending.push_back(static_cast<char>(byte));
+  if (output.pending.size() >= kPendingBytes) flush(output);
+}
+
+void SimFiles::flush(Output& output) {
+  output.stream.write(output.pending.data(), static_cast<std::streamsize>(output.pending.size()));
+  output.pending.clear();
+}
+
+void SimFiles::console(uint8_t byte) { put(stdout_, byte); }
+
+void SimFiles::printer(uint8_t byte) { put(printer_, byte); }
+
+void SimFiles::snapshot(const Snapshot& snapshot, const Pc& pc) {
+  if (dump_.stream.is_open()) dump_.stream << snapshot_json(snapshot) << '\n';
+  if (!png_prefix_) return;
+  std::string path = *png_prefix_ + "-" + std::to_string(snapshot.snap) + ".png";
+  std::string failure = write_png(path, monitor_image(pc), vga_palette());
+  if (!failure.empty() && error_.empty()) error_ = "cannot write " + path + ": " + failure;
+}
+
+std::string SimFiles::close() {
+  for (Output* output : {&stdout_, &printer_, &dump_}) {
+    if (!output->stream.is_open()) continue;
+    flush(*output);
+    output->stream.close();
+    if (!output->stream && error_.empty()) error_ = "cannot write " + output->path;
+  }
+  return error_;
+}
+
+}  // namespace vokri

@@ -1,0 +1,43 @@
+// What to send to turn the frame the terminal shows into the next one: an
+// optional scroll of a band of rows (the text area moved by whole rows), then
+// the runs of cells that still differ. Pure: the host applies the update and
+// keeps `next` as its last frame.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "machine/host/monitor/screen.h"
+
+namespace vokri {
+
+struct TerminalScroll {
+  int top = 0;     // first row of the band
+  int bottom = 0;  // last row of the band
+  int lines = 0;   // > 0: the band's content moves up; < 0: down
+  bool operator==(const TerminalScroll&) const = default;
+};
+
+// Cells first..last (inclusive) of a row, taken from the next frame; never
+// starting or ending inside a double-width character.
+struct RowSpan {
+  int row = 0;
+  int first = 0;
+  int last = 0;
+  bool operator==(const RowSpan&) const = default;
+};
+
+struct FrameUpdate {
+  std::optional<TerminalScroll> scroll;
+  std::vector<RowSpan> spans;
+  bool empty() const { return !scroll && spans.empty(); }
+};
+
+// Frames of different sizes: `last` counts as blank.
+FrameUpdate diff(const Screen& last, const Screen& next);
+
+// The frame as a terminal shows it after the scroll: the rows freed at the
+// band's edge blank.
+Screen scrolled(const Screen& frame, const TerminalScroll& scroll);
+
+}  // namespace vokri

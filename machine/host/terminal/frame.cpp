@@ -1,0 +1,148 @@
+#include "machine/host/terminal/frame.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace vokri {
+
+namespace {
+
+// Writing over half of a double-width character leaves the other half
+// alone: it shows as a placeholder.
+void break_neighbours(Screen& frame, int row, int first, int last) {
+  if (frame.at(row, first).character == kContinuation && first > 0) {
+    frame.at(row, first - 1).character = kPlaceholder;
+  }
+  if (last + 1 < frame.columns && frame.at(row, last + 1).character == kContinuation) {
+    frame.at(row, last + 1).character = kPlaceholder;
+  }
+}
+
+}  // namespace
+
+void put_character(Screen& frame, int row, int column, char32_t c, int width) {
+  bool wide = width == 2 && column + 1 < frame.columns;
+  break_neighbours(frame, row, column, wide ? column + 1 : column);
+  ScreenCell& cell = frame.at(row, column);
+  if (width == 1) {
+    cell.character = c;
+  } else if (wide) {
+    cell.character = c;
+    ScreenCell& right = frame.at(row, column + 1);
+    right.character = kContinuation;
+    right.attribute = cell.attribute;
+  } else {
+    cell.character = kPlaceholder;
+  }
+}
+
+Screen fit_frame(const Screen& frame, int rows, int columns) {
+  Screen fitted(rows, columns);
+  int copy_rows = std::min(rows, frame.rows);
+  int copy_columns = std::min(columns, frame.columns);
+  for (int row = 0; row < copy_rows; ++row) {
+    for (int column = 0; column < copy_columns; ++column) {
+      fitted.at(row, column) = frame.at(row, column);
+    }
+    // A double-width character cut in half at the edge: its left half alone
+    // would be drawn over the edge.
+    if (copy_columns > 0 && copy_columns < frame.columns &&
+        frame.at(row, copy_columns).character == kContinuation) {
+      fitted.at(row, copy_columns - 1).character = U' ';
+    }
+  }
+  return fitted;
+}
+
+namespace {
+
+// Returns the cells the console's character took (1 or 2).
+int put_console_cell(const Screen& console, Screen& frame, int row, int column) {
+  const ScreenCell& cell = console.at(row, column);
+  frame.at(row, column).attribute = cell.attribute;
+  bool pair =
+      column + 1 < console.columns && console.at(row, column + 1).character == kContinuation;
+  if (!pair) {
+    if (cell.character != U' ') {
+      put_character(frame, row, column, cell.character, terminal_width(cell.character));
+    } else {
+      // A blank shows no foreground: one less reason to rewrite it.
+      frame.at(row, column).attribute = (cell.attribute & 0x70) | 0x07;
+    }
+    return 1;
+  }
+  frame.at(row, column + 1).attribute = console.at(row, column + 1).attribute;
+  // A pair of no character is the monitor's placeholder over both cells.
+  int width = cell.character == kPlaceholder ? -1 : terminal_width(cell.character);
+  if (width == 2 || width == 1) {
+    put_character(frame, row, column, cell.character, width);
+  } else {
+    frame.at(row, column).character = kPlaceholder;
+    frame.at(row, column + 1).character = kPlaceholder;
+  }
+  return 2;
+}
+
+bool pixels_blank(const Pc& pc, int row, int column, uint8_t background) {
+  int top = row * pc.cell_height();
+  int left = column * 8;
+  for (int y = top; y < top + pc.cell_height(); ++y) {
+    for (int x = left; x < left + 8; ++x) {
+      if (pc.pixel(x, y) != background) return false;
+    }
+  }
+  return true;
+}
+
+void put_glyph(Screen& frame, const RecognisedGlyph& glyph) {
+  if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
+  auto c = code_point_of_utf8(glyph.character);
+  if (c && terminal_width(*c) == 2) {
+    put_character(frame, glyph.row, glyph.column, *c, 2);
+  } else {
+    put_character(frame, glyph.row, glyph.column, kPlaceholder, 1);
+    put_character(frame, glyph.row, glyph.column + 1, kPlaceholder, 1);
+  }
+}
+
+std::vector<bool> glyph_cells(const Screen& frame, const std::vector<RecognisedGlyph>& glyphs) {
+  std::vector<bool> covered(frame.cells.size(), false);
+  for (const RecognisedGlyph& glyph : glyphs) {
+    size_t at = static_cast<size_t>(glyph.row) * static_cast<size_t>(frame.columns) +
+                static_cast<size_t>(glyph.column);
+    if (at + 1 < covered.size()) covered[at] = covered[at + 1] = true;
+  }
+  return covered;
+}
+
+}  // namespace
+
+int terminal_width(char32_t c) {
+  if (is_unsafe_code_point(c)) return -1;
+  int width = wcwidth(static_cast<wchar_t>(c));
+  return width == 1 || width == 2 ? width : -1;
+}
+
+Screen terminal_frame(const Pc& pc, const Screen& console,
+                      const std::vector<RecognisedGlyph>& glyphs) {
+  Screen frame(console.rows, console.columns);
+  std::vector<bool> covered = glyph_cells(frame, glyphs);
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns;) {
+      const ScreenCell& cell = console.at(row, column);
+      size_t at = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
+                  static_cast<size_t>(column);
+      if (cell.character == U' ' && !covered[at] &&
+          !pixels_blank(pc, row, column, static_cast<uint8_t>(cell.attribute >> 4 & 0x07))) {
+        frame.at(row, column) = {kPlaceholder, cell.attribute};
+        ++column;
+        continue;
+      }
+      column += put_console_cell(console, frame, row, column);
+    }
+  }
+  for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph);
+  return frame;
+}
+
+}  // namespace vokri

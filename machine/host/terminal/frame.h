@@ -1,0 +1,35 @@
+// The frame a terminal shows for the emulated PC's screen: the monitor's
+// console cells as characters the terminal can show, with each recognised
+// Hangul glyph as the character it is over its two cells. A frame is a
+// Screen; the host sends the difference between two of them (diff.h).
+#pragma once
+
+#include <vector>
+
+#include "machine/host/monitor/monitor.h"
+#include "machine/host/monitor/screen.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+
+// The terminal's width of a character in the current locale: 1 or 2, or
+// -1 when it can't be shown (or must not be sent).
+int terminal_width(char32_t c);
+
+// Puts a character at (row, column), keeping double-width characters whole:
+// one that would not fit, or that the terminal can't show, becomes
+// placeholders. `width` is the terminal's width of the character (1 or 2,
+// anything else: not showable).
+void put_character(Screen& frame, int row, int column, char32_t c, int width);
+
+// The frame cut or padded with blanks to the terminal's size, without half
+// a double-width character at the right edge.
+Screen fit_frame(const Screen& frame, int rows, int columns);
+
+// `console` is the monitor's reading of the PC's cells. Blank cells whose
+// pixels show something (painted over, but no glyph of the font) become
+// placeholders, so nothing on the screen is lost unseen.
+Screen terminal_frame(const Pc& pc, const Screen& console,
+                      const std::vector<RecognisedGlyph>& glyphs);
+
+}  // namespace vokri

@@ -1,0 +1,213 @@
+#include "machine/host/terminal/terminal_host.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "machine/host/common/data_dirs.h"
+#include "machine/host/terminal/frame.h"
+#include "machine/host/terminal/geometry.h"
+#include "machine/host/terminal/signals.h"
+
+namespace vokri {
+
+namespace {
+
+// While a print run scrolls by, the screen is brought up to date at most
+// this often.
+constexpr auto kPrintPresentInterval = std::chrono::milliseconds(50);
+// A wait for a key wakes this often to see whether a signal came.
+constexpr int kKeyPollMs = 100;
+// This many reads in a row that return at once without a key: the terminal
+// is gone (end of file on it).
+constexpr int kDeadTerminalReads = 50;
+constexpr size_t kInputChunk = 65536;
+constexpr int kPrinterFailureCode = 1;
+constexpr int kNoTerminalCode = 1;
+
+std::string locale_codeset() { return nl_langinfo(CODESET); }
+
+PcConfig config_for_this_terminal() {
+  auto size = terminal_size();
+  if (!size) return PcConfig{};
+  return pc_config_for_terminal(size->first, size->second);
+}
+
+std::optional<std::string> real_environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost()
+    : config_(config_for_this_terminal()),
+      utf8_(locale_codeset() == "UTF-8"),
+      line_mode_(locale_codeset()),
+      printer_(printer_target(real_environment("VOKRI_PRN")),
+               [] { return pending_terminal_signal() != 0; }) {}
+
+TerminalHost::~TerminalHost() { finish(); }
+
+void TerminalHost::finish() {
+  text_out_ += line_mode_.finish();
+  write_text(true);
+  if (screen_) {
+    // A key that stopped a print run, or typed ahead, is ours, not the
+    // shell's.
+    screen_->drop_typed_keys();
+    screen_->restore();
+    screen_.reset();
+  }
+}
+
+void TerminalHost::check_signal() const {
+  if (int signal_number = pending_terminal_signal()) throw ProgramEnd{128 + signal_number};
+}
+
+void TerminalHost::fail(const std::string& message) {
+  messages_.push_back(message);
+  throw ProgramEnd{kNoTerminalCode};
+}
+
+void TerminalHost::console_output(uint8_t byte) {
+  if (screen_mode_) return;
+  text_out_ += line_mode_.feed(byte);
+  write_text(false);
+}
+
+// Whole lines go out as they end; the rest when the run waits or ends.
+void TerminalHost::write_text(bool everything) {
+  size_t end = text_out_.size();
+  if (!everything) {
+    size_t line_end = text_out_.rfind('\n');
+    end = line_end == std::string::npos ? 0 : line_end + 1;
+  }
+  if (end == 0) return;
+  size_t sent = 0;
+  while (sent < end && !text_out_broken_) {
+    ssize_t n = write(STDOUT_FILENO, text_out_.data() + sent, end - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR && pending_terminal_signal() == 0) {
+      continue;
+    } else {
+      // A closed pipe or a full disk: the text has nowhere to go.
+      text_out_broken_ = true;
+    }
+  }
+  text_out_.erase(0, end);
+}
+
+void TerminalHost::screen_changed() {
+  if (!screen_mode_ && pc_ && pc_->screen_touched()) enter_screen();
+}
+
+void TerminalHost::enter_screen() {
+  if (screen_mode_) return;
+  text_out_ += line_mode_.finish();
+  write_text(true);
+  screen_mode_ = true;
+  try {
+    screen_ = std::make_unique<TerminalScreen>();
+  } catch (const std::runtime_error&) {
+    // Without a terminal a print run still prints; only a wait for a key
+    // fails.
+    screen_.reset();
+  }
+}
+
+void TerminalHost::present() {
+  if (!screen_ || !pc_ || !monitor_) return;
+  screen_->present(terminal_frame(*pc_, monitor_->console(*pc_), monitor_->glyphs(*pc_)));
+  last_present_ = std::chrono::steady_clock::now();
+}
+
+std::optional<std::string> TerminalHost::environment(const std::string& name) {
+  return real_environment(name.c_str());
+}
+
+int TerminalHost::standard_input() {
+  while (input_next_ == input_buffer_.size() && !input_ended_) {
+    write_text(true);
+    input_buffer_.resize(kInputChunk);
+    input_next_ = 0;
+    ssize_t n = read(STDIN_FILENO, input_buffer_.data(), kInputChunk);
+    if (n < 0 && errno == EINTR) {
+      input_buffer_.clear();
+      check_signal();
+      continue;
+    }
+    input_buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    // A read error counts as the end of the input.
+    input_ended_ = n <= 0;
+  }
+  if (input_next_ == input_buffer_.size()) return -1;
+  return input_buffer_[input_next_++];
+}
+
+void TerminalHost::read_terminal(int timeout_ms) {
+  int dead_reads = 0;
+  for (;;) {
+    check_signal();
+    auto start = std::chrono::steady_clock::now();
+    TerminalInput input = screen_->read(timeout_ms);
+    if (input.kind == TerminalInput::KEY) {
+      typed_.push_back(input.key);
+      return;
+    }
+    if (input.kind == TerminalInput::RESIZED) {
+      present();
+      continue;
+    }
+    if (timeout_ms == 0) return;
+    if (input.kind == TerminalInput::OTHER) {
+      dead_reads = 0;
+      continue;
+    }
+    bool at_once =
+        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeout_ms / 2);
+    dead_reads = at_once ? dead_reads + 1 : 0;
+    if (dead_reads >= kDeadTerminalReads) fail("vokri: the terminal is gone");
+  }
+}
+
+void TerminalHost::flush_keys() {
+  check_signal();
+  typed_.clear();
+  if (screen_) screen_->drop_typed_keys();
+}
+
+PcKey TerminalHost::wait_key() {
+  enter_screen();
+  if (!screen_) fail("vokri: no terminal to read keys from (/dev/tty can't be opened)");
+  if (typed_.empty()) {
+    present();
+    read_terminal(kKeyPollMs);
+  }
+  PcKey key = typed_.front();
+  typed_.pop_front();
+  return key;
+}
+
+bool TerminalHost::key_waiting() {
+  check_signal();
+  if (!screen_) return !typed_.empty();
+  if (std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval) present();
+  if (typed_.empty()) read_terminal(0);
+  return !typed_.empty();
+}
+
+void TerminalHost::printer_output(uint8_t byte) {
+  check_signal();
+  if (!printer_.put(byte)) throw ProgramEnd{kPrinterFailureCode};
+}
+
+std::vector<std::string> TerminalHost::font_directories() { return program_data_directories(); }
+
+}  // namespace vokri

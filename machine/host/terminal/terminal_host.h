@@ -1,0 +1,85 @@
+// The emulated PC on the user's terminal. Until the system first touches
+// the screen, console bytes go to standard output as text in the locale's
+// character set (so "vokri -h" leaves its usage where the prompt was); from
+// then on the terminal shows the PC's screen, presented as differences
+// whenever the system waits for a key and at a bounded rate while it
+// prints. Keys come from the terminal, also when the text comes from a
+// pipe; printer bytes go to the printer channel.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/host/common/printer_channel.h"
+#include "machine/host/monitor/monitor.h"
+#include "machine/host/terminal/curses_screen.h"
+#include "machine/host/terminal/line_mode.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+
+class TerminalHost final : public PcHost {
+ public:
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // The emulated screen for this terminal's size (80 x 25 without one).
+  PcConfig pc_config() const { return config_; }
+  void attach(const Pc& pc) { pc_ = &pc; }
+  // The monitor that reads the PC's screen for the terminal (with the
+  // system's font); nothing is presented without one.
+  void set_monitor(Monitor* monitor) { monitor_ = monitor; }
+
+  // The end of the run: pending text out, typed keys dropped, the terminal
+  // as it was found. Idempotent.
+  void finish();
+  PrinterChannel& printer() { return printer_; }
+  // Messages for the user once the terminal is restored.
+  const std::vector<std::string>& messages() const { return messages_; }
+  bool utf8() const { return utf8_; }
+
+  void console_output(uint8_t byte) override;
+  void screen_changed() override;
+  std::optional<std::string> environment(const std::string& name) override;
+  int standard_input() override;
+  // A terminal can't tell that Shift is held down.
+  uint8_t shift_flags() override { return 0; }
+  void flush_keys() override;
+  PcKey wait_key() override;
+  bool key_waiting() override;
+  void printer_output(uint8_t byte) override;
+  std::vector<std::string> font_directories() override;
+
+ private:
+  void check_signal() const;
+  void enter_screen();
+  [[noreturn]] void fail(const std::string& message);
+  void present();
+  void read_terminal(int timeout_ms);
+  void write_text(bool everything);
+
+  PcConfig config_;
+  bool utf8_ = false;
+  const Pc* pc_ = nullptr;
+  Monitor* monitor_ = nullptr;
+  LineModeConverter line_mode_;
+  std::string text_out_;
+  bool text_out_broken_ = false;
+  bool screen_mode_ = false;
+  std::unique_ptr<TerminalScreen> screen_;
+  std::chrono::steady_clock::time_point last_present_{};
+  std::deque<PcKey> typed_;
+  std::vector<uint8_t> input_buffer_;
+  size_t input_next_ = 0;
+  bool input_ended_ = false;
+  PrinterChannel printer_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace vokri

@@ -1,0 +1,23 @@
+#include <ostream>
+
+#include "preview/detail.h"
+
+namespace vokri::preview {
+
+int render_stream(std::istream& in, const PreviewOptions& options, const PageSink& sink,
+                  std::ostream& report) {
+  ByteSource source(in);
+  PrinterKind kind = options.kind ? *options.kind : detect_kind(source.peek_start(4096));
+  Reporter reporter(report);
+  Fonts fonts(options.font_dir, reporter);
+  Paper paper(options, device_dpi(kind), sink);
+  Printer printer{paper, fonts, reporter, source, Head{}};
+  if (kind == PrinterKind::escp)
+    run_escp(printer);
+  else
+    run_pr201(printer);
+  paper.finish();
+  return paper.pages();
+}
+
+}  // namespace vokri::preview

@@ -1,0 +1,63 @@
+#include "machine/host/common/charset.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vokri {
+namespace {
+
+TEST(Charset, DecodesExactlyOneCharacter) {
+  SjisDecoder sjis;
+  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');     // あ
+  EXPECT_EQ(sjis.pair(0x82, 0xA0), U'\u3042');     // again, from what it keeps
+  EXPECT_EQ(sjis.single(0xB1), U'\uFF71');         // half-width ア
+  EXPECT_EQ(sjis.single(0x82), std::nullopt);      // a lead cut short
+  EXPECT_EQ(sjis.pair(0x85, 0x40), std::nullopt);  // no character there
+  KsDecoder ks;
+  EXPECT_EQ(ks.character(0xB0A1), U'\uAC00');  // 가
+  EXPECT_EQ(ks.character(0xC9A1), std::nullopt);
+  CharsetDecoder euc_kr("EUC-KR");
+  EXPECT_EQ(euc_kr.decode("ab"), std::nullopt);  // two characters
+  EXPECT_EQ(euc_kr.decode(""), std::nullopt);
+}
+
+TEST(Charset, EncodesOrRefuses) {
+  CharsetEncoder euc_jp("EUC-JP");
+  EXPECT_EQ(euc_jp.encode(U'\u3042'), "\xa4\xa2");
+  EXPECT_EQ(euc_jp.encode(U'\uAC00'), std::nullopt);
+  CharsetEncoder stateful("ISO-2022-JP");
+  // Back to ASCII after the character, so each piece stands alone.
+  EXPECT_EQ(stateful.encode(U'\u3042'), "\x1b$B$\"\x1b(B");
+  EXPECT_EQ(stateful.encode(U'a'), "a");
+}
+
+TEST(Charset, UnknownCharsetsAreRefusedAtOnce) {
+  EXPECT_THROW(CharsetDecoder("NO-SUCH-CHARSET"), std::runtime_error);
+  EXPECT_THROW(CharsetEncoder("NO-SUCH-CHARSET"), std::runtime_error);
+}
+
+TEST(Charset, Utf8BothWays) {
+  struct Case {
+    char32_t c;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {U'A', "A"},
+      {U'\u00A7', "\xc2\xa7"},
+      {U'\uAC00', "\xea\xb0\x80"},
+      {U'\uFFFD', "\xef\xbf\xbd"},
+      {U'\U0001F600', "\xf0\x9f\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8_of(c.c), c.utf8);
+    EXPECT_EQ(code_point_of_utf8(c.utf8), c.c);
+  }
+  const std::string not_one[] = {"",     "ab",           "\xea\xb0",         "\xc0\x80",
+                                 "\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xea\xb0\x80x"};
+  for (const std::string& text : not_one) EXPECT_EQ(code_point_of_utf8(text), std::nullopt) << text;
+}
+
+}  // namespace
+}  // namespace vokri
