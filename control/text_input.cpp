@@ -1,5 +1,6 @@
 #include "control/load_text.h"
 #include "machine/services.h"
+#include "text/reading.h"
 
 namespace vokri {
 
@@ -16,8 +17,8 @@ int read_raw_byte(Services& services, TextInput& input) {
 int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
     int c = read_raw_byte(services, input);
-    if (c == 0x0D) continue;
-    if (c < 0 || c == 0x1A) break;
+    if (c == kDroppedByte) continue;
+    if (c < 0 || c == kTextEnd) break;
     return c;
   }
   // Once ended, stays ended: nothing after a Ctrl-Z is ever read.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vokri {
@@ -45,6 +46,10 @@ struct Font {
 void load_font(const Font& font);
 // The slot of a code: a 16-bit walk of the table; a code in no block gives 0.
 uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
+// The same walk, telling a code in no block apart from slot 0.
+std::optional<uint16_t> find_slot(const CodeBlockTable& table, uint16_t code);
+// The code whose glyph lies in `slot`, walking the blocks as the lookup does.
+std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.
 const Glyph& glyph_at(const FontRecords& font, int slot);

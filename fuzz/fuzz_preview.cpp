@@ -5,7 +5,9 @@
 // the kind (0 and 3: told from the stream, 1: ESC/P, 2: PC-PR201), the next
 // two the form (the default letter page and three small ones, so that a
 // short stream can fill many pages quickly); bit 4 also writes the first
-// pages as PNG and PDF to /dev/null.
+// page of a small form as PNG and PDF to /dev/null. A letter page costs
+// milliseconds: a run stops after kMaxLetterPages of them, as a stream of
+// form feeds would otherwise time out.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,9 @@ namespace {
 using vokri::preview::PageImage;
 using vokri::preview::PrinterKind;
 
-constexpr int kPagesWritten = 2;
+constexpr int kMaxLetterPages = 50;
+
+struct EnoughPages {};
 
 struct Form {
   double width_in;
@@ -83,17 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> stream(data + 1, size - 1);
   PrinterKind kind = options.kind ? *options.kind : vokri::preview::detect_kind(stream.first(std::min<size_t>(stream.size(), 4096)));
   int dpi = vokri::preview::device_dpi(kind);
-  bool write = (data[0] & 0x10) != 0;
+  bool letter = ((data[0] >> 2) & 3) == 0;
+  bool write = (data[0] & 0x10) != 0 && !letter;
   vokri::preview::PdfWriter pdf("/dev/null");
   int pages = 0;
   auto sink = [&](const PageImage& page, int number) {
     check_page(page, number, ++pages, dpi);
-    if (write && number <= kPagesWritten) write_page(page, pdf);
+    if (write && number == 1) write_page(page, pdf);
+    if (letter && pages == kMaxLetterPages) throw EnoughPages{};
   };
   std::istringstream in(std::string(stream.begin(), stream.end()));
   std::ostringstream report;
-  int count = vokri::preview::render_stream(in, options, sink, report);
-  if (count != pages || count < 1) vokri::fuzz::fail("page count " + std::to_string(count));
+  try {
+    int count = vokri::preview::render_stream(in, options, sink, report);
+    if (count != pages || count < 1) vokri::fuzz::fail("page count " + std::to_string(count));
+  } catch (const EnoughPages&) {
+  }
   check_report(report.str(), stream.size());
   std::string error = pdf.close();
   if (!error.empty()) vokri::fuzz::fail("PDF: " + error);

@@ -100,7 +100,7 @@ for printer in -e -2; do
     stream=$(mktemp)
     ASAN_OPTIONS=detect_leaks=0 "$bin/vokri-sim" --stdin "$samples/$text" --printer "$stream" \
       -- "$printer" >/dev/null 2>&1 || true
-    for setup in 00 11 06; do pre_seed $setup <"$stream"; done
+    for setup in 00 04 15 06; do pre_seed $setup <"$stream"; done
     head -c 600 "$stream" | pre_seed 02
     rm -f "$stream"
   done

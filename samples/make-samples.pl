@@ -1,6 +1,7 @@
 #!/usr/bin/perl
 # Writes the sample texts, one in each of the forms vokri reads, from the
-# UTF-8 sources below. Run from anywhere: perl samples/make-samples.pl
+# UTF-8 sources below, and in utf8/ what each one reads as (markers gone).
+# Run from anywhere: perl samples/make-samples.pl
 use strict;
 use utf8;
 use warnings;
@@ -129,3 +130,18 @@ write_file('an-brackets.txt', mixed_to_sjis($mixed_style1 =~ s/\[(.*?)\]/[{{$1}}
     =~ s/［(.*?)］/［{{$1}}］/gr));
 write_file('an-braces.txt', mixed_to_sjis($mixed_style2 =~ s/\{(.*?)\}/{{{$1}}}/gr));
 write_file('sjis-text.txt', encode('cp932', $japanese, Encode::FB_CROAK | Encode::LEAVE_SRC));
+
+# The readings: the Unicode text each sample holds, its markers removed (an
+# off-marker is hidden also where Hangul is already off).
+sub write_reading {
+    my ($name, $utf8) = @_;
+    mkdir "$dir/utf8";
+    write_file("utf8/$name", encode('UTF-8', $utf8, Encode::FB_CROAK | Encode::LEAVE_SRC));
+}
+
+write_reading('ks-euc.txt', $korean);
+write_reading('kw-codes.txt', $korean);
+write_reading('an-markers.txt', $mixed =~ s/\[:(.*?):\]/$1/gsr =~ s/［:(.*?):］/$1/gsr =~ s/:\]//gr);
+write_reading('an-brackets.txt', $mixed_style1 =~ s/[\[\]［］]//gr);
+write_reading('an-braces.txt', $mixed_style2 =~ s/[{}]//gr);
+write_reading('sjis-text.txt', $japanese);

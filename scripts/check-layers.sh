@@ -30,7 +30,9 @@ layer() {
 }
 
 bad=0
+# Sub-folders (font/report/) are tools over the records, not the system.
 for file in control/* text/* font/* display/* pager/* printer/*; do
+  [ -f "$file" ] || continue
   from=$(layer "$file")
   while read -r included; do
     to=$(layer "$included")

@@ -12,6 +12,8 @@ packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
 # clang-14 and libclang-rt-14-dev: the fuzzers (libFuzzer); perl: the
 # generators of the samples and of the differential print check.
 packages+=(clang-14 libclang-rt-14-dev perl)
+# vokri-conv's benchmark: uconv to compare with, time to measure.
+packages+=(icu-devtools time)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,8 @@
 #include "display/display.h"
 #include "font/font.h"
 #include "machine/services.h"
-#include "machine/shift_jis.h"
 #include "printer/printer.h"
+#include "text/reading.h"
 #include "text/text.h"
 
 namespace vokri {
@@ -24,50 +24,21 @@ struct Composer {
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
 };
 
-bool is_double_byte(int16_t mode, uint8_t byte) {
-  return mode == MODE_KS ? sjis::is_euc_byte(byte) : sjis::begins_double_byte(byte);
-}
-
 Character classify(int16_t mode, const uint8_t* p) {
   if (!is_double_byte(mode, p[0])) return {{p[0], 0}, 1, p[0]};
-  uint16_t lead = p[0];
-  uint16_t trail = p[1];
-  if (mode == MODE_KS) ks_to_sjis(lead, trail);
-  auto code = static_cast<uint16_t>((lead << 8) + trail);
-  return {{p[0], p[1]}, 2, code};
+  return {{p[0], p[1]}, 2, character_code(mode, p[0], p[1])};
 }
 
-// An empty marker (none set yet) matches nothing: it would never advance.
-bool skip_marker(Composer& c, const char* marker) {
-  size_t i = 0;
-  for (; marker[i] != '\0'; ++i) {
-    if (c.p[i] != static_cast<uint8_t>(marker[i])) return false;
-  }
-  if (i == 0) return false;
-  c.p += i;
-  return true;
-}
-
-// Off-markers are hidden in either state; on-markers only while Hangul is
-// off, so a second on-marker shows as text.
 bool skip_any_marker(Composer& c) {
-  TextRecords& text = c.text.records;
-  if (text.hangul_on == 0 &&
-      (skip_marker(c, text.marker_set[0]) || skip_marker(c, text.marker_set[2]))) {
-    text.hangul_on = 1;
-    return true;
-  }
-  if (skip_marker(c, text.marker_set[1]) || skip_marker(c, text.marker_set[3])) {
-    text.hangul_on = 0;
-    return true;
-  }
-  return false;
+  TextRecords& records = c.text.records;
+  const auto& set = records.marker_set;
+  size_t length = pass_marker({set[0], set[1], set[2], set[3]}, c.p, records.hangul_on);
+  c.p += length;
+  return length != 0;
 }
 
 bool is_glyph(const Text& text, const Character& ch) {
-  int16_t mode = text.settings.text_mode;
-  if (ch.length != 2 || mode == MODE_TEXT) return false;
-  return text.records.hangul_on != 0 || mode != MODE_AN;
+  return ch.length == 2 && reads_as_hangul(text.settings.text_mode, text.records.hangul_on);
 }
 
 void print_character(const Text& text, const Character& ch) {

@@ -2,25 +2,12 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "text/reading.h"
 #include "text/text.h"
 
 namespace vokri {
 
 namespace {
-
-struct MarkerStyle {
-  const char* on;
-  const char* off;
-  const char* alternate_on;
-  const char* alternate_off;
-};
-
-// The alternates are the full-width brackets 0x81 0x6D and 0x81 0x6E.
-constexpr MarkerStyle kMarkerStyles[3] = {
-    {"[:", ":]", "\x81\x6d:", ":\x81\x6e"},
-    {"[", "]", "\x81\x6d", "\x81\x6e"},
-    {"{", "}", "{", "}"},
-};
 
 void copy_marker(char (&to)[20], const char* from) {
   std::strncpy(to, from, sizeof to - 1);
@@ -31,8 +18,8 @@ void copy_marker(char (&to)[20], const char* from) {
 
 void set_marker_style(const Text& text, int16_t style) {
   // Options and the pager give 0 to 2 only.
-  if (style < 0 || style > 2) return;
-  const MarkerStyle& row = kMarkerStyles[style];
+  if (style < 0 || style >= kMarkerStyles) return;
+  const MarkerStrings& row = marker_strings(style);
   auto& set = text.records.marker_set;
   copy_marker(set[0], row.on);
   copy_marker(set[1], row.off);
@@ -46,7 +33,7 @@ void set_marker_style(const Text& text, int16_t style) {
 void next_marker_style(const Text& text) {
   int16_t& style = text.settings.marker_style;
   style = static_cast<int16_t>(style + 1);
-  if (style == 3) style = 0;
+  if (style == kMarkerStyles) style = 0;
   set_marker_style(text, style);
 }
 

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "font/font.h"
+#include "text/reading.h"
 #include "text/settings.h"
 
 namespace vokri {
@@ -49,8 +50,6 @@ void next_text_mode(const Text& text);
 void set_marker_style(const Text& text, int16_t style);
 // The pager's marker switch: next style in the cycle, then set_marker_style.
 void next_marker_style(const Text& text);
-// A KS C 5601 pair in EUC form into the font code's lead and trail, in place.
-void ks_to_sjis(uint16_t& lead, uint16_t& trail);
 
 // The Hangul state the next line starts from.
 void set_hangul_on(const Text& text, int16_t on);

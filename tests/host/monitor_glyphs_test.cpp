@@ -5,6 +5,7 @@
 
 #include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
+#include "text/reading.h"
 
 namespace vokri {
 namespace {
@@ -180,23 +181,12 @@ TEST(SlotCharacter, FollowsTheFontsOwnTable) {
     EXPECT_EQ(slot_character(*font, slot, ks), expected[slot]) << slot;
 }
 
-// The conversion the text takes on its way to the font, for the round trip.
-uint16_t ks_to_sjis(uint16_t lead, uint16_t trail) {
-  if (lead & 1) {
-    trail = static_cast<uint16_t>(trail - 0x61);
-    if (trail >= 0x7F) trail = static_cast<uint16_t>(trail + 1);
-  } else {
-    trail = static_cast<uint16_t>(trail - 2);
-  }
-  lead = static_cast<uint16_t>((lead + 1) / 2 + 0x30);
-  if (lead >= 0xA0) lead = static_cast<uint16_t>(lead + 0x40);
-  return static_cast<uint16_t>(lead * 256 + trail);
-}
-
 TEST(SjisFormToKs, UndoesTheConversionOfEveryRowAndCell) {
   for (uint16_t lead = 0xA1; lead <= 0xFE; ++lead)
     for (uint16_t trail = 0xA1; trail <= 0xFE; ++trail)
-      ASSERT_EQ(sjis_form_to_ks(ks_to_sjis(lead, trail)), lead << 8 | trail)
+      ASSERT_EQ(sjis_form_to_ks(character_code(MODE_KS, static_cast<uint8_t>(lead),
+                                               static_cast<uint8_t>(trail))),
+                lead << 8 | trail)
           << lead << " " << trail;
   for (uint16_t code : {0x817F, 0x81FD, 0x813F, 0xA0A0, 0xF040, 0x8040, 0x0041, 0xFFFF})
     EXPECT_EQ(sjis_form_to_ks(code), 0) << code;

@@ -28,10 +28,6 @@ struct RecognisedGlyph {
 // Empty when the slot has no such character.
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
 
-// The KS C 5601 code (EUC form, row + A0h and cell + A0h) of a font code in
-// Shift_JIS form; 0 for a code that is no row and cell of the standard.
-uint16_t sjis_form_to_ks(uint16_t code);
-
 class GlyphRecogniser {
  public:
   explicit GlyphRecogniser(const FontRecords& font);
