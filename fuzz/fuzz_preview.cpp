@@ -12,9 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <span>
 #include <sstream>
-#include <set>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -85,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   auto options = options_from(data[0]);
   std::span<const uint8_t> stream(data + 1, size - 1);
-  PrinterKind kind = options.kind ? *options.kind : vokri::preview::detect_kind(stream.first(std::min<size_t>(stream.size(), 4096)));
+  PrinterKind kind =
+      options.kind
+          ? *options.kind
+          : vokri::preview::detect_kind(stream.first(std::min<size_t>(stream.size(), 4096)));
   int dpi = vokri::preview::device_dpi(kind);
   bool letter = ((data[0] >> 2) & 3) == 0;
   bool write = (data[0] & 0x10) != 0 && !letter;

@@ -8,7 +8,7 @@ out=$1
 bin=$2
 han16=$bin/han16.bm
 samples="$(dirname "$0")/../samples"
-mkdir -p "$out"/{run,font,options,console,key-script,preview}
+mkdir -p "$out"/{run,font,options,console,key-script,preview,conv}
 
 n=0
 # One whole-run seed: host words, command line, VOKRI, keys, then the text.
@@ -101,10 +101,37 @@ for printer in -e -2; do
     ASAN_OPTIONS=detect_leaks=0 "$bin/vokri-sim" --stdin "$samples/$text" --printer "$stream" \
       -- "$printer" >/dev/null 2>&1 || true
     for setup in 00 04 15 06; do pre_seed $setup <"$stream"; done
-    head -c 600 "$stream" | pre_seed 02
+    pre_seed 02 < <(head -c 600 "$stream")
     rm -f "$stream"
   done
 done
-printf '\x1b@\x1b*\x27\x03\x00\xff\x00\xff\x1c&\x88\xa0\x1c.\x0c' | pre_seed 00
-printf '\x1bc\x1bK\x03\x00\xff\x00\xff\x1bJ0\x1bQabc\x0c' | pre_seed 00
-printf 'plain text\r\n\x0c\x1b' | pre_seed 13
+pre_seed 00 < <(printf '\x1b@\x1b*\x27\x03\x00\xff\x00\xff\x1c&\x88\xa0\x1c.\x0c')
+pre_seed 00 < <(printf '\x1bc\x1bK\x03\x00\xff\x00\xff\x1bJ0\x1bQabc\x0c')
+pre_seed 13 < <(printf 'plain text\r\n\x0c\x1b')
+
+# Texts for the converter: the samples as they are (read told, and in the
+# mode and style they are written in), and as UTF-8 to write back; the
+# first two bytes are the harness's set-up (mode, style, --replace,
+# writing, whole run; the block size).
+cnv=0
+conv_seed() {  # SETUP_BYTE BLOCK_BYTE, the text on standard input
+  { printf "\\x$1\\x$2"; cat; } >"$out/conv/seed-$((cnv += 1))"
+}
+conv_sample() {  # FILE MODE_BITS STYLE_BITS
+  local file=$samples/$1 setup=$(($2 | $3 << 2)) words=()
+  case $2 in 1) words=(-an) ;; 2) words=(-kw) ;; 3) words=(-ks) ;; esac
+  case $3 in 1) words+=(-o) ;; 2) words+=(-jh) ;; esac
+  conv_seed 00 06 <"$file"
+  conv_seed "$(printf %02x $((setup | 0xc0)))" ff <"$file"
+  conv_seed "$(printf %02x $((setup | 0x20)))" 02 < <(ASAN_OPTIONS=detect_leaks=0 \
+    "$bin/vokri-conv" --replace "${words[@]}" "$file" 2>/dev/null)
+}
+conv_sample an-markers.txt 1 0
+conv_sample an-brackets.txt 1 1
+conv_sample an-braces.txt 1 2
+conv_sample kw-codes.txt 2 0
+conv_sample ks-euc.txt 3 0
+conv_sample sjis-text.txt 0 0
+# Seed functions run in this shell (no pipe into them): they count.
+conv_seed f1 00 < <(printf '한국어 text\t[: 안녕 :] ｶﾀｶﾅ 日本語\r\n€\n')
+conv_seed 01 00 < <(printf '\x82\xa0[:\x88\x61\x1a')
