@@ -7,7 +7,9 @@
 // short stream can fill many pages quickly); bit 4 also writes the first
 // page of a small form as PNG and PDF to /dev/null. A letter page costs
 // milliseconds: a run stops after kMaxLetterPages of them, as a stream of
-// form feeds would otherwise time out.
+// form feeds would otherwise time out. The printer fonts are unpacked once
+// into a temporary directory: a run opens them afresh, and inflating them
+// took much of its time.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +37,27 @@ struct Form {
 };
 constexpr Form kForms[] = {{8.5, 11.0}, {1.0, 1.0}, {8.5, 0.5}, {0.1, 3.0}};
 
+std::string& font_dir() {
+  static std::string dir;
+  return dir;
+}
+
+// FreeType reads an unpacked font under its packed name as well.
+void unpack_fonts() {
+  const char* const kFonts[] = {"12x24rk.pcf.gz", "jiskan24.pcf.gz"};
+  std::string dir = vokri::fuzz::write_temp_file("unpacked", "");
+  dir.resize(dir.rfind('/'));
+  for (const char* name : kFonts) {
+    std::string command = std::string("gzip -dc /usr/share/fonts/X11/misc/") + name + " > " + dir +
+                          "/" + name + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return;
+  }
+  font_dir() = dir;
+}
+
 vokri::preview::PreviewOptions options_from(uint8_t setup) {
   vokri::preview::PreviewOptions options;
+  options.font_dir = font_dir();
   if ((setup & 3) == 1) options.kind = PrinterKind::escp;
   if ((setup & 3) == 2) options.kind = PrinterKind::pr201;
   const Form& form = kForms[(setup >> 2) & 3];
@@ -80,6 +101,11 @@ void write_page(const PageImage& page, vokri::preview::PdfWriter& pdf) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  unpack_fonts();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
