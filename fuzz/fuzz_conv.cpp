@@ -20,8 +20,10 @@
 // - the block size changes nothing, and a whole run gives the same;
 // - a text read whole and written back with --to reads again as the same
 //   UTF-8;
-// - UTF-8 written whole with --to reads back as itself, and what is
-//   written with --replace reads without a bad character.
+// - UTF-8 written whole with --to reads back as itself but for its
+//   carriage returns (kept in writing, dropped in reading, as DOS text
+//   has them), and what is written with --replace reads without a bad
+//   character.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -271,7 +273,9 @@ void check_write(const Setup& s, std::string_view utf8) {
   if (!written.ok) return;
   Conversion back = read_text(written.out, mode_of(form), s.style, false, kWholeBlock);
   if (!back.ok) fail(std::string("written --to ") + form_name(form) + " doesn't read");
-  if (!s.replace && back.out != utf8) {
+  std::string expected(utf8);
+  std::erase(expected, '\r');
+  if (!s.replace && back.out != expected) {
     fail(std::string("written --to ") + form_name(form) + " reads back otherwise");
   }
 }
