@@ -43,9 +43,10 @@ fuzz_one() {
   mkdir -p "$dir" "$findings"
   # The seeds go in first, so a short run still starts from all of them.
   cp -n "$build/seeds/$name"/* "$dir"/ 2>/dev/null || true
-  local status=0
+  local dict=fuzz/$name.dict status=0
+  [[ -f $dict ]] || dict=fuzz/run.dict
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/bin/fuzz-$name" "$dir" -dict=fuzz/run.dict -max_total_time="$seconds" \
+    "$build/bin/fuzz-$name" "$dir" -dict="$dict" -max_total_time="$seconds" \
     $(fuzz_flags "$name") -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$findings/" </dev/null >"$build/fuzz-$name.log" 2>&1 || status=$?
   local last
