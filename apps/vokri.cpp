@@ -1,14 +1,19 @@
 // vokri on the user's terminal: the emulated PC shown and fed by the
 // terminal host, the system run on it with the command line as it is.
+#include <langinfo.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control/system.h"
 #include "machine/host/monitor/monitor.h"
+#include "machine/host/terminal/first_contact.h"
 #include "machine/host/terminal/signals.h"
 #include "machine/host/terminal/terminal_host.h"
 #include "machine/pc/pc.h"
@@ -35,7 +40,9 @@ bool close_printer(vokri::PrinterChannel& printer) {
   return closed;
 }
 
-int run(const std::vector<std::string>& words) {
+// `hint`: said before the screen opened, and said again once it is closed,
+// where it can be read.
+int run(const std::vector<std::string>& words, const std::optional<std::string>& hint) {
   vokri::TerminalHost host;
   vokri::Pc pc(host.pc_config(), host);
   host.attach(pc);
@@ -47,6 +54,7 @@ int run(const std::vector<std::string>& words) {
   bool printed = close_printer(host.printer());
   host.finish();
 
+  if (hint && host.showed_screen()) report(*hint, host.utf8());
   for (const std::string& message : host.messages()) report(message, host.utf8());
   if (!host.printer().command_output().empty()) {
     report(host.printer().command_output(), host.utf8());
@@ -64,9 +72,15 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   vokri::install_terminal_signals();
   std::vector<std::string> words(argv + 1, argv + argc);
+  if (std::find(words.begin(), words.end(), "--version") != words.end()) {
+    std::printf("vokri %s\n", VOKRI_VERSION);
+    return 0;
+  }
+  std::optional<std::string> hint = vokri::locale_hint(nl_langinfo(CODESET));
+  if (hint) report(*hint, false);
   int code = 0;
   try {
-    code = run(words);
+    code = run(words, hint);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vokri: %s\n", error.what());
     code = kInternalErrorCode;

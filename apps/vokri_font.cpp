@@ -7,14 +7,19 @@
 //
 // Exit status: 0 when vokri would load the font, 1 when it would refuse it or
 // the file can't be read, 2 for bad arguments.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "font/report/font_report.h"
+#include "machine/host/common/charset.h"
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
   if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(vokri::kFontReportUsage, stdout);
     return 0;
@@ -24,5 +29,7 @@ int main(int argc, char** argv) {
     std::fputs(vokri::kFontReportUsage, stderr);
     return 2;
   }
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  request->shown_file = vokri::terminal_safe_text(request->file, utf8);
   return vokri::font_report(*request);
 }

@@ -12,6 +12,9 @@ namespace {
 
 using namespace vokri;
 
+// sysexits' EX_SOFTWARE, as vokri's.
+constexpr int kInternalErrorCode = 70;
+
 int simulate(const SimOptions& options, std::ostream& err) {
   std::string input = options.stdin_file ? read_input_file(*options.stdin_file) : std::string();
   SimSession session(options, std::move(input));
@@ -43,5 +46,11 @@ int run_simulator(const std::vector<std::string>& args, std::ostream& out, std::
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return run_simulator(args, std::cout, std::cerr);
+  try {
+    return run_simulator(args, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    // A fault of the simulator or the system itself, as vokri reports one.
+    std::cerr << "vokri-sim: " << error.what() << "\n";
+    return kInternalErrorCode;
+  }
 }

@@ -13,11 +13,14 @@ namespace vokri {
 namespace {
 
 // '/' marks an option as on DOS, but here it also starts every absolute path:
-// a word with a second '/' ("/home/me/a.txt") is a file name.
+// a word with a second '/' ("/home/me/a.txt"), or one that names something
+// that exists ("/notes.txt"), is a file name.
 bool is_option_word(const std::string& word) {
   if (word.empty()) return false;
   if (word.front() == '-') return true;
-  return word.front() == '/' && word.find('/', 1) == std::string::npos;
+  if (word.front() != '/' || word.find('/', 1) != std::string::npos) return false;
+  std::error_code error;
+  return !std::filesystem::exists(word, error);
 }
 
 // Binary mode: read_text_byte does the text-mode translation itself. A

@@ -1,28 +1,80 @@
 #include "control/load_text.h"
 
-#include <cstring>
 #include <new>
+#include <vector>
+
+#include "machine/services.h"
 
 namespace vokri {
 
-void load_text(const Loader& loader, TextInput& input) {
-  ProgramRecords& program = loader.program;
-  program.line_storage.reserve(kMaxLines);
-  char buffer[kLineBufferBytes];
-  int limit = piece_limit(loader.columns);
-  int stored = 0;
-  while (stored < kMaxLines) {
-    if (read_piece(loader.services, input, buffer, limit) == 0) break;
-    // A zero byte in the piece ends the copy there.
-    size_t length = std::strlen(buffer);
-    char* copy = new (std::nothrow) char[length + 1];
-    if (copy == nullptr) break;
-    std::memcpy(copy, buffer, length + 1);
-    program.line_storage.emplace_back(copy);
-    program.line_table[static_cast<size_t>(stored++)] = copy;
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+// Room for the whole text at once when memory has it; else it grows.
+void reserve_for(std::string& text, std::size_t size) {
+  try {
+    text.reserve(size);
+  } catch (const std::bad_alloc&) {
   }
-  program.last_line = static_cast<int16_t>(stored - 1);
-  if (stored < kMaxLines) program.line_table[static_cast<size_t>(stored)] = nullptr;
+}
+
+// The file's size, to hold the text in one allocation; 0 when unknown.
+std::size_t size_hint(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+  long size = std::ftell(file);
+  std::rewind(file);
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+void read_file(TextInput& input, std::string& text) {
+  std::FILE* file = input.file.get();
+  reserve_for(text, size_hint(file));
+  std::vector<char> block(kBlockBytes);
+  for (;;) {
+    std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    if (!append_text(text, block.data(), got)) return;
+    if (got < block.size()) {
+      input.failed = std::ferror(file) != 0;
+      return;
+    }
+  }
+}
+
+// Standard input has no size: blocks, then one copy, so the text never
+// costs more than twice its size while it grows.
+void read_standard_input(Services& services, TextInput& input, std::string& text) {
+  std::vector<std::string> blocks;
+  std::size_t total = 0;
+  for (int c = read_text_byte(services, input); c >= 0;) {
+    std::string& block = blocks.emplace_back();
+    block.reserve(kBlockBytes);
+    for (; c >= 0 && block.size() < kBlockBytes; c = read_text_byte(services, input)) {
+      block.push_back(static_cast<char>(c));
+    }
+    total += block.size();
+  }
+  reserve_for(text, total);
+  for (std::string& block : blocks) {
+    text += block;
+    std::string().swap(block);
+  }
+}
+
+}  // namespace
+
+// Memory exhausted: the text is what was read before, without a message.
+void load_text(const Loader& loader, TextInput& input) {
+  std::string& text = loader.program.text;
+  try {
+    if (input.file) {
+      read_file(input, text);
+    } else {
+      read_standard_input(loader.services, input, text);
+    }
+  } catch (const std::bad_alloc&) {
+    text.shrink_to_fit();
+  }
 }
 
 }  // namespace vokri

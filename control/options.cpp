@@ -1,7 +1,5 @@
 #include "control/options.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "display/display.h"
@@ -41,12 +39,6 @@ uint16_t parse_decimal_low16(std::string_view text) {
     value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
   }
   return negative ? static_cast<uint16_t>(0u - value) : value;
-}
-
-void set_font_file_name(Settings& settings, std::string_view name) {
-  size_t length = std::min(name.size(), sizeof settings.font_file_name - 1);
-  std::memcpy(settings.font_file_name, name.data(), length);
-  settings.font_file_name[length] = '\0';
 }
 
 void set_tab_width(const Options& options, std::string_view value) {
@@ -113,7 +105,7 @@ void parse_option(const Options& options, std::string_view word, std::string_vie
       settings.printer_kind = PRINTER_ESCP;
       return;
     case 'f':
-      set_font_file_name(settings, option_value(rest));
+      settings.font_file_name = option_value(rest);
       return;
     case 'o':
       settings.marker_style = 1;

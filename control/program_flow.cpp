@@ -15,6 +15,14 @@ namespace vokri {
 
 namespace {
 
+// A text that can't be read whole is not shown in part.
+[[noreturn]] void unreadable_input(System& system, const TextInput& input) {
+  const std::string& name = system.program.display_name;
+  console_print(system.services, input.file ? "Can't read file '" + name + "'\n"
+                                            : std::string("Can't read Standard Input\n"));
+  end_program(system.services, 1);
+}
+
 void open_standard_input(System& system, TextInput& input) {
   input.file.reset();
   system.program.display_name = "STDIN";
@@ -28,22 +36,25 @@ void open_standard_input(System& system, TextInput& input) {
 [[noreturn]] void start_up(System& system, const std::vector<std::string>& words) {
   probe_screen(system);
   read_env_options(system);
-  system.pager.line_state[0] = 0;
   TextInput input;
   if (!apply_command_line(system, words, input)) open_standard_input(system, input);
   set_marker_style(system, system.settings.marker_style);
   load_text(system, input);
+  if (input.failed) unreadable_input(system, input);
   input.file.reset();
   if (system.settings.text_mode == MODE_AUTO) {
-    system.settings.text_mode = detect_text_mode(system.program.line_table);
+    system.settings.text_mode =
+        detect_text_mode(system.program.text, system.display.screen_geometry.columns);
   }
   set_mode_label(system);
+  // Rows start with Hangul off, and are cut once the mode is known.
+  cut_rows(system, system.program.text);
   load_font(system);
   int16_t kind = system.settings.printer_kind;
   if (kind != PRINTER_NONE) printer_puts(system.services, printer_sequences[kind].init);
   reset_display(system);
   if (kind == PRINTER_NONE) run_pager(system);
-  print_document(system, system.program.line_table, system.program.last_line);
+  print_document(system, system.text.line_table);
   reset_display(system);
   end_program(system.services, 0);
 }

@@ -3,7 +3,6 @@
 // subsystem's view of it.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +33,14 @@ struct System {
   // Built fresh at each call, so `draw_line(system, ...)` works from here.
   operator Services&() const { return services; }
   operator Options() { return {services, settings, display.screen_geometry}; }
-  operator Loader() { return {services, program, display.screen_geometry.columns}; }
-  operator Font() {
-    const char* name = settings.font_file_name;
-    return {services, font, {name, strnlen(name, sizeof settings.font_file_name)}};
-  }
+  operator Loader() { return {services, program}; }
+  operator Font() { return {services, font, settings.font_file_name}; }
   operator Printer() { return {services, settings.printer_kind, font}; }
   operator Display() {
     return {services, display, font, settings.vtext_mode, settings.printer_kind};
   }
   operator Text() { return {services, settings, text, display, font}; }
-  operator Pager() {
-    return {*this, pager, program.line_table, program.last_line, program.display_name};
-  }
+  operator Pager() { return {*this, pager, program.display_name}; }
 };
 
 // Runs the whole system on `services` with the command-line words (without

@@ -1,23 +1,16 @@
+#include <cstring>
+
 #include "control/load_text.h"
 #include "machine/services.h"
 #include "text/reading.h"
 
 namespace vokri {
 
-namespace {
-
-int read_raw_byte(Services& services, TextInput& input) {
-  if (!input.file) return services.standard_input();
-  int c = std::fgetc(input.file.get());
-  return c == EOF ? -1 : c;
-}
-
-}  // namespace
-
 int read_text_byte(Services& services, TextInput& input) {
   while (!input.ended) {
-    int c = read_raw_byte(services, input);
+    int c = services.standard_input();
     if (c == kDroppedByte) continue;
+    input.failed = c == kReadError;
     if (c < 0 || c == kTextEnd) break;
     return c;
   }
@@ -26,23 +19,17 @@ int read_text_byte(Services& services, TextInput& input) {
   return -1;
 }
 
-int read_piece(Services& services, TextInput& input, char* buffer, int limit) {
-  int length = 0;
-  while (length < limit) {
-    int c = read_text_byte(services, input);
-    if (c < 0) break;
-    buffer[length++] = static_cast<char>(c);
-    if (c == '\n') break;
+bool append_text(std::string& text, const char* bytes, std::size_t size) {
+  const auto* stop = static_cast<const char*>(std::memchr(bytes, kTextEnd, size));
+  const char* end = stop != nullptr ? stop : bytes + size;
+  for (const char* p = bytes; p < end;) {
+    const auto* cr =
+        static_cast<const char*>(std::memchr(p, kDroppedByte, static_cast<size_t>(end - p)));
+    const char* run_end = cr != nullptr ? cr : end;
+    text.append(p, static_cast<size_t>(run_end - p));
+    p = cr != nullptr ? cr + 1 : end;
   }
-  buffer[length] = '\0';
-  return length;
-}
-
-int piece_limit(int16_t columns) {
-  // A screen wider than the buffer gets 255-byte pieces; a width below 1
-  // (never probed on a real screen) still reads, one byte a piece.
-  if (columns > kLineBufferBytes - 1) return kLineBufferBytes - 1;
-  return columns < 1 ? 1 : columns;
+  return stop == nullptr;
 }
 
 }  // namespace vokri

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "font/font.h"
@@ -36,6 +37,9 @@ struct DisplayRecords {
                                "      ",
                                "      ",
                                "\x8f\x49\x97\xb9  "};
+  // Digits of each line-number field of the status line: 4, or more for a
+  // text whose last row number needs them.
+  int line_number_width = 4;
 };
 
 // What the display's operations work on; the painter also reads the glyphs
@@ -60,17 +64,23 @@ void widen_ring(ScreenGeometry& geometry);
 
 // Graphics controller and repeat rate as the system needs them; clears.
 void reset_display(const Display& display);
-// Clears and draws the status line and the function-key labels.
-void draw_frame(const Display& display, int16_t last_line, std::string_view display_name);
+// The input's name in at most `room` columns: a longer one loses its left
+// end to "...", so its own name stays.
+std::string fit_display_name(std::string_view name, int room);
+// Clears and draws the status line and the function-key labels, cut to the
+// screen's width.
+void draw_frame(const Display& display, int32_t last_line, std::string_view display_name);
+// Widens the line-number fields for a text whose last row is `last_line`.
+void set_line_count(DisplayRecords& display, int32_t last_line);
 // Replaces label `index` (0 to 9) with six bytes of `label`.
 void set_fkey_label(DisplayRecords& display, int index, const char* label);
 // The console cursor to `column`, `row` (INT 10h 02h).
 void set_cursor(Services& services, int16_t column, int16_t row);
 // The top line's number in the status line.
-void show_line_number(Services& services, int16_t n);
+void show_line_number(const Display& display, int32_t n);
 // The text area one line up or down, then the top line's number `n`.
-void scroll_up_line(const Display& display, int16_t n);
-void scroll_down_line(const Display& display, int16_t n);
+void scroll_up_line(const Display& display, int32_t n);
+void scroll_down_line(const Display& display, int32_t n);
 
 // Two spaces to the console and the glyph of `slot` over them in video
 // memory; nothing when it would not fit at `column`.

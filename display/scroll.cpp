@@ -16,19 +16,19 @@ ScrollWindow text_area(const ScreenGeometry& g) {
 
 }  // namespace
 
-void scroll_up_line(const Display& display, int16_t n) {
+void scroll_up_line(const Display& display, int32_t n) {
   ScrollWindow w = text_area(display.records.screen_geometry);
   display.services.bios_scroll_up(1, 0x00, w.top, w.left, w.bottom, w.right);
   // The console may scroll by moving the display start.
   read_vram_start(display);
-  show_line_number(display.services, n);
+  show_line_number(display, n);
 }
 
-void scroll_down_line(const Display& display, int16_t n) {
+void scroll_down_line(const Display& display, int32_t n) {
   ScrollWindow w = text_area(display.records.screen_geometry);
   display.services.bios_scroll_down(1, 0x00, w.top, w.left, w.bottom, w.right);
   read_vram_start(display);
-  show_line_number(display.services, n);
+  show_line_number(display, n);
 }
 
 }  // namespace vokri

@@ -2,6 +2,7 @@
 // tools can look into fonts the way the loader reads them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "font/font.h"
@@ -19,5 +20,18 @@ enum class FontFileResult {
 // past the end counts as -1 and the arithmetic wraps at 16 bits, so a short
 // file is never an error.
 FontFileResult read_font_file(std::FILE* file, FontRecords& font);
+
+// How much glyph data a font file holds: `wanted` glyphs from slot 0 on (all
+// 8224 for a bare file, up to the last slot its table reaches for FONTX2),
+// `held` of them whole; a FONTX2 header cut short holds none.
+struct FontExtent {
+  int wanted = 0;
+  int held = 0;
+  bool header_cut = false;
+  bool short_of_glyphs() const { return header_cut || held < wanted; }
+};
+// `block_count` is the FONTX2 header's count byte (-1 past the end).
+FontExtent font_extent(uintmax_t file_size, FontFileResult kind, int block_count,
+                       const FontRecords& font);
 
 }  // namespace vokri

@@ -43,6 +43,26 @@ FontFile open_font(Services& services, const std::string& name) {
   return nullptr;
 }
 
+// A short file loads as ever (rows past its end read as 0xFF 0xFE), but the
+// user learns why the Hangul shows as blocks before the screen opens.
+void report_short_font(const Font& font, std::FILE* file, FontFileResult result) {
+  std::fseek(file, 0, SEEK_END);
+  long size = std::ftell(file);
+  std::fseek(file, 17, SEEK_SET);  // the FONTX2 block count
+  int block_count = std::getc(file);
+  FontExtent extent =
+      font_extent(size > 0 ? static_cast<uintmax_t>(size) : 0, result, block_count, font.records);
+  if (!extent.short_of_glyphs()) return;
+  std::string line = "Font file '" + std::string(font.font_file_name) + "' ends early";
+  if (extent.header_cut) {
+    line += ", in its header\n";
+  } else {
+    line += ": " + std::to_string(extent.held) + " of its " + std::to_string(extent.wanted) +
+            " glyphs are there\n";
+  }
+  console_print(font.services, line);
+}
+
 }  // namespace
 
 void load_font(const Font& font) {
@@ -54,9 +74,10 @@ void load_font(const Font& font) {
   }
   console_print(font.services, kLoading);
   FontFileResult result = read_font_file(file.get(), font.records);
-  file.reset();
   if (result == FontFileResult::BAD_WIDTH) fail(font.services, kBadWidth);
   if (result == FontFileResult::BAD_HEIGHT) fail(font.services, kBadHeight);
+  report_short_font(font, file.get(), result);
+  file.reset();
   font.records.loaded = true;
 }
 

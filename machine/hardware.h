@@ -68,6 +68,9 @@ enum : uint8_t {
   SCAN_RIGHT = 0x4D,
   SCAN_DOWN = 0x50,
   SCAN_PAGE_DOWN = 0x51,
+  // No key of a PC keyboard: a host sends it when it has given the PC a
+  // screen of another size.
+  SCAN_NEW_SCREEN = 0xFF,
 };
 
 }  // namespace vokri::hw

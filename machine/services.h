@@ -18,6 +18,9 @@ struct ProgramEnd {
   int code;
 };
 
+// Standard input that can't be read (a directory, an I/O error): not its end.
+constexpr int kReadError = -2;
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -28,7 +31,8 @@ class Services {
   virtual void console_clear() = 0;
 
   virtual std::optional<std::string> environment(const std::string& name) = 0;
-  // Standard input, raw bytes (no text-mode translation); -1 at its end.
+  // Standard input, raw bytes (no text-mode translation); -1 at its end,
+  // kReadError once a read has failed.
   virtual int standard_input() = 0;
 
   // I/O ports. A 16-bit write to 0x3CE is index (low) and value (high).

@@ -1,7 +1,6 @@
 // Pager: key commands and paging.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,27 +17,28 @@ enum : int16_t {
   CMD_NEXT_MARKER = 5,
   CMD_PAGE_UP = 6,
   CMD_PAGE_DOWN = 7,
+  // The screen changed size: probe it again and redraw, keeping the top line.
+  CMD_NEW_SCREEN = 8,
 };
 
+// The Hangul state at the start of each row (line_state) is the row table's.
 struct PagerRecords {
-  std::array<int16_t, kMaxLines + 1> line_state{};
-  int16_t top_line = 0;
+  int32_t top_line = 0;
   int16_t last_command = CMD_NONE;
 };
 
-// What the pager works on: composition, its own records and the loaded text.
+// What the pager works on: composition with the text's rows, its own records
+// and the name the status line shows.
 struct Pager {
   Text text;
   PagerRecords& records;
-  Lines line_table;
-  int16_t last_line;
   std::string_view display_name;
 };
 
 // The next command from the keyboard; the last one again while Shift is held.
 int16_t read_command(const Pager& pager);
-// The frame and the text rows from line `first` on.
-void redraw_page(const Pager& pager, int16_t first, Lines line_table);
+// The frame and the text rows from row `first` on.
+void redraw_page(const Pager& pager, int32_t first, const RowTable& line_table);
 // Pages until the quit command, which ends the program.
 [[noreturn]] void run_pager(const Pager& pager);
 

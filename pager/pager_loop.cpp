@@ -12,54 +12,79 @@ namespace {
 // R is the bottom screen row; rows 1 to R - 1 are the text area.
 struct Page {
   int last_row;
-  int last_line;
+  int32_t last_line;
   bool has_text_rows() const { return last_row >= 2; }
   // One text row (R = 2) still needs a step forward, or paging would stand still.
   int step() const { return std::max(1, last_row - 2); }
-  int largest_top() const { return last_line - (last_row - 2); }
+  int32_t largest_top() const { return last_line - (last_row - 2); }
 };
 
+const RowTable& rows_of(const Pager& pager) { return pager.text.records.line_table; }
+
 Page page_of(const Pager& pager) {
-  return {pager.text.display.screen_geometry.last_row, pager.last_line};
+  return {pager.text.display.screen_geometry.last_row, last_line(rows_of(pager))};
+}
+
+// Composes row `line` on screen row `row` from the state it starts with.
+void draw_row(const Pager& pager, int16_t row, int32_t line) {
+  set_hangul_on(pager.text, line_state(rows_of(pager), line));
+  draw_line(pager.text, row, row_text(rows_of(pager), line));
 }
 
 void line_down(const Pager& pager, const Page& page) {
-  int16_t& top_line = pager.records.top_line;
+  int32_t& top_line = pager.records.top_line;
   if (top_line + page.last_row - 1 > page.last_line) return;
-  top_line = static_cast<int16_t>(top_line + 1);
+  ++top_line;
   scroll_up_line(display_of(pager.text), top_line);
-  auto b = static_cast<size_t>(top_line + page.last_row - 2);
-  set_hangul_on(pager.text, pager.records.line_state[b]);
-  draw_line(pager.text, static_cast<int16_t>(page.last_row - 1), pager.line_table[b]);
-  pager.records.line_state[b + 1] = pager.text.records.hangul_on;
+  draw_row(pager, static_cast<int16_t>(page.last_row - 1), top_line + page.last_row - 2);
 }
 
-// The state after the line is already recorded: nothing is written back.
 void line_up(const Pager& pager) {
-  int16_t& top_line = pager.records.top_line;
+  int32_t& top_line = pager.records.top_line;
   if (top_line <= 0) return;
-  top_line = static_cast<int16_t>(top_line - 1);
+  --top_line;
   scroll_down_line(display_of(pager.text), top_line);
-  auto line = static_cast<size_t>(top_line);
-  set_hangul_on(pager.text, pager.records.line_state[line]);
-  draw_line(pager.text, 1, pager.line_table[line]);
+  draw_row(pager, 1, top_line);
 }
 
 bool page_up(const Pager& pager, const Page& page) {
-  int16_t& top_line = pager.records.top_line;
+  int32_t& top_line = pager.records.top_line;
   if (top_line == 0) return false;
-  top_line = static_cast<int16_t>(std::max(0, top_line - page.step()));
+  top_line = std::max(0, top_line - page.step());
   return true;
 }
 
 // An empty or short text still redraws its one page, with top_line 0.
 bool page_down(const Pager& pager, const Page& page) {
-  int16_t& top_line = pager.records.top_line;
+  int32_t& top_line = pager.records.top_line;
   if (top_line == page.largest_top()) return false;
-  int top = top_line + page.step();
+  int32_t top = top_line + page.step();
   if (top + page.last_row - 1 > page.last_line) top = std::max(0, page.largest_top());
-  top_line = static_cast<int16_t>(top);
+  top_line = top;
   return true;
+}
+
+// A new mode or marker style cuts the rows again; the top row is the one
+// that holds the byte that was at the top, as far as the page bounds allow.
+void cut_again(const Pager& pager) {
+  const RowTable& rows = rows_of(pager);
+  std::size_t top_byte = row_offset(rows, pager.records.top_line);
+  cut_rows(pager.text, rows.text);
+  int32_t top = row_holding(rows, top_byte);
+  pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
+}
+
+// A screen of another size cuts the rows again to its width, from the same
+// top byte; the ring keeps the row option "go" added.
+void take_new_screen(const Pager& pager) {
+  ScreenGeometry& geometry = pager.text.display.screen_geometry;
+  ScreenGeometry widened = geometry;
+  widen_ring(widened);
+  bool went = geometry.ring_size == widened.ring_size;
+  probe_screen(display_of(pager.text));
+  if (went) widen_ring(geometry);
+  reset_display(display_of(pager.text));
+  cut_again(pager);
 }
 
 // Returns whether the page has to be drawn again. Without a text row only
@@ -72,9 +97,14 @@ bool carry_out(const Pager& pager, int16_t command) {
       end_program(pager.text.services, 0);
     case CMD_NEXT_MODE:
       next_text_mode(pager.text);
+      cut_again(pager);
       return true;
     case CMD_NEXT_MARKER:
       next_marker_style(pager.text);
+      cut_again(pager);
+      return true;
+    case CMD_NEW_SCREEN:
+      take_new_screen(pager);
       return true;
     default:
       break;
@@ -102,7 +132,7 @@ void run_pager(const Pager& pager) {
   pager.records.top_line = 0;
   bool redraw = true;
   for (;;) {
-    if (redraw) redraw_page(pager, pager.records.top_line, pager.line_table);
+    if (redraw) redraw_page(pager, pager.records.top_line, rows_of(pager));
     redraw = carry_out(pager, read_command(pager));
   }
 }

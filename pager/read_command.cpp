@@ -21,6 +21,7 @@ constexpr ScanCommand kScanCommands[] = {
     {hw::SCAN_RIGHT, CMD_PAGE_DOWN},
     {hw::SCAN_DOWN, CMD_LINE_DOWN},
     {hw::SCAN_PAGE_DOWN, CMD_PAGE_DOWN},
+    {hw::SCAN_NEW_SCREEN, CMD_NEW_SCREEN},
 };
 
 int16_t scan_code_command(uint8_t scan) {

@@ -1,7 +1,5 @@
 #include "printer/print_document.h"
 
-#include <algorithm>
-
 #include "display/display.h"
 #include "machine/services.h"
 #include "printer/printer.h"
@@ -9,18 +7,18 @@
 
 namespace vokri {
 
-void print_document(const Text& text, Lines line_table, int16_t last_line) {
+void print_document(const Text& text, const RowTable& line_table) {
   Services& services = text.services;
   const PrinterSequences& strings = printer_sequences[text.settings.printer_kind];
   int16_t bottom_row = static_cast<int16_t>(text.display.screen_geometry.last_row - 1);
-  // The Hangul state runs on from each line into the next; line_state is the pager's.
+  // The Hangul state runs on from each row into the next, as the rows were cut.
   set_hangul_on(text, 0);
-  int16_t last = std::min<int16_t>(last_line, static_cast<int16_t>(line_table.size() - 1));
-  for (int16_t i = 0; i <= last; ++i) {
+  int32_t last = last_line(line_table);
+  for (int32_t i = 0; i <= last; ++i) {
     printer_puts(services, strings.kanji_out);
     printer_puts(services, "        ");
     scroll_up_line(display_of(text), i);
-    draw_line(text, bottom_row, line_table[static_cast<size_t>(i)]);
+    draw_line(text, bottom_row, row_text(line_table, i));
     printer_puts(services, "\r\n");
     // The key stays unread: a stop is not a command.
     if (services.dos_key_waiting()) break;

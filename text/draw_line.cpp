@@ -1,45 +1,23 @@
-#include <cstdlib>
+#include <algorithm>
 
 #include "display/display.h"
 #include "font/font.h"
 #include "machine/services.h"
 #include "printer/printer.h"
-#include "text/reading.h"
+#include "text/rules.h"
 #include "text/text.h"
 
 namespace vokri {
 
 namespace {
 
-struct Character {
-  uint8_t bytes[2];
-  int length;     // 1 or 2
-  uint16_t code;  // lead * 256 + trail, Shift_JIS form
-};
-
 struct Composer {
   const Text& text;
   int16_t row;
   const uint8_t* p;
+  const uint8_t* end;
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
 };
-
-Character classify(int16_t mode, const uint8_t* p) {
-  if (!is_double_byte(mode, p[0])) return {{p[0], 0}, 1, p[0]};
-  return {{p[0], p[1]}, 2, character_code(mode, p[0], p[1])};
-}
-
-bool skip_any_marker(Composer& c) {
-  TextRecords& records = c.text.records;
-  const auto& set = records.marker_set;
-  size_t length = pass_marker({set[0], set[1], set[2], set[3]}, c.p, records.hangul_on);
-  c.p += length;
-  return length != 0;
-}
-
-bool is_glyph(const Text& text, const Character& ch) {
-  return ch.length == 2 && reads_as_hangul(text.settings.text_mode, text.records.hangul_on);
-}
 
 void print_character(const Text& text, const Character& ch) {
   Services& services = text.services;
@@ -55,17 +33,12 @@ void print_character(const Text& text, const Character& ch) {
   }
 }
 
-// The options refuse a width of 0; a negative width acts by its magnitude,
-// so the column never moves backwards.
-int tab_stop_width(int16_t tab_width) {
-  int width = std::abs(static_cast<int>(tab_width));
-  return width == 0 ? 1 : width;
-}
-
-void write_tab(Composer& c) {
+// A tab's spaces stop at the right edge, as its row does.
+void write_tab(Composer& c, int columns) {
   int width = tab_stop_width(c.text.settings.tab_width);
-  for (int n = width - c.column % width; n > 0; --n) c.text.services.console_write(' ');
-  c.column = (c.column / width + 1) * width;
+  int stop = (c.column / width + 1) * width;
+  for (int n = std::min(stop, columns) - c.column; n > 0; --n) c.text.services.console_write(' ');
+  c.column = stop;
 }
 
 void write_text(Composer& c, const Character& ch) {
@@ -73,7 +46,7 @@ void write_text(Composer& c, const Character& ch) {
   for (int i = 0; i < ch.length; ++i) {
     if (c.column >= columns) return;
     if (ch.bytes[i] == 0x09) {
-      write_tab(c);
+      write_tab(c, columns);
     } else {
       c.text.services.console_write(ch.bytes[i]);
       ++c.column;
@@ -89,15 +62,20 @@ void paint(Composer& c, const Character& ch) {
 }
 
 void compose_character(Composer& c) {
-  Character ch = classify(c.text.settings.text_mode, c.p);
-  if (is_glyph(c.text, ch)) {
+  Character ch = classify(c.text.settings.text_mode, c.p, c.end);
+  if (is_glyph(c.text.settings.text_mode, c.text.records.hangul_on, ch)) {
     paint(c, ch);
   } else {
     if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
     write_text(c, ch);
   }
-  // A trail that is the terminating zero ends the line; never step past it.
-  c.p += (ch.length == 2 && c.p[1] == 0) ? 1 : ch.length;
+  c.p += ch.taken;
+}
+
+bool skip_marker(Composer& c) {
+  int length = match_marker(c.text.records, c.p, c.text.records.hangul_on);
+  c.p += length;
+  return length != 0;
 }
 
 }  // namespace
@@ -109,12 +87,16 @@ Display display_of(const Text& text) {
 
 void set_hangul_on(const Text& text, int16_t on) { text.records.hangul_on = on; }
 
-void draw_line(const Text& text, int16_t row, const char* line) {
+// Markers take no column, so those at a full row's end are still taken: the
+// row's end state must be the one its rows were cut with.
+void draw_line(const Text& text, int16_t row, std::string_view line) {
   set_cursor(text.services, 0, row);
-  Composer c{text, row, reinterpret_cast<const uint8_t*>(line)};
+  const auto* begin = reinterpret_cast<const uint8_t*>(line.data());
+  Composer c{text, row, begin, begin + line.size()};
   int columns = text.display.screen_geometry.columns;
-  while (*c.p != 0 && *c.p != 0x0A && c.column < columns) {
-    if (text.settings.text_mode == MODE_AN && skip_any_marker(c)) continue;
+  while (c.p < c.end && *c.p != 0x0A) {
+    if (text.settings.text_mode == MODE_AN && skip_marker(c)) continue;
+    if (c.column >= columns) break;
     compose_character(c);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "printer/printer.h"
 
@@ -12,7 +13,7 @@ enum : int16_t { MODE_AUTO = -1, MODE_AN = 0, MODE_TEXT = 1, MODE_KW = 2, MODE_K
 
 struct Settings {
   int16_t printer_kind = PRINTER_NONE;
-  char font_file_name[40] = "han16.bm";  // at most 39 characters
+  std::string font_file_name = "han16.bm";  // any length: a path of today is long
   int16_t marker_style = 0;
   int16_t text_mode = MODE_AUTO;
   int16_t tab_width = 8;

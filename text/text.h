@@ -1,8 +1,10 @@
 // Text interpretation: text modes, detection, markers and line composition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string_view>
+#include <vector>
 
 #include "display/display.h"
 #include "font/font.h"
@@ -13,17 +15,19 @@ namespace vokri {
 
 class Services;
 
-// The most lines a text holds; the loader stops there.
-constexpr int kMaxLines = 1000;
-
-// Stored lines: zero-terminated, each with its line feed when it had one.
-// A loaded text ends at its last line or at the empty slot after it.
-using Lines = std::span<const char* const>;
+// The loaded text cut into screen rows for the current mode, markers, tab
+// width and columns. An entry holds a row's first byte (its offset shifted
+// left one) and the Hangul state at its start (the low bit), 8 bytes a row.
+struct RowTable {
+  std::string_view text;  // the whole text; a zero follows it
+  std::vector<uint64_t> rows;
+};
 
 struct TextRecords {
   // on-marker, off-marker, alternate on-marker, alternate off-marker.
   char marker_set[4][20] = {};
   int16_t hangul_on = 0;
+  RowTable line_table;
 };
 
 // What composition works on: it reads the settings, the screen and the
@@ -39,8 +43,10 @@ struct Text {
 // The display as composition paints on it.
 Display display_of(const Text& text);
 
-// The mode that the loaded lines look like: MODE_AN, MODE_KS or MODE_KW.
-int16_t detect_text_mode(Lines line_table);
+// The mode that the text looks like: MODE_AN, MODE_KS or MODE_KW. It looks
+// at the text in pieces of `columns` bytes (at most 255) up to each line
+// feed, a zero ending what it sees of its piece, the first 1000 pieces only.
+int16_t detect_text_mode(std::string_view text, int16_t columns);
 // The label of text_mode into entry 0 of the labels.
 void set_mode_label(const Text& text);
 // The pager's mode switch: next mode in the cycle, then the label.
@@ -53,8 +59,23 @@ void next_marker_style(const Text& text);
 
 // The Hangul state the next line starts from.
 void set_hangul_on(const Text& text, int16_t on);
-// One stored line on screen row `row` (and to the printer when printing),
-// from hangul_on and leaving it as the line's end has it.
-void draw_line(const Text& text, int16_t row, const char* line);
+// One row of the text on screen row `row` (and to the printer when
+// printing), from hangul_on and leaving it as the row's end has it. A line
+// feed ends it.
+void draw_line(const Text& text, int16_t row, std::string_view line);
+
+// Cuts `whole_text` into line_table's rows as composition shows them: a row
+// never starts inside a character or a marker and never runs past the
+// screen's right edge. The Hangul state starts off.
+void cut_rows(const Text& text, std::string_view whole_text);
+// The index of the last row; -1 for an empty text.
+int32_t last_line(const RowTable& table);
+std::size_t row_offset(const RowTable& table, int32_t row);
+std::string_view row_text(const RowTable& table, int32_t row);
+// The Hangul state at the start of a row.
+int16_t line_state(const RowTable& table, int32_t row);
+void set_line_state(RowTable& table, int32_t row, int16_t on);
+// The row that holds the byte at `offset` (the last row past the end).
+int32_t row_holding(const RowTable& table, std::size_t offset);
 
 }  // namespace vokri

@@ -36,6 +36,10 @@ using Request = FontReportRequest;
 
 constexpr int kHeaderBytes = 18;
 
+const std::string& shown_name(const Request& request) {
+  return request.shown_file.empty() ? request.file : request.shown_file;
+}
+
 std::optional<uint32_t> parse_number(const std::string& text, uint32_t max) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
   errno = 0;
@@ -101,19 +105,32 @@ void print_glyph_count(uintmax_t data_bytes, int rows) {
   std::printf("\n");
 }
 
+// The line vokri prints before its screen for a file short of glyphs.
+void print_shortfall(const FontExtent& extent) {
+  if (!extent.short_of_glyphs()) return;
+  if (extent.header_cut) {
+    std::printf("vokri warns: the file ends early, in its header\n");
+  } else {
+    std::printf("vokri warns: the file ends early, %d of its %d glyphs are there\n", extent.held,
+                extent.wanted);
+  }
+}
+
 // What vokri's loader reads from the file, and the report on it.
 int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax_t size) {
   unsigned char header[kHeaderBytes] = {};
   size_t got = std::fread(header, 1, sizeof header, file);
   FontFileResult result = read_font_file(file, font);
   if (result == FontFileResult::BARE) {
-    std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", request.file.c_str(), size);
+    std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", shown_name(request).c_str(),
+                size);
     std::printf("block table: the built-in KS C 5601 order, %d blocks\n",
                 block_count(font.code_block_table));
     print_glyph_count(size, 16);
+    print_shortfall(font_extent(size, result, -1, font));
     return 0;
   }
-  std::printf("%s: FONTX2 font file, %ju bytes\n", request.file.c_str(), size);
+  std::printf("%s: FONTX2 font file, %ju bytes\n", shown_name(request).c_str(), size);
   std::printf("name       \"%s\"\n", printable_name(header + 6).c_str());
   auto field = [&](size_t offset) {
     return offset < got ? std::to_string(header[offset]) : "missing";
@@ -135,6 +152,7 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   int count = got > 17 ? header[17] : 0;
   uintmax_t data_start = kHeaderBytes + 4u * static_cast<uintmax_t>(count);
   print_glyph_count(size > data_start ? size - data_start : 0, font.glyph_rows);
+  print_shortfall(font_extent(size, result, got > 17 ? header[17] : -1, font));
   return 0;
 }
 
@@ -186,7 +204,8 @@ struct ReportFileCloser {
 
 std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<std::string>& args) {
   if (args.size() != 1 && args.size() != 3) return std::nullopt;
-  Request request{args[0]};
+  Request request;
+  request.file = args[0];
   if (args.size() == 1) return request;
   const std::string& option = args[1];
   if (option == "--slot") {
@@ -212,12 +231,12 @@ std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<s
 int font_report(const FontReportRequest& request) {
   std::error_code error;
   if (std::filesystem::exists(request.file, error) && !is_regular_file(request.file)) {
-    std::fprintf(stderr, "vokri-font: %s: not a regular file\n", request.file.c_str());
+    std::fprintf(stderr, "vokri-font: %s: not a regular file\n", shown_name(request).c_str());
     return 1;
   }
   std::unique_ptr<std::FILE, ReportFileCloser> file(std::fopen(request.file.c_str(), "rb"));
   if (!file) {
-    std::fprintf(stderr, "vokri-font: %s: %s\n", request.file.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vokri-font: %s: %s\n", shown_name(request).c_str(), std::strerror(errno));
     return 1;
   }
   uintmax_t size = std::filesystem::file_size(request.file, error);

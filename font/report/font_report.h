@@ -15,6 +15,9 @@ struct FontReportRequest {
   std::string file;
   Lookup lookup = Lookup::NONE;
   uint32_t value = 0;  // the slot, or the code in Shift_JIS or KS C 5601 form
+  // The file's name as the report shows it: a name may hold a terminal's
+  // controls, and the main knows the terminal. Empty: `file` itself.
+  std::string shown_file;
 };
 
 extern const char kFontReportUsage[];

@@ -7,7 +7,6 @@
 
 #include "machine/pc/cell_renderer.h"
 #include "machine/pc/console_decoder.h"
-#include "machine/pc/keyboard.h"
 #include "machine/pc/pc.h"
 #include "machine/pc/text_console.h"
 #include "machine/pc/vga.h"
@@ -16,7 +15,7 @@
 namespace vokri {
 
 struct Pc::Devices final : CellObserver {
-  Devices(const PcConfig& resolved, PcHost& host);
+  explicit Devices(const PcConfig& resolved);
 
   // CellObserver: keeps the pixels with the cells.
   void cell_changed(int row, int column) override;
@@ -37,7 +36,6 @@ struct Pc::Devices final : CellObserver {
   ConsoleDecoder decoder;
   TextConsole console;
   CellRenderer renderer;
-  Keyboard keyboard;
   std::optional<std::pair<uint8_t, uint8_t>> typematic;
   bool touched = false;
   bool changed = false;  // since the host was last told

@@ -3,6 +3,7 @@
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
+#include "machine/pc/keyboard.h"
 
 namespace vokri {
 namespace {
@@ -23,12 +24,11 @@ ScanLayout layout_of(const PcConfig& c) {
 
 }  // namespace
 
-Pc::Devices::Devices(const PcConfig& resolved, PcHost& host)
+Pc::Devices::Devices(const PcConfig& resolved)
     : config(resolved),
       ram(layout_of(resolved)),
       console(resolved.columns, resolved.rows, *this),
-      renderer(console, ram, resolved.cell_height),
-      keyboard(host) {}
+      renderer(console, ram, resolved.cell_height) {}
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
@@ -43,7 +43,9 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
 void Pc::Devices::cursor_moved() { changed = true; }
 
 Pc::Pc(const PcConfig& config, PcHost& host)
-    : devices_(std::make_unique<Devices>(resolve_config(config), host)), host_(host) {}
+    : devices_(std::make_unique<Devices>(resolve_config(config))),
+      keyboard_(std::make_unique<Keyboard>(host)),
+      host_(host) {}
 
 Pc::~Pc() = default;
 
@@ -114,8 +116,8 @@ uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
 uint8_t Pc::bios_data8(uint16_t offset) { return bios_data_byte(devices_->config, offset); }
 
 uint16_t Pc::bios_data16(uint16_t offset) {
-  return static_cast<uint16_t>(bios_data8(offset) |
-                               bios_data8(static_cast<uint16_t>(offset + 1)) << 8);
+  return static_cast<uint16_t>(bios_data8(offset) | bios_data8(static_cast<uint16_t>(offset + 1))
+                                                        << 8);
 }
 
 void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
@@ -125,16 +127,16 @@ void Pc::bios_set_cursor(uint8_t row, uint8_t column) {
   tell_host();
 }
 
-void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top,
-                              uint8_t left, uint8_t bottom, uint8_t right) {
+void Pc::Devices::bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                              uint8_t bottom, uint8_t right) {
   touched = true;
   changed = true;
   decoder.forget_lead();
   console.scroll(up, lines, attribute, top, left, bottom, right);
 }
 
-void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) {
+void Pc::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) {
   devices_->bios_scroll(true, lines, attribute, top, left, bottom, right);
   tell_host();
 }
@@ -153,11 +155,11 @@ void Pc::bios_set_typematic(uint8_t delay, uint8_t rate) {
 
 uint16_t Pc::bios_palmtop_id() { return devices_->config.palmtop ? hw::kPalmtopId : 0x0000; }
 
-uint8_t Pc::dos_flush_read_key() { return devices_->keyboard.flush_and_read(); }
+uint8_t Pc::dos_flush_read_key() { return keyboard_->flush_and_read(); }
 
-uint8_t Pc::dos_read_key() { return devices_->keyboard.read(); }
+uint8_t Pc::dos_read_key() { return keyboard_->read(); }
 
-bool Pc::dos_key_waiting() { return devices_->keyboard.key_waiting(); }
+bool Pc::dos_key_waiting() { return keyboard_->key_waiting(); }
 
 void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
 
@@ -205,5 +207,13 @@ uint8_t Pc::graphics_register(uint8_t index) const {
 std::optional<std::pair<uint8_t, uint8_t>> Pc::typematic() const { return devices_->typematic; }
 
 bool Pc::screen_touched() const { return devices_->touched; }
+
+void Pc::set_screen(const PcConfig& config) {
+  bool touched = devices_->touched;
+  devices_ = std::make_unique<Devices>(resolve_config(config));
+  devices_->touched = touched;
+  devices_->changed = true;
+  tell_host();
+}
 
 }  // namespace vokri

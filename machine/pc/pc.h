@@ -23,10 +23,10 @@ namespace vokri {
 // system assumes there.
 struct PcConfig {
   int columns = 80;
-  int rows = 25;             // last_row = rows - 1
-  int cell_height = 16;      // scan lines a cell (palmtop default 8)
-  int bytes_per_line = 0;    // 0: columns rounded up to even
-  uint16_t vram_start = 0;   // display start the console driver keeps
+  int rows = 25;            // last_row = rows - 1
+  int cell_height = 16;     // scan lines a cell (palmtop default 8)
+  int bytes_per_line = 0;   // 0: columns rounded up to even
+  uint16_t vram_start = 0;  // display start the console driver keeps
   bool palmtop = false;
 };
 
@@ -69,6 +69,8 @@ struct Cell {
   Part part = SINGLE;
 };
 
+class Keyboard;
+
 class Pc final : public Services {
  public:
   Pc(const PcConfig& config, PcHost& host);
@@ -89,10 +91,10 @@ class Pc final : public Services {
   uint8_t bios_data8(uint16_t offset) override;
   uint16_t bios_data16(uint16_t offset) override;
   void bios_set_cursor(uint8_t row, uint8_t column) override;
-  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                      uint8_t bottom, uint8_t right) override;
-  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) override;
+  void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+  void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) override;
   uint8_t bios_shift_flags() override;
   void bios_set_typematic(uint8_t delay, uint8_t rate) override;
   uint16_t bios_palmtop_id() override;
@@ -125,12 +127,17 @@ class Pc final : public Services {
   uint8_t graphics_register(uint8_t index) const;
   std::optional<std::pair<uint8_t, uint8_t>> typematic() const;  // delay, rate
   bool screen_touched() const;  // the system has cleared, scrolled or painted
+  // Another screen, as a new display adapter would give it: blank, the
+  // registers at their power-on values. The keyboard keeps its keys, so a
+  // host may change the screen while the system waits for one.
+  void set_screen(const PcConfig& config);
 
  private:
   struct Devices;
   void tell_host();  // screen_changed() when something changed
 
   std::unique_ptr<Devices> devices_;
+  std::unique_ptr<Keyboard> keyboard_;
   PcHost& host_;
 };
 

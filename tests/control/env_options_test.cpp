@@ -28,7 +28,7 @@ TEST_F(EnvOptionsTest, WordsSplitOnSpacesAndTabsAndApplyInOrder) {
 
 TEST_F(EnvOptionsTest, EveryWordIsAnOptionWord) {
   ASSERT_EQ(read_env("file.txt"), -1);
-  EXPECT_STREQ(system->settings.font_file_name, "ile.txt");
+  EXPECT_EQ(system->settings.font_file_name, "ile.txt");
 }
 
 TEST_F(EnvOptionsTest, UnknownWordIsShownWhole) {

@@ -133,15 +133,15 @@ TEST_F(OptionsTest, FontFileName) {
   for (const Case& c : {Case{"-fhangul.fnt", "hangul.fnt"}, Case{"-f", ""}, Case{"-f=", ""},
                         Case{"-f==x", "=x"}, Case{"-F=A:\\FONT\\H.BM", "A:\\FONT\\H.BM"}}) {
     ASSERT_EQ(apply(c.word), -1) << c.word;
-    EXPECT_STREQ(system->settings.font_file_name, c.name) << c.word;
+    EXPECT_EQ(system->settings.font_file_name, c.name) << c.word;
   }
 }
 
-TEST_F(OptionsTest, LongFontFileNameKeeps39Characters) {
-  std::string name(50, 'n');
-  name[38] = 'L';
+// Longer than the 39 characters a DOS path needed: kept whole.
+TEST_F(OptionsTest, LongFontFileNameIsKeptWhole) {
+  std::string name = "/home/me/fonts/baekmuk/" + std::string(300, 'n') + ".bm";
   ASSERT_EQ(apply("-f=" + name), -1);
-  EXPECT_EQ(std::string(system->settings.font_file_name), name.substr(0, 39));
+  EXPECT_EQ(system->settings.font_file_name, name);
 }
 
 TEST_F(OptionsTest, TabWidthIsTheLow16BitsOfADecimalNumber) {

@@ -18,9 +18,8 @@ class ProgramFlowTest : public ControlTest {
   int run(const std::vector<std::string>& words) { return run_system(*system, words); }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    for (int i = 0; i <= system->program.last_line; ++i) {
-      out.emplace_back(system->program.line_table[static_cast<size_t>(i)]);
-    }
+    const RowTable& rows = system->text.line_table;
+    for (int32_t i = 0; i <= last_line(rows); ++i) out.emplace_back(row_text(rows, i));
     return out;
   }
   bool console_has(const std::string& text) const {
@@ -61,11 +60,32 @@ TEST_F(ProgramFlowTest, SlashWordIsAnOptionUnlessItIsAnAbsolutePath) {
   EXPECT_EQ(run({"/no/such/dir/a.txt", "/h"}), 1);
   EXPECT_EQ(services.console.rfind("Usage  : VOKRI [-option] FileName\n", 0), 0u);
 
+  // One slash, but it names something that exists (here a directory).
+  services.console.clear();
+  EXPECT_EQ(run({"/tmp"}), 1);
+  EXPECT_EQ(services.console, "Can't open file '/tmp'\n");
+
   services.console.clear();
   std::string absolute = std::filesystem::absolute(dir.write("abs.txt", "A\n")).string();
   EXPECT_EQ(run({absolute, kNoFont}), 1);
   EXPECT_EQ(system->program.display_name, absolute);
   EXPECT_EQ(lines(), std::vector<std::string>{"A\n"});
+}
+
+// A read error is not the end of the text (a named file that fails: the
+// whole-program tests).
+TEST_F(ProgramFlowTest, StandardInputThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
+  for (std::string option : {"-ks", "-e"}) {
+    services.restart();
+    system = std::make_unique<System>(services);
+    services.set_geometry(80, 25, 16, 40);
+    services.stdin_bytes = "read before the error\n";
+    services.stdin_fails = true;
+    EXPECT_EQ(run({option}), 1) << option;
+    EXPECT_EQ(services.console, kStdinMessage + "Can't read Standard Input\n");
+    EXPECT_EQ(services.printer, "");
+    EXPECT_FALSE(system->font.loaded);
+  }
 }
 
 TEST_F(ProgramFlowTest, DirectoryIsNoInputFile) {
@@ -90,12 +110,11 @@ TEST_F(ProgramFlowTest, EnvironmentHelpComesBeforeTheCommandLine) {
 
 TEST_F(ProgramFlowTest, StandardInputIsAnnouncedAndLoaded) {
   services.stdin_bytes = "a\r\nb\n";
-  system->pager.line_state[0] = 1;
   EXPECT_EQ(run({kNoFont}), 1);
   EXPECT_EQ(services.console.rfind(kStdinMessage, 0), 0u);
   EXPECT_EQ(system->program.display_name, "STDIN");
   EXPECT_EQ(lines(), (std::vector<std::string>{"a\n", "b\n"}));
-  EXPECT_EQ(system->pager.line_state[0], 0);
+  EXPECT_EQ(line_state(system->text.line_table, 0), 0);
 }
 
 TEST_F(ProgramFlowTest, StartUpSettlesMarkersModeAndLabelBeforeTheFont) {

@@ -31,6 +31,7 @@ TEST_F(ConsoleScreenTest, ResetDisplayProgramsControllerTypematicAndClears) {
             (std::vector<uint16_t>{0x0005, 0x0F00, 0x0F01, 0x0003, 0xFF08, 0x0001}));
 }
 
+const std::string kLabelOn = "\x1b[47m\x1b[30m";
 const std::string kOff = "\x1b[0m";
 
 // The frame as the monitor shows it.
@@ -88,10 +89,86 @@ TEST_F(ConsoleScreenPcTest, ScrollsMoveOnlyTheTextAreaAndShowTheNumber) {
   EXPECT_EQ(pc_system.text(24), "row 24");
 }
 
-TEST_F(ConsoleScreenTest, LongNameIsPrintedWhole) {
-  draw_frame(*system, 5, std::string(50, 'n'));
-  EXPECT_NE(services.console.find("   5 " + std::string(50, 'n') + "   " + kOff),
+// The status line "Kulbitanso ver 1.01 %4d/%4d " takes 30 columns and three
+// spaces end it.
+TEST_F(ConsoleScreenTest, LongNameIsPrintedWholeWhereItFits) {
+  geometry().columns = 90;
+  draw_frame(*system, 5, std::string(57, 'n'));
+  EXPECT_NE(services.console.find("   5 " + std::string(57, 'n') + "   " + kOff),
             std::string::npos);
+}
+
+// Nothing of the frame reaches the last column of the bottom row, where the
+// console would scroll the screen, nor wraps into the text.
+TEST(ConsoleScreenNarrow, FrameIsCutAtTheScreensWidth) {
+  struct Case {
+    int columns;
+    std::string name;
+    std::string status;  // as shown, blanks at the end dropped
+    int labels;
+  };
+  const Case cases[] = {
+      // A name too long loses its left end.
+      {80, "/home/user/" + std::string(40, 'd') + "/letter.txt",
+       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt", 10},
+      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt", 8},
+      {60, "letters/korean/notes-1997.txt",
+       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt", 8},
+      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt", 9},
+      {31, "a.txt", "Kulbitanso ver 1.01    0/   5", 4},
+      {20, "a.txt", "Kulbitanso ver 1.01", 2},
+  };
+  const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
+  for (const Case& c : cases) {
+    PcSystem pc_system{PcConfig{.columns = c.columns, .rows = 20}};
+    draw_frame(*pc_system.system, 5, c.name);
+    EXPECT_EQ(pc_system.text(0), c.status) << c.columns << " " << c.name;
+    EXPECT_EQ(pc_system.text(1), "") << c.columns << " " << c.name;
+    for (int i = 0; i < 10; ++i) {
+      bool shown =
+          label_columns[i] < c.columns && pc_system.pc.cell(19, label_columns[i]).attribute == 0x70;
+      EXPECT_EQ(shown, i < c.labels) << c.columns << " label " << i;
+    }
+    EXPECT_EQ(pc_system.pc.cell(19, c.columns - 1).attribute, 0x07) << c.columns;
+  }
+}
+
+TEST(FitDisplayName, ShortensFromTheLeftByWholeCharacters) {
+  EXPECT_EQ(fit_display_name("a.txt", 5), "a.txt");
+  EXPECT_EQ(fit_display_name("dir/a.txt", 8), "...a.txt");
+  EXPECT_EQ(fit_display_name("dir/a.txt", 2), "..");
+  EXPECT_EQ(fit_display_name("dir/a.txt", -3), "");
+  // A double-byte character is kept whole or left out.
+  const std::string name =
+      "abcd\x82\xa0"
+      "e";
+  EXPECT_EQ(fit_display_name(name, 6), name.substr(4).insert(0, "..."));
+  EXPECT_EQ(fit_display_name(name, 5), "...e");
+}
+
+// Up to 9999 the fields are four digits; beyond, both widen to the last
+// row's digits and the name's field gives way, so the line keeps its length.
+TEST_F(ConsoleScreenTest, LineNumbersWidenOnlyPast9999) {
+  struct Case {
+    int32_t last_line;
+    std::string numbers;
+    std::string shown;
+  } cases[] = {
+      {9999, "   0/9999 ", "  77"},
+      {10000, "    0/10000 ", "   77"},
+      {1234567, "      0/1234567 ", "     77"},
+  };
+  for (const Case& c : cases) {
+    services.console.clear();
+    set_line_count(system->display, c.last_line);
+    draw_frame(*system, c.last_line, "a.txt");
+    std::string status = services.console.substr(0, services.console.find(kOff) + kOff.size());
+    EXPECT_EQ(status, kLabelOn + "Kulbitanso ver 1.01 " + c.numbers +
+                          std::string(40 - 2 * (c.shown.size() - 4), ' ') + "a.txt   " + kOff);
+    services.console.clear();
+    show_line_number(*system, 77);
+    EXPECT_EQ(services.console, kLabelOn + c.shown + kOff);
+  }
 }
 
 TEST_F(ConsoleScreenTest, CursorTakesTheLowBytes) {

@@ -18,6 +18,8 @@ refused --vram-start 70000 --
 refused --env NOVALUE --
 refused --keys "Esc F13" --
 refused --stdin "$work/missing.txt" --
+refused --stdin "$work" --           # a directory opens, but can't be read
+refused --stdin /proc/self/mem --    # fails at the first read
 refused --stdout "$work/no/such/dir/out" --
 refused stray-word -- -h
 refused --dump

@@ -63,4 +63,45 @@ for prn in '|sleep 30; cat >/dev/null' '|cat >/dev/null; sleep 30'; do
   screen | grep -q '^prompt\$' || fail "SIGTERM, printer '$prn': no prompt: $(screen | tail -3)"
 done
 
+# A signal to vokri while `|lp` (the shell forks lp) holds back its reading:
+# the stand-in lp must be ended before it reads the end of the half job, so
+# it never submits. First a whole run through it, so that its log means
+# something.
+mkdir -p fakebin
+cat >fakebin/lp <<'EOF'
+#!/bin/sh
+echo $$ >lp.pid
+sleep 2
+cat >lp.job
+echo "got $(wc -c <lp.job) bytes" >>lp.log
+echo submit >>lp.log
+EOF
+chmod +x fakebin/lp
+rc=$(run "VOKRI_PRN=whole.prn '$bin/vokri' -e -ks long.txt")
+[[ $rc == 0 ]] || fail "whole run to a file: rc=$rc"
+rc=$(run "PATH=\$PWD/fakebin:\$PATH VOKRI_PRN='|lp' '$bin/vokri' -e -ks long.txt")
+[[ $rc == 0 ]] || fail "whole run through the stand-in lp: rc=$rc"
+[[ $(cat lp.log 2>&1) == "got $(wc -c <whole.prn) bytes"$'\n'submit ]] ||
+  fail "stand-in lp, whole run: $(cat lp.log 2>&1)"
+# Ended, or a zombie that init has yet to reap.
+lp_alive() { [[ $(awk '{print $3}' "/proc/$(cat lp.pid)/stat" 2>/dev/null) =~ ^[^ZX]$ ]]; }
+# Ctrl-C no longer reaches lp by the terminal (lp has a process group of its
+# own): vokri passes it on.
+for way in kill C-c; do
+  rm -f lp.log lp.pid vokri.pid
+  type_line "clear; (echo \$BASHPID >vokri.pid; PATH=\$PWD/fakebin:\$PATH VOKRI_PRN='|lp' exec '$bin/vokri' -e -ks long.txt); echo rc=\$?"
+  wait_for "^ +[0-9]+$" || true
+  if [[ $way == kill ]]; then kill -TERM "$(cat vokri.pid)"; else tmux_ send-keys -t t C-c; fi
+  # bash drops the rest of a line whose job Ctrl-C ended: no rc= then.
+  if [[ $way == kill ]]; then
+    wait_for "^rc=" || true
+    [[ $(screen | grep '^rc=') == "rc=143" ]] || fail "SIGTERM, stand-in lp: $(screen | grep '^rc=')"
+  else
+    wait_for '^prompt\$ *$' || true
+  fi
+  for _ in $(seq 100); do lp_alive || break; sleep 0.1; done
+  lp_alive && fail "$way: the stand-in lp still runs"
+  [[ ! -e lp.log ]] || fail "$way: the half job was submitted: $(cat lp.log)"
+done
+
 exit $((failures > 0))

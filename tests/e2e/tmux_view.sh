@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vokri on a real terminal (tmux, 80 x 25): the screen on the alternate
-# screen, readable Hangul, paging, a resize, and the shell's screen back
-# after Esc and after SIGTERM, with the exit codes.
+# screen, readable Hangul, paging, a resize redrawn at the new size, and the
+# shell's screen back after Esc and after SIGTERM, with the exit codes.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash" view "$@"
 
 cd "$work" || exit 1
@@ -27,13 +27,14 @@ wait_for " 23/  59" &&
   [[ $(screen | sed -n 2p) == "024 "* && $(screen | sed -n 24p) == "046 "* ]] ||
   fail "line down: $(screen | sed -n '2p;24p')"
 
-# A smaller terminal shows the same screen cut; back to full size, whole.
+# A resize redraws the page at the new size from the same top line.
 tmux_ resize-window -t t -x 60 -y 20
-wait_for "^Kulbitanso ver 1.01 +23/  59" || true
-[[ $(screen | sed -n 20p) == "042 "* && $(screen | wc -l) -eq 20 ]] || fail "cut to 60x20, row 19: $(screen | sed -n 20p)"
+wait_for "^ +ＫＳ" &&
+  [[ $(screen | sed -n 1p) == "Kulbitanso ver 1.01   23/  59"*"ks.txt" && $(screen | sed -n 2p) == "024 "* &&
+    $(screen | sed -n 19p) == "041 "* ]] || fail "at 60x20: $(screen | sed -n '1,2p;19,20p')"
 tmux_ resize-window -t t -x 80 -y 25
-wait_for "終了" && [[ $(screen | sed -n 24p) == "046 안녕하세요 한국어 46" ]] ||
-  fail "after growing back: $(screen | sed -n 24p)"
+wait_for "終了" && [[ $(screen | sed -n 2p) == "024 "* && $(screen | sed -n 24p) == "046 안녕하세요 한국어 46" ]] ||
+  fail "after growing back: $(screen | sed -n '2p;24p')"
 
 tmux_ send-keys -t t Escape
 wait_for "^rc=" && [[ $(screen | grep '^rc=') == "rc=0" ]] || fail "quit: $(screen | grep '^rc=')"

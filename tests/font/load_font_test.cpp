@@ -167,5 +167,44 @@ TEST_F(Fontx2, ShortHeaders) {
   }
 }
 
+// A font that holds fewer glyphs than its table reaches, or ends in its
+// header, still loads; one line after the loading message says so.
+TEST_F(FontLoadTest, ShortFontIsReportedInOneLineAndStillLoads) {
+  std::vector<CodeBlock> five_hundred = {{0x8140, 0x8333}};
+  auto fontx2 = [&](int glyphs, uint8_t height = 16) {
+    return fontx2_bytes({.height = height,
+                         .blocks = five_hundred,
+                         .glyphs = {.fill = GlyphFill::NUMBERED, .count = glyphs}});
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string report;  // after the name; empty: no line
+  };
+  const std::string full_bare = bare_font_bytes({.fill = GlyphFill::NUMBERED});
+  const Case cases[] = {
+      {"whole bare file", full_bare, ""},
+      {"bare, 3 glyphs and a byte", full_bare.substr(0, 3 * 32 + 1),
+       ": 3 of its 8224 glyphs are there"},
+      {"empty file", "", ": 0 of its 8224 glyphs are there"},
+      {"FONTX2 as many glyphs as codes", fontx2(500), ""},
+      {"FONTX2 of height 12", fontx2(500, 12), ""},
+      {"FONTX2 one glyph short", fontx2(499), ": 499 of its 500 glyphs are there"},
+      {"FONTX2 without its height", fontx2(500).substr(0, 15), ", in its header"},
+      {"FONTX2 cut in its table", fontx2(500).substr(0, 20), ", in its header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.console.clear();
+    system = std::make_unique<System>(services);
+    TempFile font(c.bytes);
+    EXPECT_EQ(load(font), -1);
+    std::string line =
+        c.report.empty() ? "" : "Font file '" + font.path() + "' ends early" + c.report + "\n";
+    EXPECT_EQ(services.console, kLoadingMessage + line);
+    EXPECT_TRUE(system->font.loaded);
+  }
+}
+
 }  // namespace
 }  // namespace vokri::testing

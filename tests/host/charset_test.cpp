@@ -59,5 +59,30 @@ TEST(Charset, Utf8BothWays) {
   for (const std::string& text : not_one) EXPECT_EQ(code_point_of_utf8(text), std::nullopt) << text;
 }
 
+// Messages carry bytes from outside (VOKRI_PRN, a command's output, file
+// names): none may reach the terminal as a control.
+TEST(TerminalSafeText, ControlsAndBrokenCharactersBecomeQuestionMarks) {
+  struct Case {
+    std::string text;
+    bool utf8;
+    std::string safe;
+  };
+  const Case cases[] = {
+      {"lp: ok\n\x1b[2Jx\tz\x7f", true, "lp: ok\n?[2Jx\tz?"},
+      {"\xc2\x9b"
+       "1m \xc3\xa9 \xea\xb0\x80",
+       true, "?1m \xc3\xa9 \xea\xb0\x80"},
+      {"|lp\x9b"
+       "2J",
+       true, "|lp?2J"},                                    // a raw C1 CSI
+      {"\xe9t\xe9 \xea\xb0 \xc0\x9b", true, "?t? ?? ??"},  // no whole character
+      {"\xed\xa0\x80", true, "???"},                       // a surrogate
+      {"\x9b"
+       "1m \xe9",
+       false, "?1m \xe9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminal_safe_text(c.text, c.utf8), c.safe) << c.text;
+}
+
 }  // namespace
 }  // namespace vokri

@@ -123,6 +123,40 @@ TEST(Recognise, TheFirstSlotOfABitmapWinsAndBlanksNeverMatch) {
   EXPECT_EQ(glyphs[0].row, 1);
 }
 
+// A truncated font reads every missing slot as the same block: it must not
+// show as the character of the first of them.
+TEST(Recognise, ABitmapOfSeveralCharactersShowsNone) {
+  QuietHost host;
+  Pc pc({20, 3, 16, 0, 0, false}, host);
+  const std::string gak = "\xea\xb0\x81";  // 각
+  struct Case {
+    const char* what;
+    CodeBlockTable table;
+    std::string character;
+  };
+  CodeBlockTable different = builtin_code_block_table();  // slots 986, 987: 가, 각
+  CodeBlockTable same{};
+  same[0] = {0x8140, 0x8140};
+  same[1] = {0x88A0, 0x88A0};  // slot 1: 각
+  same[2] = {0x88A0, 0x88A0};  // slot 2: 각 again
+  const Case cases[] = {{"different characters", different, ""}, {"one character", same, gak}};
+  const int slots[][2] = {{986, 987}, {1, 2}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    auto font = font_with({{slots[i][0], patterned(4)}, {slots[i][1], patterned(4)}});
+    font->code_block_table = cases[i].table;
+    GlyphRecogniser recogniser(*font);
+    paint(pc, 0, 1, patterned(4));
+    auto glyphs = recogniser.recognise(pc);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].character, cases[i].character);
+    SjisDecoder sjis;
+    std::string shown = cases[i].character.empty() ? "\xef\xbf\xbd" : gak;  // over two cells
+    EXPECT_EQ(row_text(view_screen(console_screen(pc, sjis), glyphs), 1).substr(0, shown.size()),
+              shown);
+  }
+}
+
 TEST(Recognise, OnlyDotsInColourFifteenCountOnVga) {
   QuietHost host;
   Pc pc({20, 3, 16, 0, 0, false}, host);

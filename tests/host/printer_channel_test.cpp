@@ -124,6 +124,27 @@ TEST_F(PrinterChannelTest, AbandonedJobPassesTheSignalOnWithoutWaiting) {
   EXPECT_TRUE(channel.close());  // nothing left to send or wait for
 }
 
+// The shell forks the real command, as `|lp` does: the signal must reach it
+// before it reads the end of the half job and submits it.
+TEST_F(PrinterChannelTest, AbandonedJobIsNeverSubmittedByWhatTheShellStarted) {
+  std::ofstream(path("lp")) << "echo $$ >pid; head -c 1 >/dev/null; echo >ready; sleep 1\n"
+                               "cat >/dev/null; echo submitted >log\n";
+  PrinterChannel channel({PrinterTarget::COMMAND, "cd '" + temp_.path() + "' && sh lp"});
+  ASSERT_TRUE(send(channel, "a line\n"));
+  for (int i = 0; i < 100 && read(path("ready")).empty(); ++i) usleep(100 * 1000);
+  ASSERT_FALSE(read(path("ready")).empty());
+  channel.abandon(SIGTERM);
+  std::string stat = "/proc/" + read(path("pid")).substr(0, read(path("pid")).find('\n')) + "/stat";
+  auto ended = [&] {
+    std::string fields = read(stat);
+    size_t state = fields.rfind(") ");
+    return state == std::string::npos || fields[state + 2] == 'Z';
+  };
+  for (int i = 0; i < 100 && !ended(); ++i) usleep(100 * 1000);
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(read(path("log")), "");
+}
+
 TEST_F(PrinterChannelTest, NeverOpenedClosesFine) {
   PrinterChannel channel({PrinterTarget::FILE, path("no/such/dir/x")});
   EXPECT_TRUE(channel.close());

@@ -10,12 +10,14 @@ struct SizeCase {
   int pc_rows, pc_columns;
 };
 
-TEST(TerminalGeometry, FitsTheVideoPlane) {
+TEST(TerminalGeometry, RowsFirstThenTheColumnsThePlaneHolds) {
   const SizeCase cases[] = {
-      {25, 80, 25, 80},   {60, 80, 51, 80},     // 51 x 16 x 80 <= 64 KiB < 52 x ...
-      {40, 300, 16, 255}, {100, 255, 16, 255},  // 255 columns: 256 bytes a line
-      {30, 127, 30, 127}, {33, 127, 32, 127},   // 128 bytes a line: 32 rows
-      {2, 1, 4, 2},       {0, 0, 4, 2},
+      {25, 80, 25, 80},   {60, 200, 51, 80},  // 80 columns kept: 51 rows fill the plane
+      {40, 120, 40, 102}, {80, 250, 51, 80},  {60, 80, 51, 80},
+      {20, 60, 20, 60},   {41, 120, 41, 98},   // 99 columns would need a pitch of 100
+      {16, 300, 16, 255}, {10, 300, 10, 255},  // never more than 255 columns
+      {30, 127, 30, 127}, {33, 127, 33, 124},  // 33 rows: 124 columns
+      {70, 40, 70, 40},   {2, 1, 4, 2},       {0, 0, 4, 2},
   };
   for (const SizeCase& c : cases) {
     PcConfig config = pc_config_for_terminal(c.rows, c.columns);

@@ -1,53 +1,120 @@
-#include <curses.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "machine/host/terminal/keys.h"
 
 namespace vokri {
 namespace {
 
-struct KeyCase {
-  int key;
-  bool function_key;
-  uint8_t character;
-  uint8_t scan;
-};
+// A key as the table writes it: character, scan code.
+using Key = std::pair<int, int>;
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << (c.function_key ? "function key " : "key ") << c.key;
+// Every key the bytes give; with `pause`, the terminal falls silent at the
+// end (a lone Esc is only known by the silence after it).
+std::vector<Key> decode(const std::string& bytes, bool pause = true, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
+  std::vector<Key> keys;
+  for (char byte : bytes) {
+    if (auto key = decoder.feed(static_cast<uint8_t>(byte)))
+      keys.push_back({key->character, key->scan});
+  }
+  if (pause) {
+    if (auto key = decoder.silence()) keys.push_back({key->character, key->scan});
+  }
+  return keys;
 }
 
-class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
+struct SequenceCase {
+  const char* what;
+  std::string bytes;
+  std::vector<Key> keys;
+};
 
-TEST_P(TerminalKeys, MapsToThePcKeyCode) {
-  const KeyCase& c = GetParam();
-  auto key = pc_key_from_terminal(c.key, c.function_key);
-  ASSERT_TRUE(key) << c.key;
-  EXPECT_EQ(key->character, c.character) << c.key;
-  EXPECT_EQ(key->scan, c.scan) << c.key;
+const Key kEsc{0x1B, 0};
+constexpr int kF1 = 0x3B, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.what; }
+
+class KeySequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequences, DecodeToTheirPcKeysOrNothing) {
+  const SequenceCase& c = GetParam();
+  EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, TerminalKeys,
-    ::testing::Values(KeyCase{27, false, 0x1B, 0}, KeyCase{'t', false, 't', 0},
-                      KeyCase{'T', false, 'T', 0}, KeyCase{'\r', false, 0x0D, 0},
-                      KeyCase{3, false, 0x03, 0}, KeyCase{0x7F, false, 0x08, 0},
-                      KeyCase{KEY_F(1), true, 0, 0x3B}, KeyCase{KEY_F(2), true, 0, 0x3C},
-                      KeyCase{KEY_F(10), true, 0, 0x44}, KeyCase{KEY_UP, true, 0, 0x48},
-                      KeyCase{KEY_PPAGE, true, 0, 0x49}, KeyCase{KEY_LEFT, true, 0, 0x4B},
-                      KeyCase{KEY_RIGHT, true, 0, 0x4D}, KeyCase{KEY_DOWN, true, 0, 0x50},
-                      KeyCase{KEY_NPAGE, true, 0, 0x51}, KeyCase{KEY_HOME, true, 0, 0x47},
-                      KeyCase{KEY_END, true, 0, 0x4F}, KeyCase{KEY_IC, true, 0, 0x52},
-                      KeyCase{KEY_DC, true, 0, 0x53}, KeyCase{KEY_ENTER, true, 0x0D, 0},
-                      // Shift can't be seen as held: shifted keys are the plain ones.
-                      KeyCase{KEY_SR, true, 0, 0x48}, KeyCase{KEY_SNEXT, true, 0, 0x51},
-                      // Beyond ASCII: a key press that no command names.
-                      KeyCase{0xD55C, false, 0, 0}));
+    Table, KeySequences,
+    ::testing::Values(
+        SequenceCase{"lone Esc", "\x1b", {kEsc}}, SequenceCase{"q quits as Esc", "q", {kEsc}},
+        SequenceCase{"T stays T", "T", {{'T', 0}}},
+        SequenceCase{"DEL is Backspace", "\x7f", {{0x08, 0}}},
+        SequenceCase{"Ctrl-C is a character", "\x03", {{0x03, 0}}},
+        SequenceCase{"cursor keys, normal mode",
+                     "\x1b[A\x1b[B\x1b[C\x1b[D",
+                     {{0, kUp}, {0, kDown}, {0, kRight}, {0, kLeft}}},
+        SequenceCase{"cursor keys, application mode",
+                     "\x1bOA\x1bOB\x1bOC\x1bOD",
+                     {{0, kUp}, {0, kDown}, {0, kRight}, {0, kLeft}}},
+        SequenceCase{"xterm Home End",
+                     "\x1b[H\x1b[F\x1bOH\x1bOF",
+                     {{0, 0x47}, {0, 0x4F}, {0, 0x47}, {0, 0x4F}}},
+        SequenceCase{"VT220 editing keys",
+                     "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+                     {{0, 0x47}, {0, 0x52}, {0, 0x53}, {0, 0x4F}, {0, 0x49}, {0, 0x51}}},
+        SequenceCase{"rxvt Home End", "\x1b[7~\x1b[8~", {{0, 0x47}, {0, 0x4F}}},
+        SequenceCase{
+            "xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {{0, kF1}, {0, 0x3C}, {0, 0x3D}, {0, 0x3E}}},
+        SequenceCase{"PuTTY F1, F5, F10, F12",
+                     "\x1b[11~\x1b[15~\x1b[21~\x1b[24~",
+                     {{0, kF1}, {0, 0x3F}, {0, 0x44}, {0, 0x86}}},
+        SequenceCase{"Linux console F1 and F5", "\x1b[[A\x1b[[E", {{0, kF1}, {0, 0x3F}}},
+        SequenceCase{"PuTTY VT100+ F5 and F10", "\x1bOT\x1bOY", {{0, 0x3F}, {0, 0x44}}},
+        SequenceCase{"modifiers dropped",
+                     "\x1b[1;5A\x1b[1;2B\x1b[3;5~\x1b[1;2P\x1bO2Q",
+                     {{0, kUp}, {0, kDown}, {0, 0x53}, {0, kF1}, {0, 0x3C}}},
+        SequenceCase{"rxvt shifted keys",
+                     "\x1b[a\x1b[2$\x1b[5^\x1b[11@\x1bOd",
+                     {{0, kUp}, {0, 0x52}, {0, 0x49}, {0, kF1}, {0, kLeft}}},
+        SequenceCase{"rxvt Alt-Up", "\x1b\x1b[A", {{0, kUp}}},
+        SequenceCase{
+            "keypad centre and back tab", "\x1b[E\x1b[G\x1b[Z", {{0, 0x4C}, {0, 0x4C}, {0, 0x0F}}},
+        SequenceCase{"application keypad", "\x1bOM\x1bOp\x1bOk", {{0x0D, 0}, {'0', 0}, {'+', 0}}},
+        SequenceCase{"Alt with a letter", "\x1bq\x1bx", {}},
+        SequenceCase{"Alt with a Hangul letter", "\x1b\xed\x95\x9c", {}},
+        SequenceCase{"focus reports", "\x1b[I\x1b[O", {}},
+        SequenceCase{"unknown numbered keys", "\x1b[29~\x1b[200;5~\x1b[27;5;113~", {}},
+        SequenceCase{"cursor position report", "\x1b[12;40R", {}},
+        SequenceCase{"kitty key report", "\x1b[113;5u", {}},
+        SequenceCase{"SGR mouse report", "\x1b[<0;10;5M\x1b[<0;10;5m", {}},
+        SequenceCase{"X10 mouse report with q and Esc in it", "\x1b[M q\x1b", {}},
+        SequenceCase{
+            "bracketed paste of q, Esc and a sequence", "\x1b[200~aq\x1b\x1b[Bz\x1b[201~", {}},
+        SequenceCase{"after a paste, keys again", "\x1b[200~q\x1b[201~t", {{'t', 0}}},
+        SequenceCase{"a sequence cut by a control byte", "\x1b[1\x09", {{0x09, 0}}},
+        SequenceCase{"an overlong sequence", "\x1b[" + std::string(40, '1') + "~", {}},
+        SequenceCase{"unfinished sequence at a pause", "\x1b[1;5", {}},
+        SequenceCase{"Esc Esc at a pause", "\x1b\x1b", {kEsc}},
+        SequenceCase{"a Hangul character is one key", "\xed\x95\x9cq", {{0, 0}, kEsc}}));
 
-TEST(TerminalKeysNone, EventsThatAreNoKeyPress) {
-  EXPECT_FALSE(pc_key_from_terminal(KEY_RESIZE, true));
-  EXPECT_FALSE(pc_key_from_terminal(KEY_MOUSE, true));
-  EXPECT_FALSE(pc_key_from_terminal(KEY_F(20), true));
+TEST(KeyDecoder, WaitsForWhatIsBegun) {
+  KeyDecoder decoder(true);
+  EXPECT_EQ(decoder.waiting(), KeyDecoder::Waiting::NOTHING);
+  decoder.feed(0x1B);
+  EXPECT_EQ(decoder.waiting(), KeyDecoder::Waiting::SEQUENCE);
+  for (char byte : std::string("[200~")) decoder.feed(static_cast<uint8_t>(byte));
+  EXPECT_EQ(decoder.waiting(), KeyDecoder::Waiting::PASTE);
+  // A paste whose end never came ends at a long silence; keys count again.
+  EXPECT_FALSE(decoder.silence());
+  EXPECT_EQ(decoder.waiting(), KeyDecoder::Waiting::NOTHING);
+  auto key = decoder.feed('q');
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->character, 0x1B);
+}
+
+TEST(KeyDecoder, BytesBeyondAsciiOutsideUtf8AreKeysOfTheirOwn) {
+  EXPECT_EQ(decode("\xb0\xa1", true, false), (std::vector<Key>{{0, 0}, {0, 0}}));
 }
 
 }  // namespace

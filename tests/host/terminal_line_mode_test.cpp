@@ -54,17 +54,5 @@ TEST(TerminalLineMode, CharactersTheLocaleLacksBecomeQuestionMarks) {
   EXPECT_EQ(convert(converter, "ok \x8a\xbf!\n"), "ok ?!\n");
 }
 
-TEST(TerminalSafeText, ControlsBecomeQuestionMarks) {
-  EXPECT_EQ(terminal_safe_text("lp: ok\n\x1b[2Jx\tz\x7f", true), "lp: ok\n?[2Jx\tz?");
-  EXPECT_EQ(terminal_safe_text("\xc2\x9b"
-                               "1m \xc3\xa9",
-                               true),
-            "?1m \xc3\xa9");
-  EXPECT_EQ(terminal_safe_text("\x9b"
-                               "1m \xe9",
-                               false),
-            "?1m \xe9");
-}
-
 }  // namespace
 }  // namespace vokri

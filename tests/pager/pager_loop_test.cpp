@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "machine/hardware.h"
 #include "tests/support/line_table.h"
 #include "tests/support/pc_system.h"
 #include "tests/support/system_fixture.h"
@@ -26,10 +27,7 @@ class PagerScreenTest : public ::testing::Test {
     };
   }
 
-  void set_text(std::vector<std::string> lines) {
-    text_ = std::make_unique<TestLines>(std::move(lines));
-    load_lines(*system, *text_);
-  }
+  void set_text(const std::vector<std::string>& lines) { load_lines(*system, lines); }
 
   // Keys as the PC keyboard sends them: a character, or 0 and a scan code.
   void press(const std::vector<uint8_t>& key, int times = 1) {
@@ -51,9 +49,6 @@ class PagerScreenTest : public ::testing::Test {
   System* system = pc_system.system.get();
   std::vector<int> tops;  // the status line's top line at each key read
   std::function<void(int)> before_key;
-
- private:
-  std::unique_ptr<TestLines> text_;
 };
 
 TEST_F(PagerScreenTest, PagesThroughAHundredLines) {
@@ -62,6 +57,39 @@ TEST_F(PagerScreenTest, PagesThroughAHundredLines) {
   press(kPageUp, 5);
   EXPECT_EQ(run(), 124);
   EXPECT_EQ(tops, (std::vector<int>{0, 22, 44, 66, 77, 77, 55, 33, 11, 0, 0}));
+}
+
+// A host that gives the PC another screen sends a key no keyboard has; the
+// page is drawn again at the new size from the same top line, unless the
+// taller page would run past the end.
+class NewScreenTest : public PagerScreenTest {
+ protected:
+  void page_down_then_resize(int page_downs, PcConfig screen) {
+    set_text(numbered_text(100));
+    press(kPageDown, page_downs);
+    press({0x00, hw::SCAN_NEW_SCREEN});
+    before_key = [=, this](int reads) {
+      if (reads == page_downs) pc_system.pc.set_screen(screen);
+    };
+    run();
+  }
+  void expect_page(int top, int last_row) {
+    EXPECT_EQ(tops.back(), top);
+    EXPECT_EQ(pc_system.text(1), "line " + std::to_string(top));
+    EXPECT_EQ(pc_system.text(last_row - 1), "line " + std::to_string(top + last_row - 2));
+    EXPECT_EQ(pc_system.text(last_row).find(" \xef\xbc\xa1\xef\xbc\xae "), 1u)
+        << "the mode label on the new bottom row";
+  }
+};
+
+TEST_F(NewScreenTest, SmallerKeepsTheTopLine) {
+  page_down_then_resize(2, PcConfig{.columns = 60, .rows = 20});
+  expect_page(44, 19);
+}
+
+TEST_F(NewScreenTest, TallerStopsAtTheEnd) {
+  page_down_then_resize(4, PcConfig{.columns = 80, .rows = 51});
+  expect_page(51, 50);
 }
 
 TEST_F(PagerScreenTest, PageShowsTopLineOnRowOneAndLastOnRow23) {
@@ -88,40 +116,37 @@ TEST_F(PagerScreenTest, LineDownAt76DrawsLine99AndStopsAt77) {
 
 TEST_F(PagerScreenTest, LineDownComposesFromTheRecordedState) {
   std::vector<std::string> lines(30, "x\n");
-  lines[22] = "[:\n";        // only the entry of line 23 holds Hangul on
+  lines[22] = "[:\n";        // every row after it starts with Hangul on
   lines[23] = "\x88\x9f\n";  // painted only while Hangul is on
   set_text(lines);
-  // Whatever the flag holds after the page, the entry decides.
+  // Whatever the flag holds after the page, the row's state decides.
   before_key = [&](int) { system->text.hangul_on = 0; };
   press(kDown);
   run();
-  EXPECT_EQ(system->pager.line_state[22], 0);
-  EXPECT_EQ(system->pager.line_state[23], 1);
-  EXPECT_EQ(system->pager.line_state[24], 1);
-  EXPECT_EQ(system->pager.line_state[25], 0);
+  const RowTable& rows = system->text.line_table;
+  EXPECT_EQ(line_state(rows, 22), 0);
+  for (int32_t k = 23; k < 30; ++k) EXPECT_EQ(line_state(rows, k), 1) << k;
   EXPECT_EQ(slot_at(23, 0), 986);
 }
 
-TEST_F(PagerScreenTest, LineUpStartsFromItsEntryAndWritesNone) {
+TEST_F(PagerScreenTest, LineUpStartsFromItsRowsState) {
   std::vector<std::string> lines(30, "x\n");
   lines[0] = "\x88\x9f\n";
   set_text(lines);
   before_key = [&](int reads) {
-    if (reads != 1) return;  // after the Down, before the Up
-    system->pager.line_state[0] = 1;
-    system->pager.line_state[1] = 7;
+    if (reads == 1) set_line_state(system->text.line_table, 0, 1);  // after the Down
   };
   press(kDown);
   press(kUp);
   run();
-  EXPECT_EQ(system->pager.line_state[1], 7);
+  EXPECT_EQ(line_state(system->text.line_table, 1), 0);
   EXPECT_EQ(tops.back(), 0);
   EXPECT_EQ(slot_at(1, 0), 986);
   EXPECT_EQ(pc_system.text(2), "x");
 }
 
-// A page starts from its top line's entry, not from the flag the last page left.
-TEST_F(PagerScreenTest, PageUpComposesFromTheTopLinesEntry) {
+// A page starts from its top row's state, not from the flag the last page left.
+TEST_F(PagerScreenTest, PageUpComposesFromTheTopRowsState) {
   std::vector<std::string> lines(40, "x\n");
   lines[0] = "\x88\x9f\n";
   lines[5] = "[:\n";  // never closed: the page at 22 ends with Hangul on
@@ -131,6 +156,24 @@ TEST_F(PagerScreenTest, PageUpComposesFromTheTopLinesEntry) {
   run();
   EXPECT_EQ(pc_system.text(1), "亜");
   EXPECT_EQ(slot_at(1, 0), -1);
+}
+
+// Markers take no column in AN: the same line of 82 bytes is one row there
+// and two in the other modes, and in AN with markers that hide less of it.
+// The top row after a switch holds the byte that was at the top.
+TEST_F(PagerScreenTest, SwitchesKeepTheTopAtTheSamePlaceInTheText) {
+  set_text(std::vector<std::string>(60, "[:" + std::string(78, 'a') + ":]\n"));
+  ASSERT_EQ(last_line(system->text.line_table), 59);
+  press(kPageDown);        // top 22
+  press(kDown);            // 23
+  press({'t'});            // TEXT: line 23 is rows 46 and 47
+  press({'t'}, 3);         // KW, KS, then AN again
+  press({0x00, 0x3C}, 2);  // "[" hides two bytes, "{" none
+  run();
+  EXPECT_EQ(tops, (std::vector<int>{0, 22, 23, 46, 46, 46, 23, 23, 46}));
+  EXPECT_EQ(pc_system.text(0).substr(20, 9), "  46/ 119");
+  EXPECT_EQ(pc_system.text(1), "[:" + std::string(78, 'a'));
+  EXPECT_EQ(pc_system.text(2), ":]");
 }
 
 TEST_F(PagerScreenTest, EmptyTextDrawsOnlyTheFrame) {
@@ -200,20 +243,27 @@ TEST_F(PagerTest, LineMovesScrollTheTextArea) {
   EXPECT_EQ(services.clears, 5);
 }
 
-// Entries of the page and of the line after it are recorded again under the
-// new mode; the top line's own entry is where the page starts.
-TEST_F(PagerTest, ModeChangeRewritesThePagesEntriesFromTheTopLine) {
+// In TEXT the markers mean nothing, so no row starts with Hangul on; back in
+// AN the states are the text's own again.
+TEST_F(PagerTest, ModeChangeCutsTheStatesAgain) {
   std::vector<std::string> lines(30, "x\n");
   lines[0] = "[:\n";
   lines[3] = ":]\n";
   set_text(lines);
+  const RowTable& rows = system->text.line_table;
+  services.before_key = [&](int reads) {
+    if (reads != 2) return;  // after the first switch
+    EXPECT_EQ(system->settings.text_mode, MODE_TEXT);
+    for (int32_t k = 0; k < 30; ++k) EXPECT_EQ(line_state(rows, k), 0) << k;
+  };
   press(kDown);
-  press({'t'});
+  press({'t'}, 4);
   run();
-  EXPECT_EQ(system->settings.text_mode, MODE_TEXT);
-  EXPECT_EQ(system->pager.line_state[1], 1);
-  for (size_t k = 2; k <= 24; ++k) EXPECT_EQ(system->pager.line_state[k], 1) << k;
-  EXPECT_EQ(system->pager.line_state[25], 0);
+  EXPECT_EQ(system->settings.text_mode, MODE_AN);
+  EXPECT_EQ(system->pager.top_line, 1);
+  EXPECT_EQ(line_state(rows, 0), 0);
+  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(line_state(rows, k), 1) << k;
+  EXPECT_EQ(line_state(rows, 4), 0);
 }
 
 TEST_F(PagerTest, ModeAndMarkerCyclesRedrawAndReturn) {

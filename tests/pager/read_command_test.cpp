@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{0x00, 0x48}, CMD_LINE_UP}, KeyCase{{0x00, 0x49}, CMD_PAGE_UP},
                       KeyCase{{0x00, 0x4B}, CMD_PAGE_UP}, KeyCase{{0x00, 0x4D}, CMD_PAGE_DOWN},
                       KeyCase{{0x00, 0x50}, CMD_LINE_DOWN}, KeyCase{{0x00, 0x51}, CMD_PAGE_DOWN},
-                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x47}, CMD_NONE}));
+                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x47}, CMD_NONE},
+                      KeyCase{{0x00, 0xFF}, CMD_NEW_SCREEN}));
 
 TEST_F(ReadCommandTest, ShiftRepeatsLastCommandWithoutReading) {
   services.keys = {0x1B};

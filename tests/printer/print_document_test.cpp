@@ -12,7 +12,7 @@ class PrintDocumentTest : public SystemTest {
 
   void print(int16_t kind) {
     system->settings.printer_kind = kind;
-    print_document(*system, system->program.line_table, system->program.last_line);
+    print_document(*system, system->text.line_table);
   }
 };
 

@@ -1,12 +1,5 @@
 #include "tests/support/font_writer.h"
 
-#include <stdlib.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
 #include "control/system.h"
 
 namespace vokri::testing {
@@ -78,11 +71,6 @@ std::vector<CodeBlock> builtin_blocks() {
   return blocks;
 }
 
-void use_font(System& system, const std::string& path) {
-  char(&name)[sizeof system.settings.font_file_name] = system.settings.font_file_name;
-  if (path.size() >= sizeof name) throw std::length_error("font path too long: " + path);
-  std::memset(name, 0, sizeof name);
-  std::memcpy(name, path.data(), path.size());
-}
+void use_font(System& system, const std::string& path) { system.settings.font_file_name = path; }
 
 }  // namespace vokri::testing

@@ -61,7 +61,7 @@ std::string fontx2_bytes(const Fontx2Font& font);
 // The built-in table's 99 blocks, for a FONTX2 file in the default order.
 std::vector<CodeBlock> builtin_blocks();
 
-// Points settings.font_file_name at `path` (at most 39 bytes; longer throws).
+// Points settings.font_file_name at `path`.
 void use_font(System& system, const std::string& path);
 inline void use_font(System& system, const TempFile& font) { use_font(system, font.path()); }
 

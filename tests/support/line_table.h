@@ -1,21 +1,12 @@
-// A line table made from strings, as loading leaves it.
+// A loaded text made from lines, as loading and the first cut leave it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "control/load_text.h"
 #include "control/system.h"
 
 namespace vokri::testing {
-
-struct TestLines {
-  explicit TestLines(std::vector<std::string> l) : lines(std::move(l)) {
-    for (size_t i = 0; i < lines.size() && i < table.size(); ++i) table[i] = lines[i].c_str();
-  }
-  std::vector<std::string> lines;
-  LineTable table{};
-};
 
 // "line 0\n" to "line <count - 1>\n".
 inline std::vector<std::string> numbered_text(int count) {
@@ -24,10 +15,11 @@ inline std::vector<std::string> numbered_text(int count) {
   return lines;
 }
 
-// The program's line table and last line, as loading leaves them.
-inline void load_lines(System& system, const TestLines& text) {
-  system.program.line_table = text.table;
-  system.program.last_line = static_cast<int16_t>(static_cast<int>(text.lines.size()) - 1);
+// The lines as the program's text, cut into rows for the settings in force.
+inline void load_lines(System& system, const std::vector<std::string>& lines) {
+  system.program.text.clear();
+  for (const std::string& line : lines) system.program.text += line;
+  cut_rows(system, system.program.text);
 }
 
 }  // namespace vokri::testing

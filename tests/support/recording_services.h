@@ -29,6 +29,7 @@ class RecordingServices : public Services {
   // Set up by the test.
   std::map<std::string, std::string> env;
   std::string stdin_bytes;
+  bool stdin_fails = false;                   // a read error after stdin_bytes
   std::map<uint16_t, uint8_t> bios_data;      // segment 0040h bytes
   std::map<uint8_t, uint8_t> crtc_registers;  // read through the CRT controller ports
   uint16_t palmtop_id = 0;
@@ -67,7 +68,7 @@ class RecordingServices : public Services {
     return it->second;
   }
   int standard_input() override {
-    if (stdin_pos_ >= stdin_bytes.size()) return -1;
+    if (stdin_pos_ >= stdin_bytes.size()) return stdin_fails ? kReadError : -1;
     return static_cast<uint8_t>(stdin_bytes[stdin_pos_++]);
   }
   void port_out8(uint16_t port, uint8_t value) override {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/system.h"
+#include "tests/support/line_table.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_services.h"
 
@@ -50,25 +51,11 @@ class SystemTest : public ::testing::Test {
 
   ScreenGeometry& geometry() { return system->display.screen_geometry; }
 
-  void set_text(std::vector<std::string> lines) {
-    text_ = std::move(lines);
-    system->program.line_table = {};
-    for (size_t i = 0; i < text_.size(); ++i) system->program.line_table[i] = text_[i].c_str();
-    system->program.last_line = static_cast<int16_t>(static_cast<int>(text_.size()) - 1);
-  }
-
-  // "line 0\n" to "line <count - 1>\n".
-  void set_numbered_text(int count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + "\n");
-    set_text(std::move(lines));
-  }
+  void set_text(const std::vector<std::string>& lines) { load_lines(*system, lines); }
+  void set_numbered_text(int count) { set_text(numbered_text(count)); }
 
   TracingServices services;
   std::unique_ptr<System> system = std::make_unique<System>(services);
-
- private:
-  std::vector<std::string> text_;
 };
 
 }  // namespace vokri::testing

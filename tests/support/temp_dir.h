@@ -1,5 +1,5 @@
 // Files that tests write, in a directory of their own that goes with the
-// object. Paths stay short (a font name keeps 39 bytes).
+// object.
 #pragma once
 
 #include <string>

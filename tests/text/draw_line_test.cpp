@@ -30,7 +30,7 @@ class DrawLineTest : public ::testing::Test {
 
   // The console bytes that composing the line wrote.
   std::string draw(const std::string& line, int16_t row = 1) {
-    draw_line(*system, row, line.c_str());
+    draw_line(*system, row, line);
     return pc_system.host.console;
   }
 
@@ -119,12 +119,16 @@ TEST_F(DrawLineTest, KsPairsAreConvertedAndOnlyTheLeadDecides) {
   EXPECT_EQ(painted(), (std::vector<Painted>{{0, 5, 986}, {2, 5, 1052}}));
 }
 
-TEST_F(DrawLineTest, LineStopsAtTheEndOfItsBuffer) {
-  // Bytes after the terminating zero must never be read.
+TEST_F(DrawLineTest, RowStopsAtItsEndAndAZeroIsACharacter) {
   mode(MODE_KW);
-  std::string buffer("\x88\0\x88\x9f", 4);
-  draw_line(*system, 1, buffer.c_str());
-  EXPECT_EQ(painted().size(), 1u);
+  std::string text("\x88\0\x88\x9f\x88\x9f", 6);
+  draw_line(*system, 1, std::string_view(text).substr(0, 4));
+  EXPECT_EQ(painted().size(), 2u);
+}
+
+TEST_F(DrawLineTest, AZeroGoesToTheConsoleAndTheRowGoesOn) {
+  mode(MODE_TEXT);
+  EXPECT_EQ(draw(std::string("a\0b\n", 4)), std::string("a\0b", 3));
 }
 
 struct TabCase {
@@ -152,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TabCase{8, "abc\tx", "abc" + spaces(5) + "x"},
                       TabCase{8, "12345678\tx", "12345678" + spaces(8) + "x"},
                       TabCase{8, "\t\tx", spaces(16) + "x"},
-                      // All spaces are written, past the last column; then the line ends.
-                      TabCase{3, std::string(78, 'a') + "\tx", std::string(78, 'a') + spaces(3)},
-                      TabCase{100, "a\tx", "a" + spaces(99)},
+                      // The spaces stop at the last column; then the row ends.
+                      TabCase{3, std::string(78, 'a') + "\tx", std::string(78, 'a') + spaces(2)},
+                      TabCase{100, "a\tx", "a" + spaces(79)},
                       // A negative width acts by its magnitude.
                       TabCase{-4, "a\tb\tc", "a" + spaces(3) + "b" + spaces(3) + "c"},
-                      TabCase{-32768, "\tx", spaces(32768)}));
+                      TabCase{-32768, "\tx", spaces(80)}));
 
 TEST_F(DrawLineTest, HangulAtTheLastColumnShowsNothingAndEndsTheLine) {
   mode(MODE_KW);
@@ -186,11 +190,13 @@ TEST_F(DrawLineTest, MarkerAtTheLastColumnIsStillRecognised) {
   EXPECT_EQ(system->text.hangul_on, 1);
 }
 
-TEST_F(DrawLineTest, MarkerPastTheRowIsNeverSeen) {
+// Markers take no column: those at the end of a full row are still taken,
+// so the row ends in the state its rows were cut with.
+TEST_F(DrawLineTest, MarkerAtTheEndOfAFullRowIsTaken) {
   mode(MODE_AN);
   system->text.hangul_on = 1;
   EXPECT_EQ(draw(std::string(10, '\t') + ":]"), spaces(80));
-  EXPECT_EQ(system->text.hangul_on, 1);
+  EXPECT_EQ(system->text.hangul_on, 0);
 }
 
 TEST_F(DrawLineTest, NarrowScreenKeepsTheSameRules) {

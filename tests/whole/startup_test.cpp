@@ -66,5 +66,43 @@ TEST(Startup, MissingFontEndsBeforeTheScreenIsTouched) {
   EXPECT_FALSE(run.pc().screen_touched());
 }
 
+TEST(Startup, FontPathOfAnyLengthOpens) {
+  TempFile font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED}),
+                "gulim16-" + std::string(200, 'g') + ".bm");
+  TempFile text("\xb0\xa1\n", "ks.txt");  // the first Hangul syllable in EUC form
+  SimRun run;
+  run.keys("snap Esc");
+  EXPECT_EQ(run.run({"-ks", "-f" + font.path(), text.path()}), 0) << run.console;
+  EXPECT_NE(slot_at(run.screens[0], 1, 0), -1);
+}
+
+// The font ends before the Hangul syllables: the user is told before the
+// screen opens, the run goes on, and the blocks painted show no syllable.
+TEST(Startup, ShortFontIsReportedAndItsBlocksShowNoCharacter) {
+  TempFile font(bare_font_bytes(FontGlyphs{.fill = GlyphFill::NUMBERED, .count = 900}));
+  TempFile text("\xb0\xa2\xb0\xa2\n", "ks.txt");  // 각각, slot 987
+  SimRun run;
+  run.keys("snap Esc");
+  EXPECT_EQ(run.run({"-ks", "-f" + font.path(), text.path()}), 0);
+  size_t report = run.console.find("Font file '" + font.path() +
+                                   "' ends early: 900 of its 8224 glyphs are there\n");
+  EXPECT_LT(report, run.console.find("Kulbitanso")) << run.console;
+  ASSERT_EQ(run.screens[0].glyphs.size(), 2u);
+  EXPECT_EQ(run.screens[0].glyphs[0].character, "");
+  EXPECT_EQ(run.screens[0].view[1].rfind("\xef\xbf\xbd\xef\xbf\xbd", 0), 0u);
+}
+
+// A read error is not the end of the text: nothing is shown or printed.
+// (Standard input that fails: the control tests.)
+TEST(Startup, FileThatCantBeReadEndsBeforeTheScreenAndThePrinter) {
+  for (std::string option : {"-ks", "-e"}) {
+    SimRun run;
+    EXPECT_EQ(run.run({option, "/proc/self/mem", font_option()}), 1) << option;
+    EXPECT_EQ(run.console, "Can't read file '/proc/self/mem'\n");
+    EXPECT_EQ(run.printer, "");
+    EXPECT_FALSE(run.pc().screen_touched());
+  }
+}
+
 }  // namespace
 }  // namespace vokri::testing

@@ -42,7 +42,7 @@ TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
   EXPECT_EQ(s.text[3].substr(0, 3), "  x");
 }
 
-TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
+TEST(View, KsTextConvertsPairsAndAGlyphGoesWholeToTheNextRow) {
   std::string line = "\xb0\xa1\xb1\x41";  // slots 986 and 1052
   std::string edge = std::string(78, 'a') + "\xb0\xa1\n" + std::string(79, 'b') + "\xb0\xa1\n";
   TempFile text(line + "\n" + edge, "k.txt");
@@ -52,11 +52,13 @@ TEST(View, KsTextConvertsPairsAndLastColumnGlyphIsNotShown) {
   const Snapshot& s = run.screens[0];
   EXPECT_EQ(slot_at(s, 1, 0), 986);
   EXPECT_EQ(slot_at(s, 1, 2), 1052);
-  // 81 bytes make a piece of 80 and one of the line feed alone.
+  // A full row takes its line feed; a glyph that would start in the last
+  // column starts the next row.
   EXPECT_EQ(slot_at(s, 2, 78), 986);
-  EXPECT_EQ(s.text[3], std::string(80, ' '));
-  EXPECT_EQ(slot_at(s, 4, 79), -1);
-  EXPECT_EQ(s.text[4], std::string(79, 'b') + " ");
+  EXPECT_EQ(s.text[3], std::string(79, 'b') + " ");
+  EXPECT_EQ(slot_at(s, 3, 79), -1);
+  EXPECT_EQ(slot_at(s, 4, 0), 986);
+  EXPECT_EQ(s.text[5], std::string(80, ' '));
 }
 
 TEST(View, DetectionPicksTheModeTheLabelNames) {

@@ -1,5 +1,6 @@
 #include "machine/host/common/charset.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -94,11 +95,57 @@ std::string utf8_of(char32_t c) {
   return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence a byte begins; 0 for a byte that begins
+// none.
+size_t utf8_length(uint8_t lead) {
+  if (lead > 0xF4) return 0;
+  return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+}
+
+bool harmless(char32_t c) { return c == '\n' || c == '\t' || !is_unsafe_code_point(c); }
+
+// Under UTF-8, a byte of no whole character could be read as a C1 control
+// (0x9B as CSI) by a terminal.
+std::string safe_utf8(std::string_view text) {
+  std::string safe;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = std::max<size_t>(utf8_length(static_cast<uint8_t>(text[i])), 1);
+    std::string_view character = text.substr(i, length);
+    auto c = code_point_of_utf8(character);
+    if (c && harmless(*c)) {
+      safe += character;
+      i += length;
+    } else {
+      safe += '?';
+      i += c ? length : 1;
+    }
+  }
+  return safe;
+}
+
+// An 8-bit character set: bytes 80h to 9Fh are its C1 controls.
+std::string safe_8bit(std::string_view text) {
+  std::string safe;
+  for (char byte : text) {
+    auto c = static_cast<uint8_t>(byte);
+    safe += c >= 0xA0 || harmless(c) ? byte : '?';
+  }
+  return safe;
+}
+
+}  // namespace
+
+std::string terminal_safe_text(std::string_view text, bool utf8) {
+  return utf8 ? safe_utf8(text) : safe_8bit(text);
+}
+
 std::optional<char32_t> code_point_of_utf8(std::string_view text) {
   if (text.empty()) return std::nullopt;
   auto lead = static_cast<uint8_t>(text[0]);
-  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() != length) return std::nullopt;
+  size_t length = utf8_length(lead);
+  if (length == 0 || text.size() != length) return std::nullopt;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
     auto byte = static_cast<uint8_t>(text[i]);

@@ -81,4 +81,10 @@ std::optional<char32_t> code_point_of_utf8(std::string_view text);
 // bytes.
 bool is_unsafe_code_point(char32_t c);
 
+// Text in the terminal's character set that comes from outside (a command's
+// output, a message naming a file or a setting) made harmless as the
+// screen's text is: unsafe code points but line feed and tab, and under
+// UTF-8 every byte that is no whole character, become '?'.
+std::string terminal_safe_text(std::string_view text, bool utf8);
+
 }  // namespace vokri

@@ -43,7 +43,11 @@ PrinterTarget printer_target(const std::optional<std::string>& setting) {
 PrinterChannel::PrinterChannel(PrinterTarget target, std::function<bool()> interrupted)
     : target_(std::move(target)), interrupted_(std::move(interrupted)) {}
 
-PrinterChannel::~PrinterChannel() { close(); }
+PrinterChannel::~PrinterChannel() {
+  if (!close() && given_up()) abandon(SIGTERM);
+}
+
+bool PrinterChannel::given_up() const { return interrupted_ && interrupted_(); }
 
 bool PrinterChannel::put(uint8_t byte) {
   if (failed()) return false;
@@ -80,7 +84,7 @@ bool PrinterChannel::open_file() {
   }
   do {
     fd_ = ::open(target_.name.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR && !(interrupted_ && interrupted_()));
+  } while (fd_ < 0 && errno == EINTR && !given_up());
   if (fd_ < 0) {
     fail("can't open the printer " + description() + ": " + system_error(errno));
     return false;
@@ -107,14 +111,16 @@ bool PrinterChannel::start_command(const std::vector<std::string>& argv, bool se
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  // We ignore SIGPIPE; the command gets the usual behaviour back.
+  // We ignore SIGPIPE; the command gets the usual behaviour back. Its own
+  // process group lets abandon() reach whatever the shell starts.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -141,7 +147,7 @@ bool PrinterChannel::flush() {
     ssize_t n = write(fd_, pending_.data() + sent, pending_.size() - sent);
     if (n >= 0) {
       sent += static_cast<size_t>(n);
-    } else if (errno == EINTR && !(interrupted_ && interrupted_())) {
+    } else if (errno == EINTR && !given_up()) {
       continue;
     } else if (errno == EPIPE) {
       fail("the printer " + description() + " stopped reading");
@@ -158,6 +164,9 @@ bool PrinterChannel::flush() {
 bool PrinterChannel::close() {
   if (fd_ >= 0) {
     if (!failed()) flush();
+    // The end of its input would tell the command the job is whole: after a
+    // signal, abandon() ends the command first.
+    if (child_ >= 0 && given_up()) return false;
     if (::close(fd_) != 0 && !failed() && errno != EINTR) {
       fail("can't write to the printer " + description() + ": " + system_error(errno));
     }
@@ -174,7 +183,7 @@ bool PrinterChannel::finish_command() {
     waited = waitpid(child_, &status, 0);
     if (waited >= 0 || errno != EINTR) break;
     // The command is left to abandon().
-    if (interrupted_ && interrupted_()) return false;
+    if (given_up()) return false;
   }
   child_ = -1;
   if (output_fd_ >= 0) {
@@ -200,12 +209,18 @@ bool PrinterChannel::finish_command() {
   return false;
 }
 
+// The whole group gets the signal before its input ends, so that no
+// process of it reads the end of a half job and submits it; SIGCONT wakes
+// one that stopped (reading the terminal from its background group).
 void PrinterChannel::abandon(int signal_number) {
   pending_.clear();
+  if (child_ >= 0) {
+    kill(-child_, signal_number);
+    kill(-child_, SIGCONT);
+  }
+  child_ = -1;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (child_ >= 0) kill(child_, signal_number);
-  child_ = -1;
   if (output_fd_ >= 0) ::close(output_fd_);
   output_fd_ = -1;
 }

@@ -42,7 +42,8 @@ class PrinterChannel {
   // anything failed since the start. A channel never opened closes fine.
   bool close();
   // The run was ended by `signal_number`: unsent bytes are dropped, and the
-  // command gets the same signal and is not waited for (it may never end).
+  // command, with every process it started, gets the same signal before its
+  // input ends; it is not waited for (it may never end).
   void abandon(int signal_number);
 
   bool failed() const { return !error_.empty(); }
@@ -52,6 +53,7 @@ class PrinterChannel {
   const std::string& command_output() const { return command_output_; }
 
  private:
+  bool given_up() const;
   bool open();
   bool open_file();
   bool start_command(const std::vector<std::string>& argv, bool search_path);

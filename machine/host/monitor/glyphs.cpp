@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "machine/host/monitor/monitor.h"
 
@@ -83,9 +84,23 @@ struct DotScreen {
 
 struct GlyphRecogniser::Index {
   std::unordered_map<Bitmap, int, BitmapHash> first_slot;
-  std::unordered_map<int, std::string> characters;  // filled as slots are seen
+  std::unordered_map<int, std::vector<int>> same_bitmap;  // first slot: the later ones
+  std::unordered_map<int, std::string> characters;        // filled as slots are seen
   KsDecoder ks;
 };
+
+// A bitmap that slots of different characters share (a font cut short
+// reads all its missing slots as one block) tells no character: none is
+// shown, so the terminal never shows one that the screen doesn't.
+std::string GlyphRecogniser::shown_character(int slot) const {
+  std::string character = slot_character(font_, slot, index_->ks);
+  auto shared = index_->same_bitmap.find(slot);
+  if (shared == index_->same_bitmap.end()) return character;
+  for (int other : shared->second) {
+    if (slot_character(font_, other, index_->ks) != character) return {};
+  }
+  return character;
+}
 
 GlyphRecogniser::GlyphRecogniser(const FontRecords& font) : font_(font) {}
 GlyphRecogniser::~GlyphRecogniser() = default;
@@ -96,7 +111,9 @@ std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
     index_ = std::make_unique<Index>();
     for (int slot = 0; slot < kGlyphSlots; ++slot) {
       Bitmap bitmap = glyph_bitmap(font_.glyph_store[static_cast<size_t>(slot)]);
-      if (!blank(bitmap)) index_->first_slot.emplace(bitmap, slot);
+      if (blank(bitmap)) continue;
+      auto [first, added] = index_->first_slot.emplace(bitmap, slot);
+      if (!added) index_->same_bitmap[first->second].push_back(slot);
     }
   }
   std::vector<RecognisedGlyph> found;
@@ -114,7 +131,7 @@ std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
       int slot = match->second;
       auto known = index_->characters.find(slot);
       if (known == index_->characters.end())
-        known = index_->characters.emplace(slot, slot_character(font_, slot, index_->ks)).first;
+        known = index_->characters.emplace(slot, shown_character(slot)).first;
       found.push_back({row, column, slot, known->second});
       column += 2;
     }

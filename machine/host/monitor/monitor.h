@@ -39,6 +39,7 @@ class GlyphRecogniser {
 
  private:
   struct Index;
+  std::string shown_character(int slot) const;
   const FontRecords& font_;
   mutable std::unique_ptr<Index> index_;
 };

@@ -1,18 +1,33 @@
 #include "machine/host/sim/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 
 #include "machine/host/monitor/png_writer.h"
 
 namespace vokri {
 
+// Read by the system call, so that a directory or a file that fails
+// halfway (/proc/self/mem) is a message, not an exception.
 std::string read_input_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SimOptionError("--stdin: cannot read " + path + ": " + std::strerror(errno));
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SimOptionError("--stdin: cannot read " + path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SimOptionError("--stdin: cannot read " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  char block[64 * 1024];
+  ssize_t n;
+  while ((n = ::read(fd, block, sizeof block)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      ::close(fd);
+      throw SimOptionError("--stdin: cannot read " + path + ": " + std::strerror(error));
+    }
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return bytes;
 }
 

@@ -22,7 +22,8 @@ const char kSimUsage[] =
     "  --printer FILE        every byte sent to the printer\n"
     "  --dump FILE           one JSON snapshot a line, at each snap and at the end\n"
     "  --png PREFIX          PREFIX-N.png, the monitor at snapshot N\n"
-    "exit code: the system's; 124 the key script ran out; 125 unusable host options\n";
+    "exit code: the system's; 124 the key script ran out; 125 unusable host options;\n"
+    "  70 a fault of vokri-sim itself\n";
 
 namespace {
 

@@ -2,16 +2,21 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cwchar>
 #include <stdexcept>
+#include <string>
 
 #include "machine/host/terminal/diff.h"
 #include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/keys.h"
+#include "machine/host/terminal/terminal_type.h"
 
 namespace vokri {
 
@@ -21,6 +26,9 @@ constexpr char kTerminal[] = "/dev/tty";
 // Long enough for an escape sequence to arrive whole, short enough that Esc
 // feels immediate.
 constexpr int kEscapeDelayMs = 25;
+// A paste whose end marker never came ends after this long a silence.
+constexpr auto kPasteQuiet = std::chrono::milliseconds(1000);
+constexpr size_t kReadChunk = 4096;
 
 // PC colour order (blue before red) to curses colours.
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
@@ -51,22 +59,29 @@ std::optional<std::pair<int, int>> terminal_size() {
   return std::make_pair(static_cast<int>(size.ws_row), static_cast<int>(size.ws_col));
 }
 
-TerminalScreen::TerminalScreen() {
+TerminalScreen::TerminalScreen(bool utf8) : decoder_(utf8) {
   in_ = open_terminal("r", O_RDONLY);
   out_ = open_terminal("w", O_WRONLY);
-  if (in_) screen_ = newterm(nullptr, out_, in_);
-  if (!screen_) {
+  try {
+    if (!in_ || !out_) throw std::runtime_error("no terminal to show the screen on");
+    check_terminal_type(fileno(out_));
+    screen_ = newterm(nullptr, out_, in_);
+    if (!screen_) throw TerminalTypeError(unusable_terminal_message());
+  } catch (const std::runtime_error&) {
     if (in_) fclose(in_);
     if (out_) fclose(out_);
     in_ = out_ = nullptr;
-    throw std::runtime_error("no terminal to show the screen on");
+    throw;
   }
-  set_escdelay(kEscapeDelayMs);
   // Ctrl-C and Ctrl-Z keep their meaning: a way out, a suspension.
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // Keys are decoded here (keys.h), from the bytes as they come: curses
+  // knows only its own terminal type's sequences and would read the others
+  // as Esc and letters. Nor may pending keys hold up the screen's update.
+  keypad(stdscr, FALSE);
+  typeahead(-1);
   idlok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   curs_set(0);
@@ -148,21 +163,84 @@ void TerminalScreen::draw_cell(int row, int column, const ScreenCell& cell) {
 
 TerminalInput TerminalScreen::read(int timeout_ms) {
   if (!screen_) return {};
-  wtimeout(stdscr, timeout_ms);
-  wint_t key = 0;
-  int result = wget_wch(stdscr, &key);
-  if (result == ERR) return {};
-  if (result == KEY_CODE_YES && key == KEY_RESIZE) {
-    last_ = Screen();
-    return {TerminalInput::RESIZED, {}};
+  while (next_byte_ == bytes_.size()) {
+    bool in_sequence = decoder_.waiting() == KeyDecoder::Waiting::SEQUENCE;
+    switch (read_bytes(in_sequence ? kEscapeDelayMs : timeout_ms)) {
+      case Bytes::READ:
+        break;
+      case Bytes::SILENT:
+        return silence();
+      case Bytes::ENDED:
+        return {};
+      case Bytes::INTERRUPTED:
+        return {TerminalInput::OTHER, {}};
+    }
   }
-  auto pc_key = pc_key_from_terminal(static_cast<int>(key), result == KEY_CODE_YES);
-  if (!pc_key) return {TerminalInput::OTHER, {}};
-  return {TerminalInput::KEY, *pc_key};
+  while (next_byte_ < bytes_.size()) {
+    if (auto key = decoder_.feed(bytes_[next_byte_++])) return {TerminalInput::KEY, *key};
+  }
+  return {TerminalInput::OTHER, {}};
 }
 
-void TerminalScreen::drop_typed_keys() {
-  if (screen_) flushinp();
+TerminalInput TerminalScreen::silence() {
+  switch (decoder_.waiting()) {
+    case KeyDecoder::Waiting::NOTHING:
+      return {};
+    case KeyDecoder::Waiting::PASTE:
+      if (std::chrono::steady_clock::now() - last_byte_time_ < kPasteQuiet) return {};
+      break;
+    case KeyDecoder::Waiting::SEQUENCE:
+      break;
+  }
+  if (auto key = decoder_.silence()) return {TerminalInput::KEY, *key};
+  return {TerminalInput::OTHER, {}};
 }
+
+TerminalScreen::Bytes TerminalScreen::read_bytes(int timeout_ms) {
+  struct pollfd terminal {
+    fileno(in_), POLLIN, 0
+  };
+  int ready = poll(&terminal, 1, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Bytes::INTERRUPTED : Bytes::ENDED;
+  if (ready == 0) return Bytes::SILENT;
+  bytes_.resize(kReadChunk);
+  ssize_t n = ::read(fileno(in_), bytes_.data(), kReadChunk);
+  next_byte_ = 0;
+  bytes_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  if (n > 0) {
+    last_byte_time_ = std::chrono::steady_clock::now();
+    return Bytes::READ;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Bytes::INTERRUPTED;
+  return Bytes::ENDED;
+}
+
+// A sequence half read stays: its rest, when it comes, is still swallowed.
+void TerminalScreen::drop_typed_keys() {
+  if (!screen_) return;
+  bytes_.clear();
+  next_byte_ = 0;
+  tcflush(fileno(in_), TCIFLUSH);
+}
+
+void TerminalScreen::resize() {
+  if (!screen_) return;
+  struct winsize size {};
+  if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  last_ = Screen();
+}
+
+// endwin and the next update are curses' own way back from a shell escape:
+// program modes, the alternate screen and the cursor as they were.
+void TerminalScreen::resume() {
+  if (!screen_) return;
+  endwin();
+  last_ = Screen();
+}
+
+int TerminalScreen::rows() const { return screen_ ? LINES : 0; }
+int TerminalScreen::columns() const { return screen_ ? COLS : 0; }
 
 }  // namespace vokri

@@ -13,11 +13,15 @@ constexpr int kPlaneBytes = 65536;
 // page step of one line); fewer columns no room for a double-byte character.
 constexpr int kMinRows = 4;
 constexpr int kMinColumns = 2;
+// The system's own screen width, kept whenever the terminal has it.
+constexpr int kFullColumns = 80;
 
-// The terminal's size, clamped: columns to kMinColumns..kMaxColumns, rows to
-// at least kMinRows and at most what the plane holds at 16 scan lines a cell
-// and the columns rounded up to even bytes a scan line (80 columns: 51 rows;
-// 255 columns: 16 rows). A terminal smaller than that shows the screen cut.
+// A text viewer wants rows more than columns: the terminal's rows, and as
+// many of its columns as the plane then holds at 16 scan lines a cell (an
+// even pitch), but never fewer than 80 where the terminal has 80; rows then
+// as many as fit. 200 x 60 gives 80 x 51, 120 x 40 gives 102 x 40. Columns
+// are kept to kMinColumns..kMaxColumns and rows to at least kMinRows; a
+// terminal smaller than that shows the screen cut.
 PcConfig pc_config_for_terminal(int rows, int columns);
 
 }  // namespace vokri

@@ -63,23 +63,4 @@ std::string LineModeConverter::show(char32_t c) {
   return encoder_.encode(c).value_or("?");
 }
 
-std::string terminal_safe_text(const std::string& text, bool utf8) {
-  std::string safe;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto byte = static_cast<uint8_t>(text[i]);
-    bool c1_next = i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) >= 0x80 &&
-                   static_cast<uint8_t>(text[i + 1]) <= 0x9F;
-    if (utf8 && byte == 0xC2 && c1_next) {
-      safe += '?';
-      ++i;
-    } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F ||
-               (!utf8 && byte >= 0x80 && byte <= 0x9F)) {
-      safe += '?';
-    } else {
-      safe += static_cast<char>(byte);
-    }
-  }
-  return safe;
-}
-
 }  // namespace vokri

@@ -32,9 +32,4 @@ class LineModeConverter {
   Escape escape_ = Escape::NONE;
 };
 
-// Text already in the terminal's character set (a command's output, a
-// message naming a file) made harmless: controls other than line feed and
-// tab become '?', and so do C1 controls (encoded in UTF-8 when `utf8`).
-std::string terminal_safe_text(const std::string& text, bool utf8);
-
 }  // namespace vokri

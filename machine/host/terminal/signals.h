@@ -12,6 +12,12 @@ namespace vokri {
 void install_terminal_signals();
 // The signal received, or 0.
 int pending_terminal_signal();
+// Whether the terminal changed size (SIGWINCH), or the process was continued
+// after a stop (SIGCONT), since the last call. These two handlers restart
+// interrupted calls, so that a file being read is not cut short; poll()
+// still returns early.
+bool take_terminal_resized();
+bool take_continued();
 // After the terminal is restored: ends the process by the signal as its
 // default action would, so the parent sees it. Returns when that fails.
 void reraise_terminal_signal(int signal_number);

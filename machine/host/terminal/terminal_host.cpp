@@ -1,6 +1,7 @@
 #include "machine/host/terminal/terminal_host.h"
 
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "machine/hardware.h"
 #include "machine/host/common/data_dirs.h"
+#include "machine/host/terminal/first_contact.h"
 #include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/geometry.h"
 #include "machine/host/terminal/signals.h"
@@ -113,12 +116,17 @@ void TerminalHost::enter_screen() {
   text_out_ += line_mode_.finish();
   write_text(true);
   screen_mode_ = true;
+  // Without a usable terminal a print run still prints; only a wait for a
+  // key fails, before anything was drawn.
   try {
-    screen_ = std::make_unique<TerminalScreen>();
+    screen_ = std::make_unique<TerminalScreen>(utf8_);
+    showed_screen_ = true;
+    // The terminal may have changed size since the PC was made.
+    note_terminal_size();
+  } catch (const TerminalTypeError& error) {
+    no_screen_reason_ = error.what();
   } catch (const std::runtime_error&) {
-    // Without a terminal a print run still prints; only a wait for a key
-    // fails.
-    screen_.reset();
+    no_screen_reason_ = "vokri: no terminal to read keys from (/dev/tty can't be opened)";
   }
 }
 
@@ -132,9 +140,22 @@ std::optional<std::string> TerminalHost::environment(const std::string& name) {
   return real_environment(name.c_str());
 }
 
+// Someone who typed "vokri" alone sees a silent wait without this.
+void TerminalHost::hint_typed_input() {
+  if (input_hinted_) return;
+  input_hinted_ = true;
+  struct termios modes {};
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (auto hint = typed_input_hint(modes.c_cc[VEOF])) {
+    std::string line = *hint + "\n";
+    if (write(STDERR_FILENO, line.data(), line.size()) < 0) return;
+  }
+}
+
 int TerminalHost::standard_input() {
   while (input_next_ == input_buffer_.size() && !input_ended_) {
     write_text(true);
+    hint_typed_input();
     input_buffer_.resize(kInputChunk);
     input_next_ = 0;
     ssize_t n = read(STDIN_FILENO, input_buffer_.data(), kInputChunk);
@@ -144,26 +165,28 @@ int TerminalHost::standard_input() {
       continue;
     }
     input_buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    // A read error counts as the end of the input.
     input_ended_ = n <= 0;
+    input_failed_ = n < 0;
   }
-  if (input_next_ == input_buffer_.size()) return -1;
+  if (input_next_ == input_buffer_.size()) return input_failed_ ? kReadError : -1;
   return input_buffer_[input_next_++];
 }
 
-void TerminalHost::read_terminal(int timeout_ms) {
+void TerminalHost::read_terminal(int timeout_ms, bool waiting_for_key) {
   int dead_reads = 0;
   for (;;) {
     check_signal();
+    take_signals();
+    // The system redraws only when asked: a key no keyboard has asks it.
+    if (waiting_for_key && take_new_screen()) {
+      typed_.push_back(PcKey{0, hw::SCAN_NEW_SCREEN});
+      return;
+    }
     auto start = std::chrono::steady_clock::now();
     TerminalInput input = screen_->read(timeout_ms);
     if (input.kind == TerminalInput::KEY) {
       typed_.push_back(input.key);
       return;
-    }
-    if (input.kind == TerminalInput::RESIZED) {
-      present();
-      continue;
     }
     if (timeout_ms == 0) return;
     if (input.kind == TerminalInput::OTHER) {
@@ -177,6 +200,34 @@ void TerminalHost::read_terminal(int timeout_ms) {
   }
 }
 
+// A stop (kill -STOP, not only Ctrl-Z) may leave the terminal in the
+// shell's modes and the screen overwritten; a resize asks for another PC
+// screen, or at least a repaint.
+void TerminalHost::take_signals() {
+  bool continued = take_continued();
+  bool resized = take_terminal_resized();
+  if (!continued && !resized) return;
+  if (continued) screen_->resume();
+  if (resized) {
+    screen_->resize();
+    note_terminal_size();
+  }
+  present();
+}
+
+void TerminalHost::note_terminal_size() {
+  PcConfig wanted = pc_config_for_terminal(screen_->rows(), screen_->columns());
+  bool same = pc_ && wanted.columns == pc_->columns() && wanted.rows == pc_->rows();
+  new_screen_ = same ? std::nullopt : std::optional<PcConfig>(wanted);
+}
+
+bool TerminalHost::take_new_screen() {
+  if (!new_screen_ || !pc_) return false;
+  pc_->set_screen(*new_screen_);
+  new_screen_.reset();
+  return true;
+}
+
 void TerminalHost::flush_keys() {
   check_signal();
   typed_.clear();
@@ -185,10 +236,10 @@ void TerminalHost::flush_keys() {
 
 PcKey TerminalHost::wait_key() {
   enter_screen();
-  if (!screen_) fail("vokri: no terminal to read keys from (/dev/tty can't be opened)");
+  if (!screen_) fail(no_screen_reason_);
   if (typed_.empty()) {
     present();
-    read_terminal(kKeyPollMs);
+    read_terminal(kKeyPollMs, true);
   }
   PcKey key = typed_.front();
   typed_.pop_front();
@@ -199,7 +250,7 @@ bool TerminalHost::key_waiting() {
   check_signal();
   if (!screen_) return !typed_.empty();
   if (std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval) present();
-  if (typed_.empty()) read_terminal(0);
+  if (typed_.empty()) read_terminal(0, false);
   return !typed_.empty();
 }
 

@@ -31,7 +31,9 @@ class TerminalHost final : public PcHost {
 
   // The emulated screen for this terminal's size (80 x 25 without one).
   PcConfig pc_config() const { return config_; }
-  void attach(const Pc& pc) { pc_ = &pc; }
+  // The PC shown; its screen follows the terminal's size while the system
+  // waits for a key.
+  void attach(Pc& pc) { pc_ = &pc; }
   // The monitor that reads the PC's screen for the terminal (with the
   // system's font); nothing is presented without one.
   void set_monitor(Monitor* monitor) { monitor_ = monitor; }
@@ -43,6 +45,8 @@ class TerminalHost final : public PcHost {
   // Messages for the user once the terminal is restored.
   const std::vector<std::string>& messages() const { return messages_; }
   bool utf8() const { return utf8_; }
+  // The screen was taken over at some point (and is given back by finish).
+  bool showed_screen() const { return showed_screen_; }
 
   void console_output(uint8_t byte) override;
   void screen_changed() override;
@@ -61,12 +65,21 @@ class TerminalHost final : public PcHost {
   void enter_screen();
   [[noreturn]] void fail(const std::string& message);
   void present();
-  void read_terminal(int timeout_ms);
+  void read_terminal(int timeout_ms, bool waiting_for_key);
+  void take_signals();
+  bool take_new_screen();
+  void note_terminal_size();
   void write_text(bool everything);
+  void hint_typed_input();
 
   PcConfig config_;
   bool utf8_ = false;
-  const Pc* pc_ = nullptr;
+  Pc* pc_ = nullptr;
+  // The screen the terminal's size asks for, until the PC gets it.
+  std::optional<PcConfig> new_screen_;
+  std::string no_screen_reason_;
+  bool input_hinted_ = false;
+  bool showed_screen_ = false;
   Monitor* monitor_ = nullptr;
   LineModeConverter line_mode_;
   std::string text_out_;
@@ -78,6 +91,7 @@ class TerminalHost final : public PcHost {
   std::vector<uint8_t> input_buffer_;
   size_t input_next_ = 0;
   bool input_ended_ = false;
+  bool input_failed_ = false;
   PrinterChannel printer_;
   std::vector<std::string> messages_;
 };

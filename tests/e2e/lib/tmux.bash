@@ -24,8 +24,21 @@ wait_for() {
   return 1
 }
 type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
-# An 80 x 25 pane running a bare bash in $work's environment.
+# A pane (80 x 25 unless COLUMNS and ROWS are given) running a bare bash in
+# $work's environment; NAME=VALUE words replace TERM=screen and LANG=C.UTF-8.
+#   start_shell [COLUMNS ROWS [NAME=VALUE ...]]
 start_shell() {
-  tmux_ new-session -d -s t -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin HOME=$work TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+  local columns=${1:-80} rows=${2:-25}
+  shift $(($# < 2 ? $# : 2))
+  tmux_ new-session -d -s t -x "$columns" -y "$rows" \
+    "env -i PATH=/usr/bin:/bin HOME=$work HISTFILE= TERM=screen LANG=C.UTF-8 $* bash --norc --noprofile"
 }
+# Ends the pane's server and waits until it has gone, so that the next
+# start_shell starts a new one.
+stop_shell() {
+  tmux_ kill-server 2>/dev/null
+  while tmux_ has-session 2>/dev/null; do sleep 0.05; done
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$tmux_socket"
+}
+# The bytes of a printf format, sent to the pane as the terminal would.
+send_bytes() { tmux_ send-keys -t t -H $(printf "$1" | od -An -tx1); }
