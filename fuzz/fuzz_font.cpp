@@ -22,7 +22,7 @@ constexpr std::string_view kText =
 using Lookup = vokri::FontReportRequest::Lookup;
 
 int report(const std::string& path, Lookup lookup, uint32_t value) {
-  return vokri::font_report({path, lookup, value});
+  return vokri::font_report({path, lookup, value, ""});
 }
 
 void system_run(const std::string& font, std::vector<std::string> words, const char* keys) {

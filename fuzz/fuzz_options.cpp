@@ -6,7 +6,6 @@
 // a file name opens the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +22,6 @@ using vokri::System;
 // What the options may leave behind, whatever the words.
 void check_settings(const System& system) {
   const vokri::Settings& s = system.settings;
-  if (std::memchr(s.font_file_name, '\0', sizeof s.font_file_name) == nullptr) {
-    vokri::fuzz::fail("font file name without its zero");
-  }
   if (s.marker_style < 0 || s.marker_style > 2) vokri::fuzz::fail("marker style");
   if (s.text_mode < vokri::MODE_AUTO || s.text_mode > vokri::MODE_KS ||
       s.text_mode == vokri::MODE_TEXT) {

@@ -67,7 +67,7 @@ opt_seed "" -e -2 -o -v -jh -ks -kw -an -go -t4 -fhan16.bm
 opt_seed "-t=3 /o -fx.fnt" /e -T12 /KS -Jh
 opt_seed "" -t0
 opt_seed "-x" -h
-opt_seed "" -t-5 -t65536 -f=a-very-long-font-file-name-that-is-cut-at-39-bytes
+opt_seed "" -t-5 -t65536 -f=a-very-long-font-file-name-of-more-than-39-bytes
 opt_seed "" -? /go -/-e /x/y
 
 # Console bytes: two bytes of geometry, then what the system writes.
