@@ -149,8 +149,10 @@ void Encoder::write_pair_form(uint64_t offset, char32_t cp, std::string& out) {
 // Japanese as Shift_JIS; what only KS C 5601 holds between markers, with
 // the ASCII between two such characters kept inside.
 void Encoder::write_an(uint64_t offset, char32_t cp, std::string& out) {
-  uint16_t japanese = is_ascii_text(cp) ? 0 : lookup(writing_.cp932, cp);
-  uint16_t korean = is_ascii_text(cp) || japanese != 0 ? 0 : lookup(writing_.font_codes, cp);
+  // Below 0x80 only ASCII text is written: CP932 would give the zero byte
+  // and Ctrl-Z back as themselves, which the reading can't.
+  uint16_t japanese = cp < 0x80 ? 0 : lookup(writing_.cp932, cp);
+  uint16_t korean = cp < 0x80 || japanese != 0 ? 0 : lookup(writing_.font_codes, cp);
   if (!is_ascii_text(cp) && japanese == 0 && korean == 0) {
     if (!report(offset, code_point_name(cp) + " can't be written in the an form")) return;
     cp = '?';

@@ -72,6 +72,8 @@ std::string fit_display_name(std::string_view name, int room);
 void draw_frame(const Display& display, int32_t last_line, std::string_view display_name);
 // Widens the line-number fields for a text whose last row is `last_line`.
 void set_line_count(DisplayRecords& display, int32_t last_line);
+// The ten labels on the bottom row, over what is there.
+void draw_fkey_labels(const Display& display);
 // Replaces label `index` (0 to 9) with six bytes of `label`.
 void set_fkey_label(DisplayRecords& display, int index, const char* label);
 // The console cursor to `column`, `row` (INT 10h 02h).

@@ -114,7 +114,13 @@ void draw_frame(const Display& display, int32_t last_line, std::string_view disp
   int columns = display.records.screen_geometry.columns;
   print_status_line(services, display.records.line_number_width, last_line, display_name, columns);
   read_vram_start(display);
+  draw_fkey_labels(display);
+}
+
+void draw_fkey_labels(const Display& display) {
+  Services& services = display.services;
   int16_t last_row = display.records.screen_geometry.last_row;
+  int columns = display.records.screen_geometry.columns;
   for (int16_t i = 0; i < 10; ++i) {
     auto column = static_cast<int16_t>(7 * i + i / 4 + 1);
     // A label in the bottom row's last column would scroll the screen.

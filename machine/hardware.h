@@ -61,11 +61,14 @@ constexpr uint8_t kEitherShift = 0x03;
 enum : uint8_t {
   SCAN_F1 = 0x3B,
   SCAN_F2 = 0x3C,
+  SCAN_F9 = 0x43,
   SCAN_F10 = 0x44,
+  SCAN_HOME = 0x47,
   SCAN_UP = 0x48,
   SCAN_PAGE_UP = 0x49,
   SCAN_LEFT = 0x4B,
   SCAN_RIGHT = 0x4D,
+  SCAN_END = 0x4F,
   SCAN_DOWN = 0x50,
   SCAN_PAGE_DOWN = 0x51,
   // No key of a PC keyboard: a host sends it when it has given the PC a

@@ -21,6 +21,20 @@ struct ProgramEnd {
 // Standard input that can't be read (a directory, an I/O error): not its end.
 constexpr int kReadError = -2;
 
+// What one key did to a line being typed (dos_line_input).
+enum LineInputResult : uint8_t {
+  LINE_UNCHANGED,  // a key the line input takes no notice of
+  LINE_EDITED,     // a character added, or the last one taken off
+  LINE_ENTERED,    // Enter: the line is complete
+  LINE_CANCELLED,  // Esc
+};
+
+// The PC's code pages, for the characters of a typed line.
+enum class CodePage : uint8_t {
+  SHIFT_JIS,  // code page 932, the console's
+  KS_C_5601,  // EUC form (row and cell + A0h), the Hangul font's order
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -72,6 +86,14 @@ class Services {
   virtual bool dos_key_waiting() = 0;
   // INT 21h 05h: one byte to the standard printer device.
   virtual void dos_printer_out(uint8_t byte) = 0;
+  // INT 21h 0Ah, buffered line input, one key a call into the caller's
+  // `line` (UTF-16 code units, as typed): a character is added while it
+  // fits in `max_units`, Backspace takes the last one off. The console can't
+  // show every character, so the caller echoes the line after each call.
+  virtual LineInputResult dos_line_input(std::u16string& line, size_t max_units) = 0;
+  // The code of `character` in `page`: a byte below 100h, or lead * 256 +
+  // trail; 0 when the page has no such character.
+  virtual uint16_t dos_code_page_code(char32_t character, CodePage page) = 0;
 
   // Directories the host adds to the font search after PATH (next to the
   // program, the installed data directory).

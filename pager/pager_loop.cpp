@@ -57,7 +57,9 @@ bool page_up(const Pager& pager, const Page& page) {
 // An empty or short text still redraws its one page, with top_line 0.
 bool page_down(const Pager& pager, const Page& page) {
   int32_t& top_line = pager.records.top_line;
-  if (top_line == page.largest_top()) return false;
+  // A search may have put the top past the last full page: that is the end too.
+  int32_t largest = page.largest_top();
+  if (top_line == largest || (largest >= 0 && top_line > largest)) return false;
   int32_t top = top_line + page.step();
   if (top + page.last_row - 1 > page.last_line) top = std::max(0, page.largest_top());
   top_line = top;
@@ -68,6 +70,8 @@ bool page_down(const Pager& pager, const Page& page) {
 // that holds the byte that was at the top, as far as the page bounds allow.
 void cut_again(const Pager& pager) {
   const RowTable& rows = rows_of(pager);
+  // The match read as it did under the old setting.
+  clear_highlight(pager.text);
   std::size_t top_byte = row_offset(rows, pager.records.top_line);
   cut_rows(pager.text, rows.text);
   int32_t top = row_holding(rows, top_byte);
@@ -103,6 +107,9 @@ bool carry_out(const Pager& pager, int16_t command) {
       next_marker_style(pager.text);
       cut_again(pager);
       return true;
+    case CMD_HELP:
+      show_help(pager);
+      return true;
     case CMD_NEW_SCREEN:
       take_new_screen(pager);
       return true;
@@ -121,6 +128,15 @@ bool carry_out(const Pager& pager, int16_t command) {
       return page_up(pager, page);
     case CMD_PAGE_DOWN:
       return page_down(pager, page);
+    case CMD_FIRST_PAGE:
+    case CMD_LAST_PAGE:
+      return go_to_place(pager, command);
+    case CMD_SEARCH_FORWARD:
+    case CMD_SEARCH_BACKWARD:
+    case CMD_SEARCH_NEXT:
+    case CMD_SEARCH_PREVIOUS:
+      search(pager, command);
+      return false;
     default:
       return false;
   }
@@ -133,7 +149,11 @@ void run_pager(const Pager& pager) {
   bool redraw = true;
   for (;;) {
     if (redraw) redraw_page(pager, pager.records.top_line, rows_of(pager));
-    redraw = carry_out(pager, read_command(pager));
+    int16_t command = read_command(pager);
+    // A message on the bottom row stays until the next key.
+    if (pager.records.message_shown) give_back_labels(pager);
+    redraw = carry_out(pager, command);
+    if (command != CMD_NONE) pager.records.typed_number = -1;
   }
 }
 

@@ -9,6 +9,9 @@ packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
 # vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
 # the printers' characters, ghostscript for the tests that compare with it.
 packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
+# clang-14 and libclang-rt-14-dev: the fuzzers (libFuzzer); perl: the
+# generators of the samples and of the differential print check.
+packages+=(clang-14 libclang-rt-14-dev perl)
 # vokri-conv's benchmark: uconv to compare with, time to measure.
 packages+=(icu-devtools time)
 

@@ -61,13 +61,24 @@ void paint(Composer& c, const Character& ch) {
   c.column += 2;
 }
 
+bool highlighted(const Composer& c) {
+  const TextRecords& records = c.text.records;
+  if (records.highlight_begin == records.highlight_end) return false;
+  auto at =
+      static_cast<size_t>(reinterpret_cast<const char*>(c.p) - records.line_table.text.data());
+  return at >= records.highlight_begin && at < records.highlight_end;
+}
+
 void compose_character(Composer& c) {
   Character ch = classify(c.text.settings.text_mode, c.p, c.end);
   if (is_glyph(c.text.settings.text_mode, c.text.records.hangul_on, ch)) {
     paint(c, ch);
   } else {
     if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
+    bool reverse = highlighted(c);
+    if (reverse) console_print(c.text.services, "\x1b[47m\x1b[30m");
     write_text(c, ch);
+    if (reverse) console_print(c.text.services, "\x1b[0m");
   }
   c.p += ch.taken;
 }
@@ -86,6 +97,13 @@ Display display_of(const Text& text) {
 }
 
 void set_hangul_on(const Text& text, int16_t on) { text.records.hangul_on = on; }
+
+void set_highlight(const Text& text, size_t begin, size_t end) {
+  text.records.highlight_begin = begin;
+  text.records.highlight_end = end;
+}
+
+void clear_highlight(const Text& text) { set_highlight(text, 0, 0); }
 
 // Markers take no column, so those at a full row's end are still taken: the
 // row's end state must be the one its rows were cut with.

@@ -28,6 +28,10 @@ struct TextRecords {
   char marker_set[4][20] = {};
   int16_t hangul_on = 0;
   RowTable line_table;
+  // Bytes of line_table's text [begin, end) whose console characters are
+  // drawn black on white: a search's match. Empty when begin == end.
+  size_t highlight_begin = 0;
+  size_t highlight_end = 0;
 };
 
 // What composition works on: it reads the settings, the screen and the
@@ -59,6 +63,10 @@ void next_marker_style(const Text& text);
 
 // The Hangul state the next line starts from.
 void set_hangul_on(const Text& text, int16_t on);
+// The bytes [begin, end) of the text shown black on white where they are
+// console text (glyphs stay as painted), until cleared.
+void set_highlight(const Text& text, size_t begin, size_t end);
+void clear_highlight(const Text& text);
 // One row of the text on screen row `row` (and to the printer when
 // printing), from hangul_on and leaving it as the row's end has it. A line
 // feed ends it.

@@ -15,6 +15,13 @@ uint8_t Keyboard::read() {
   return byte;
 }
 
+PcKey Keyboard::read_key() {
+  if (queued_.empty()) return host_.wait_key();
+  PcKey key{0, queued_.front()};
+  queued_.pop_front();
+  return key;
+}
+
 bool Keyboard::key_waiting() { return !queued_.empty() || host_.key_waiting(); }
 
 uint8_t Keyboard::next_from_host() {

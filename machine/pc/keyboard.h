@@ -15,6 +15,9 @@ class Keyboard {
 
   uint8_t flush_and_read();
   uint8_t read();
+  // The next key whole, for the line input; a scan code still to be read
+  // comes as its extended key.
+  PcKey read_key();
   bool key_waiting();
 
  private:

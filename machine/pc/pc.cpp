@@ -4,6 +4,7 @@
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
 #include "machine/pc/keyboard.h"
+#include "machine/pc/line_input.h"
 
 namespace vokri {
 namespace {
@@ -208,6 +209,14 @@ uint8_t Pc::dos_read_key() { return keyboard_->read(); }
 bool Pc::dos_key_waiting() { return keyboard_->key_waiting(); }
 
 void Pc::dos_printer_out(uint8_t byte) { host_.printer_output(byte); }
+
+LineInputResult Pc::dos_line_input(std::u16string& line, size_t max_units) {
+  return edit_line(line, max_units, keyboard_->read_key());
+}
+
+uint16_t Pc::dos_code_page_code(char32_t character, CodePage page) {
+  return host_.code_page_code(character, page);
+}
 
 std::vector<std::string> Pc::font_directories() { return host_.font_directories(); }
 

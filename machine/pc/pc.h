@@ -37,6 +37,10 @@ struct PcConfig {
 struct PcKey {
   uint8_t character = 0;
   uint8_t scan = 0;
+  // The character the key types at a line prompt, beyond what `character`
+  // can hold (a Hangul syllable comes as character 0, scan code 0); 0 when
+  // `character` says it all.
+  char32_t text = 0;
 };
 
 // What the PC asks of the world around it.
@@ -60,6 +64,11 @@ class PcHost {
   virtual bool key_waiting() = 0;
   virtual void printer_output(uint8_t /*byte*/) {}
   virtual std::vector<std::string> font_directories() { return {}; }
+  // The code page tables: `character`'s code in `page`, 0 when it has none.
+  // Without tables only ASCII, which both pages hold as itself.
+  virtual uint16_t code_page_code(char32_t character, CodePage /*page*/) {
+    return character < 0x80 ? static_cast<uint16_t>(character) : 0;
+  }
 };
 
 // One cell of the text console. A double-byte character fills two cells:
@@ -104,6 +113,8 @@ class Pc final : public Services {
   uint8_t dos_read_key() override;
   bool dos_key_waiting() override;
   void dos_printer_out(uint8_t byte) override;
+  LineInputResult dos_line_input(std::u16string& line, size_t max_units) override;
+  uint16_t dos_code_page_code(char32_t character, CodePage page) override;
   std::vector<std::string> font_directories() override;
   [[noreturn]] void exit_program(int code) override;
 

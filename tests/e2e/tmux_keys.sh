@@ -69,7 +69,9 @@ for stop in kill C-z; do
   wait_for "^Kulbitanso ver 1.01 +$downs/ 119" || fail "$stop: Down not read at once"
 done
 tmux_ send-keys -t t q
-wait_for "^rc=0" && type_line "stty -g >after" && wait_for prompt && sleep 0.2 && cmp -s before after ||
+# The prompt is on the screen already: wait for the file itself.
+written() { for _ in $(seq 100); do [[ -s $1 ]] && return 0; sleep 0.1; done; return 1; }
+wait_for "^rc=0" && type_line "stty -g >after" && written after && cmp -s before after ||
   fail "after the stops: $(screen | grep '^rc=')"
 
 exit $((failures > 0))

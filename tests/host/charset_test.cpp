@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "machine/host/common/code_pages.h"
+
 namespace vokri {
 namespace {
 
@@ -82,6 +84,20 @@ TEST(TerminalSafeText, ControlsAndBrokenCharactersBecomeQuestionMarks) {
        false, "?1m \xe9"},
   };
   for (const Case& c : cases) EXPECT_EQ(terminal_safe_text(c.text, c.utf8), c.safe) << c.text;
+}
+
+TEST(CodePages, ATypedCharacterInBothPages) {
+  CodePages pages;
+  struct Case {
+    char32_t c;
+    uint16_t shift_jis, ks;
+  };
+  const Case cases[] = {{U'A', 0x41, 0x41},      {U'감', 0, 0xB0A8}, {U'ア', 0x8341, 0xABA2},
+                        {U'漢', 0x8ABF, 0xF9D3}, {U'ｱ', 0xB1, 0},    {U'😀', 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(pages.code(c.c, CodePage::SHIFT_JIS), c.shift_jis) << static_cast<uint32_t>(c.c);
+    EXPECT_EQ(pages.code(c.c, CodePage::KS_C_5601), c.ks) << static_cast<uint32_t>(c.c);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,21 @@ TEST(KeyScript, RefusesWordsItCannotRead) {
   }
 }
 
+TEST(KeyScript, TypeGivesAKeyACharacter) {
+  auto steps = parse_key_script("type:a\xea\xb0\x90\xe6\x97\xa5 Enter");
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].key.character, 'a');
+  EXPECT_EQ(steps[0].key.text, U'a');
+  // Beyond ASCII the PC key is character 0, scan 0, the character beside it.
+  EXPECT_EQ(steps[1].key.character, 0);
+  EXPECT_EQ(steps[1].key.scan, 0);
+  EXPECT_EQ(steps[1].key.text, U'감');
+  EXPECT_EQ(steps[2].key.text, U'日');
+  EXPECT_EQ(steps[3].key.character, 0x0D);
+  for (const char* script : {"type:", "type:\xea\xb0", "type:\xff"})
+    EXPECT_THROW(parse_key_script(script), KeyScriptError) << script;
+}
+
 TEST(KeyScript, NamesTheWordItRefuses) {
   try {
     parse_key_script("Esc Bogus");

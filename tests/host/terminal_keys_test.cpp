@@ -117,5 +117,21 @@ TEST(KeyDecoder, BytesBeyondAsciiOutsideUtf8AreKeysOfTheirOwn) {
   EXPECT_EQ(decode("\xb0\xa1", true, false), (std::vector<Key>{{0, 0}, {0, 0}}));
 }
 
+TEST(KeyText, TheLineInputGetsTheCharacterTyped) {
+  KeyDecoder decoder(true);
+  std::vector<PcKey> keys;
+  for (char byte : std::string("a\xed\x95\x9c\xf0\x9f\x98\x80q")) {
+    if (auto key = decoder.feed(static_cast<uint8_t>(byte))) keys.push_back(*key);
+  }
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].text, 0u) << "ASCII says it in its character";
+  EXPECT_EQ(keys[1].character, 0);
+  EXPECT_EQ(keys[1].text, U'한');
+  EXPECT_EQ(keys[2].text, U'😀');
+  // q quits the pager and is a q at a prompt.
+  EXPECT_EQ(keys[3].character, 0x1B);
+  EXPECT_EQ(keys[3].text, U'q');
+}
+
 }  // namespace
 }  // namespace vokri

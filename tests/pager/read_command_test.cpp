@@ -8,6 +8,7 @@ namespace {
 struct KeyCase {
   std::vector<uint8_t> bytes;
   int16_t command;
+  bool repeats = true;  // kept as the command Shift repeats
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -22,7 +23,7 @@ TEST_P(ReadCommandTest, MapsKeyAndStoresIt) {
   system->pager.last_command = CMD_PAGE_UP;
   services.keys.assign(c.bytes.begin(), c.bytes.end());
   EXPECT_EQ(read_command(*system), c.command);
-  EXPECT_EQ(system->pager.last_command, c.command);
+  EXPECT_EQ(system->pager.last_command, c.repeats ? c.command : int16_t{CMD_NONE});
   EXPECT_TRUE(services.keys.empty());
   EXPECT_EQ(services.flushes, 1);
 }
@@ -36,8 +37,36 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{0x00, 0x48}, CMD_LINE_UP}, KeyCase{{0x00, 0x49}, CMD_PAGE_UP},
                       KeyCase{{0x00, 0x4B}, CMD_PAGE_UP}, KeyCase{{0x00, 0x4D}, CMD_PAGE_DOWN},
                       KeyCase{{0x00, 0x50}, CMD_LINE_DOWN}, KeyCase{{0x00, 0x51}, CMD_PAGE_DOWN},
-                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x47}, CMD_NONE},
+                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x52}, CMD_NONE},
                       KeyCase{{0x00, 0xFF}, CMD_NEW_SCREEN}));
+
+// Searches, jumps and the help happen once a key, also with Shift held.
+INSTANTIATE_TEST_SUITE_P(NewKeys, ReadCommandTest,
+                         ::testing::Values(KeyCase{{0x00, 0x47}, CMD_FIRST_PAGE, false},
+                                           KeyCase{{'g'}, CMD_FIRST_PAGE, false},
+                                           KeyCase{{0x00, 0x4F}, CMD_LAST_PAGE, false},
+                                           KeyCase{{'G'}, CMD_LAST_PAGE, false},
+                                           KeyCase{{'/'}, CMD_SEARCH_FORWARD, false},
+                                           KeyCase{{'?'}, CMD_SEARCH_BACKWARD, false},
+                                           KeyCase{{'n'}, CMD_SEARCH_NEXT, false},
+                                           KeyCase{{'N'}, CMD_SEARCH_PREVIOUS, false},
+                                           KeyCase{{'h'}, CMD_HELP, false},
+                                           KeyCase{{0x00, 0x43}, CMD_HELP, false},
+                                           KeyCase{{'H'}, CMD_NONE}));
+
+TEST_F(ReadCommandTest, DigitsGatherANumberThatAnotherKeyEnds) {
+  services.keys = {'1', '2', '0', 'g'};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read_command(*system), CMD_NONE);
+  EXPECT_EQ(system->pager.typed_number, 120);
+  EXPECT_EQ(read_command(*system), CMD_FIRST_PAGE);
+  EXPECT_EQ(system->pager.typed_number, 120) << "g takes it";
+
+  services.keys = {'7', 'x'};
+  system->pager.typed_number = -1;
+  read_command(*system);
+  read_command(*system);
+  EXPECT_EQ(system->pager.typed_number, -1) << "an unmapped key drops it";
+}
 
 TEST_F(ReadCommandTest, ShiftRepeatsLastCommandWithoutReading) {
   services.keys = {0x1B};

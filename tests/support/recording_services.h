@@ -37,6 +37,7 @@ class RecordingServices : public Services {
   std::deque<uint8_t> keys;              // key bytes; empty: exit 124
   std::deque<bool> key_waiting_answers;  // one per check; false when empty
   std::vector<std::string> extra_font_dirs;
+  std::deque<std::u16string> typed_lines;  // for the line input
 
   // Recorded.
   std::string console;  // every standard-output byte
@@ -142,6 +143,16 @@ class RecordingServices : public Services {
     return w;
   }
   void dos_printer_out(uint8_t byte) override { printer.push_back(static_cast<char>(byte)); }
+  // The whole line comes at once from `typed_lines`; none left cancels.
+  LineInputResult dos_line_input(std::u16string& line, size_t /*max_units*/) override {
+    if (typed_lines.empty()) return LINE_CANCELLED;
+    line = typed_lines.front();
+    typed_lines.pop_front();
+    return LINE_ENTERED;
+  }
+  uint16_t dos_code_page_code(char32_t character, CodePage /*page*/) override {
+    return character < 0x80 ? static_cast<uint16_t>(character) : 0;
+  }
   std::vector<std::string> font_directories() override { return extra_font_dirs; }
   [[noreturn]] void exit_program(int code) override { throw ProgramEnd{code}; }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "machine/host/common/charset.h"
+
 namespace vokri {
 
 namespace {
@@ -77,6 +79,26 @@ std::optional<KeyStep> parse_word(std::string_view word) {
   return std::nullopt;
 }
 
+// "type:TEXT": one key a character of the UTF-8 TEXT; ASCII keys carry
+// their character as well.
+std::optional<std::vector<KeyStep>> typed_text(std::string_view word) {
+  constexpr std::string_view kPrefix = "type:";
+  if (word.size() <= kPrefix.size() || !same_ignoring_case(word.substr(0, kPrefix.size()), kPrefix))
+    return std::nullopt;
+  std::vector<KeyStep> steps;
+  std::string_view text = word.substr(kPrefix.size());
+  while (!text.empty()) {
+    auto lead = static_cast<uint8_t>(text[0]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    auto c = code_point_of_utf8(text.substr(0, length));
+    if (!c) return std::nullopt;
+    uint8_t character = *c < 0x80 ? static_cast<uint8_t>(*c) : 0;
+    steps.push_back(KeyStep{KeyStep::KEY, {character, 0, *c}, 0});
+    text.remove_prefix(length);
+  }
+  return steps;
+}
+
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -92,10 +114,14 @@ std::vector<KeyStep> parse_key_script(std::string_view script) {
     size_t end = i;
     while (end < script.size() && !is_separator(script[end])) ++end;
     auto word = script.substr(i, end - i);
+    i = end;
+    if (auto typed = typed_text(word)) {
+      steps.insert(steps.end(), typed->begin(), typed->end());
+      continue;
+    }
     auto step = parse_word(word);
     if (!step) throw KeyScriptError("unknown key script word \"" + std::string(word) + "\"");
     steps.push_back(*step);
-    i = end;
   }
   return steps;
 }

@@ -22,7 +22,8 @@ struct KeyScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Words separated by spaces, tabs, newlines or commas. Throws
+// Words separated by spaces, tabs, newlines or commas; "type:TEXT" is a
+// key for each character of the UTF-8 TEXT. Throws
 // KeyScriptError naming the first word it can't read.
 std::vector<KeyStep> parse_key_script(std::string_view script);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/common/code_pages.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/files.h"
 #include "machine/host/sim/key_script.h"
@@ -45,6 +46,9 @@ class SimHost final : public PcHost {
   PcKey wait_key() override;
   bool key_waiting() override;
   void printer_output(uint8_t byte) override;
+  uint16_t code_page_code(char32_t character, CodePage page) override {
+    return code_pages_.code(character, page);
+  }
   std::vector<std::string> font_directories() override;
 
  private:
@@ -63,6 +67,7 @@ class SimHost final : public PcHost {
   const Pc* pc_ = nullptr;
   Monitor* monitor_ = nullptr;
   SimCapture* capture_ = nullptr;
+  CodePages code_pages_;
 };
 
 }  // namespace vokri

@@ -188,7 +188,8 @@ std::optional<PcKey> KeyDecoder::ground(uint8_t byte) {
     begin(State::ESCAPE);
     return std::nullopt;
   }
-  if (byte == 'q') return PcKey{kEsc, 0};
+  // At a line prompt it is still a q.
+  if (byte == 'q') return PcKey{kEsc, 0, U'q'};
   // Most terminals send DEL for the Backspace key.
   if (byte == 0x7F) return PcKey{kBackspace, 0};
   if (byte < 0x80) return PcKey{byte, 0};
@@ -206,6 +207,7 @@ void KeyDecoder::start_utf8(uint8_t lead, bool is_key) {
   begin(State::UTF8);
   remaining_ = utf8_continuations(lead);
   utf8_is_key_ = is_key;
+  code_point_ = lead & (0x3F >> remaining_);
 }
 
 std::optional<PcKey> KeyDecoder::utf8_continuation(uint8_t byte) {
@@ -213,9 +215,12 @@ std::optional<PcKey> KeyDecoder::utf8_continuation(uint8_t byte) {
     begin(State::GROUND);
     return feed(byte);
   }
+  code_point_ = code_point_ << 6 | (byte & 0x3F);
   if (--remaining_ > 0) return std::nullopt;
   begin(State::GROUND);
-  if (utf8_is_key_) return PcKey{0, 0};
+  // No PC key code holds it: an extended key that no command names, and the
+  // character itself for the line input.
+  if (utf8_is_key_) return PcKey{0, 0, code_point_};
   return std::nullopt;
 }
 

@@ -4,7 +4,8 @@
 // (modifiers dropped: a terminal can't report Shift held down anyway), all
 // others, Alt with a key, focus and mouse reports and pasted text are
 // swallowed. Only a lone Esc is Esc. 'q' quits as in every pager: it comes
-// out as Esc.
+// out as Esc, with the q itself for a line prompt. A UTF-8 character comes
+// as an extended key that no command names, with the character beside it.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,7 @@ class KeyDecoder {
   std::string parameters_;  // of the sequence being read, intermediates included
   int remaining_ = 0;       // UTF-8 continuation bytes, or mouse report bytes
   bool utf8_is_key_ = false;
+  char32_t code_point_ = 0;   // of the UTF-8 character being read
   size_t paste_matched_ = 0;  // bytes of the paste's end marker seen so far
 };
 

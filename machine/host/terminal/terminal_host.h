@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/common/code_pages.h"
 #include "machine/host/common/printer_channel.h"
 #include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
@@ -59,6 +60,9 @@ class TerminalHost final : public PcHost {
   PcKey wait_key() override;
   bool key_waiting() override;
   void printer_output(uint8_t byte) override;
+  uint16_t code_page_code(char32_t character, CodePage page) override {
+    return code_pages_.code(character, page);
+  }
   std::vector<std::string> font_directories() override;
 
  private:
@@ -96,6 +100,7 @@ class TerminalHost final : public PcHost {
   bool input_failed_ = false;
   PrinterChannel printer_;
   std::vector<std::string> messages_;
+  CodePages code_pages_;
 };
 
 }  // namespace vokri
