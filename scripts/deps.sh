@@ -14,6 +14,8 @@ packages+=(libcairo2-dev libfreetype-dev xfonts-base ghostscript)
 packages+=(clang-14 libclang-rt-14-dev perl)
 # vokri-conv's benchmark: uconv to compare with, time to measure.
 packages+=(icu-devtools time)
+# The style check: clang-format over the files git knows.
+packages+=(clang-format git)
 
 missing=()
 for p in "${packages[@]}"; do

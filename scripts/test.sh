@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds vokri twice (plain, and with AddressSanitizer and
+# Checks formatting and the include boundaries between the layers, then
+# builds vokri twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/check-style.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 for variant in build build-asan; do

@@ -82,7 +82,8 @@ std::optional<uint32_t> to_unicode(iconv_t cd, uint8_t lead, uint8_t trail) {
   size_t in_left = 2, out_left = sizeof out;
   size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (r == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4) return std::nullopt;
+  if (r == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4)
+    return std::nullopt;
   return static_cast<uint32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
 

@@ -9,9 +9,7 @@ namespace {
 
 constexpr uint8_t kEscape = 0x1B;
 
-bool is_control(uint8_t b) {
-  return b == '\r' || b == '\n' || b == '\b' || b == '\a' || b == '\t';
-}
+bool is_control(uint8_t b) { return b == '\r' || b == '\n' || b == '\b' || b == '\a' || b == '\t'; }
 
 ConsoleEvent event(ConsoleEvent::Kind kind, uint8_t byte) {
   ConsoleEvent e;

@@ -39,8 +39,8 @@ class ConsoleDecoder {
   ConsoleEvent csi(uint8_t byte);
 
   State state_ = GROUND;
-  ConsoleEvent sequence_;   // parameters collected so far
-  bool plain_ = true;       // no private marker or intermediate byte seen
+  ConsoleEvent sequence_;  // parameters collected so far
+  bool plain_ = true;      // no private marker or intermediate byte seen
 };
 
 }  // namespace vokri

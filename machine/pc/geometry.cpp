@@ -40,21 +40,31 @@ uint8_t bios_data_byte(const PcConfig& config, uint16_t offset) {
   const auto columns = static_cast<uint16_t>(config.columns);
   const auto cell_height = static_cast<uint16_t>(config.cell_height);
   switch (offset) {
-    case hw::kBiosColumns: return static_cast<uint8_t>(columns & 0xFF);
-    case hw::kBiosColumns + 1: return static_cast<uint8_t>(columns >> 8);
-    case hw::kBiosLastRow: return static_cast<uint8_t>(config.rows - 1);
-    case hw::kBiosCellHeight: return static_cast<uint8_t>(cell_height & 0xFF);
-    case hw::kBiosCellHeight + 1: return static_cast<uint8_t>(cell_height >> 8);
-    default: return 0;
+    case hw::kBiosColumns:
+      return static_cast<uint8_t>(columns & 0xFF);
+    case hw::kBiosColumns + 1:
+      return static_cast<uint8_t>(columns >> 8);
+    case hw::kBiosLastRow:
+      return static_cast<uint8_t>(config.rows - 1);
+    case hw::kBiosCellHeight:
+      return static_cast<uint8_t>(cell_height & 0xFF);
+    case hw::kBiosCellHeight + 1:
+      return static_cast<uint8_t>(cell_height >> 8);
+    default:
+      return 0;
   }
 }
 
 uint8_t crtc_register(const PcConfig& config, uint8_t index) {
   switch (index) {
-    case hw::CRTC_START_HIGH: return static_cast<uint8_t>(config.vram_start >> 8);
-    case hw::CRTC_START_LOW: return static_cast<uint8_t>(config.vram_start & 0xFF);
-    case hw::CRTC_OFFSET: return static_cast<uint8_t>(config.bytes_per_line / 2);
-    default: return 0;
+    case hw::CRTC_START_HIGH:
+      return static_cast<uint8_t>(config.vram_start >> 8);
+    case hw::CRTC_START_LOW:
+      return static_cast<uint8_t>(config.vram_start & 0xFF);
+    case hw::CRTC_OFFSET:
+      return static_cast<uint8_t>(config.bytes_per_line / 2);
+    default:
+      return 0;
   }
 }
 

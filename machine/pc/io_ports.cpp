@@ -8,7 +8,7 @@ namespace vokri {
 void Pc::Devices::port_out(uint16_t port, uint8_t value) {
   switch (port) {
     case hw::kSequencerIndex:  // sequencer index: the map mask keeps all four planes enabled
-    case hw::kSequencerData:  // sequencer data: ignored
+    case hw::kSequencerData:   // sequencer data: ignored
       break;
     case hw::kGraphicsIndex:  // graphics controller index
       graphics.index = value & 0x0F;

@@ -116,10 +116,17 @@ void TextConsole::select_rendition(const ConsoleEvent& event) {
   const int count = std::max(event.param_count, 1);  // "ESC [m" is "ESC [0m"
   for (int i = 0; i < count; ++i) {
     switch (event.params[static_cast<size_t>(i)]) {
-      case 0: attribute_ = 0x07; break;
-      case 30: attribute_ = static_cast<uint8_t>(attribute_ & 0xF0); break;
-      case 47: attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | 0x70); break;
-      default: break;
+      case 0:
+        attribute_ = 0x07;
+        break;
+      case 30:
+        attribute_ = static_cast<uint8_t>(attribute_ & 0xF0);
+        break;
+      case 47:
+        attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | 0x70);
+        break;
+      default:
+        break;
     }
   }
 }

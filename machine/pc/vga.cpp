@@ -19,10 +19,14 @@ uint8_t rotate_right(uint8_t value, int count) {
 
 uint8_t combine(uint8_t function, uint8_t value, uint8_t latch) {
   switch (function) {
-    case FUNCTION_AND: return static_cast<uint8_t>(value & latch);
-    case FUNCTION_OR: return static_cast<uint8_t>(value | latch);
-    case FUNCTION_XOR: return static_cast<uint8_t>(value ^ latch);
-    default: return value;
+    case FUNCTION_AND:
+      return static_cast<uint8_t>(value & latch);
+    case FUNCTION_OR:
+      return static_cast<uint8_t>(value | latch);
+    case FUNCTION_XOR:
+      return static_cast<uint8_t>(value ^ latch);
+    default:
+      return value;
   }
 }
 
@@ -34,31 +38,60 @@ uint8_t merge(uint8_t value, uint8_t latch, uint8_t mask) {
 
 uint8_t graphics_register(const GraphicsRegisters& regs, uint8_t index) {
   switch (index) {
-    case hw::GC_SET_RESET: return regs.set_reset;
-    case hw::GC_ENABLE_SET_RESET: return regs.enable_set_reset;
-    case hw::GC_COLOR_COMPARE: return regs.color_compare;
-    case hw::GC_DATA_ROTATE: return regs.data_rotate;
-    case hw::GC_READ_MAP_SELECT: return regs.read_map_select;
-    case hw::GC_MODE: return regs.mode;
-    case hw::GC_MISCELLANEOUS: return regs.miscellaneous;
-    case hw::GC_COLOR_DONT_CARE: return regs.color_dont_care;
-    case hw::GC_BIT_MASK: return regs.bit_mask;
-    default: return 0;
+    case hw::GC_SET_RESET:
+      return regs.set_reset;
+    case hw::GC_ENABLE_SET_RESET:
+      return regs.enable_set_reset;
+    case hw::GC_COLOR_COMPARE:
+      return regs.color_compare;
+    case hw::GC_DATA_ROTATE:
+      return regs.data_rotate;
+    case hw::GC_READ_MAP_SELECT:
+      return regs.read_map_select;
+    case hw::GC_MODE:
+      return regs.mode;
+    case hw::GC_MISCELLANEOUS:
+      return regs.miscellaneous;
+    case hw::GC_COLOR_DONT_CARE:
+      return regs.color_dont_care;
+    case hw::GC_BIT_MASK:
+      return regs.bit_mask;
+    default:
+      return 0;
   }
 }
 
 void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value) {
   switch (index) {
-    case hw::GC_SET_RESET: regs.set_reset = value & 0x0F; break;
-    case hw::GC_ENABLE_SET_RESET: regs.enable_set_reset = value & 0x0F; break;
-    case hw::GC_COLOR_COMPARE: regs.color_compare = value & 0x0F; break;
-    case hw::GC_DATA_ROTATE: regs.data_rotate = value & 0x1F; break;
-    case hw::GC_READ_MAP_SELECT: regs.read_map_select = value & 0x03; break;
-    case hw::GC_MODE: regs.mode = value & 0x7B; break;
-    case hw::GC_MISCELLANEOUS: regs.miscellaneous = value & 0x0F; break;
-    case hw::GC_COLOR_DONT_CARE: regs.color_dont_care = value & 0x0F; break;
-    case hw::GC_BIT_MASK: regs.bit_mask = value; break;
-    default: break;
+    case hw::GC_SET_RESET:
+      regs.set_reset = value & 0x0F;
+      break;
+    case hw::GC_ENABLE_SET_RESET:
+      regs.enable_set_reset = value & 0x0F;
+      break;
+    case hw::GC_COLOR_COMPARE:
+      regs.color_compare = value & 0x0F;
+      break;
+    case hw::GC_DATA_ROTATE:
+      regs.data_rotate = value & 0x1F;
+      break;
+    case hw::GC_READ_MAP_SELECT:
+      regs.read_map_select = value & 0x03;
+      break;
+    case hw::GC_MODE:
+      regs.mode = value & 0x7B;
+      break;
+    case hw::GC_MISCELLANEOUS:
+      regs.miscellaneous = value & 0x0F;
+      break;
+    case hw::GC_COLOR_DONT_CARE:
+      regs.color_dont_care = value & 0x0F;
+      break;
+    case hw::GC_BIT_MASK:
+      regs.bit_mask = value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -94,7 +127,8 @@ uint8_t vga_read(const GraphicsRegisters& regs, const PlaneBytes& latches) {
   uint8_t differs = 0;
   for (int p = 0; p < 4; ++p) {
     if ((regs.color_dont_care >> p) & 1)
-      differs |= static_cast<uint8_t>(latches[static_cast<size_t>(p)] ^ expand(regs.color_compare, p));
+      differs |=
+          static_cast<uint8_t>(latches[static_cast<size_t>(p)] ^ expand(regs.color_compare, p));
   }
   return static_cast<uint8_t>(~differs);
 }

@@ -13,16 +13,16 @@ using PlaneBytes = std::array<uint8_t, 4>;
 
 // Graphics controller registers 00h-08h, with mode 12h's values at start.
 struct GraphicsRegisters {
-  uint8_t index = 0;             // 0x3CE
-  uint8_t set_reset = 0x00;      // 00h: colour for planes with set/reset enabled
-  uint8_t enable_set_reset = 0;  // 01h: planes that take set/reset in write mode 0
-  uint8_t color_compare = 0;     // 02h: colour that read mode 1 looks for
-  uint8_t data_rotate = 0;       // 03h: bits 0-2 rotate count, 3-4 function
-  uint8_t read_map_select = 0;   // 04h: plane read in read mode 0
-  uint8_t mode = 0;              // 05h: bits 0-1 write mode, bit 3 read mode
-  uint8_t miscellaneous = 0x05;  // 06h: graphics mode, memory at A000h
+  uint8_t index = 0;               // 0x3CE
+  uint8_t set_reset = 0x00;        // 00h: colour for planes with set/reset enabled
+  uint8_t enable_set_reset = 0;    // 01h: planes that take set/reset in write mode 0
+  uint8_t color_compare = 0;       // 02h: colour that read mode 1 looks for
+  uint8_t data_rotate = 0;         // 03h: bits 0-2 rotate count, 3-4 function
+  uint8_t read_map_select = 0;     // 04h: plane read in read mode 0
+  uint8_t mode = 0;                // 05h: bits 0-1 write mode, bit 3 read mode
+  uint8_t miscellaneous = 0x05;    // 06h: graphics mode, memory at A000h
   uint8_t color_dont_care = 0x0F;  // 07h: planes that read mode 1 compares
-  uint8_t bit_mask = 0xFF;       // 08h: bits taken from the CPU side, others from the latches
+  uint8_t bit_mask = 0xFF;         // 08h: bits taken from the CPU side, others from the latches
 };
 
 constexpr int kGraphicsRegisterCount = 9;
