@@ -34,6 +34,10 @@ run_seed "80x25" "-2 -an" "-t16" "" an-markers.txt
 run_seed "80x25" "-e -kw" "" "after:2 x" kw-codes.txt
 run_seed "20x5" "-2 -jh" "" "after:1 snap Esc" an-braces.txt
 run_seed "80x25" "-h" "" "" sjis-text.txt
+# Searches, places and help: the prompt's line input, typed text, edits.
+run_seed "80x25" "" "" "/ type:세종 Enter snap n N ? type:ks Enter snap Esc" ks-euc.txt
+run_seed "40x12" "-an" "" "/ type:あい 0x08 Enter snap G g 3 g h snap x Home End F9 Esc" an-markers.txt
+run_seed "80x25" "-kw" "" "? type:zz Esc / Enter n snap Esc" kw-codes.txt
 run_seed "80x25" "-t0" "" "" sjis-text.txt
 run_seed "80x25" "-fnone.fnt" "" "Esc" ks-euc.txt
 run_seed "40x10 path:/nonexistent:.:bin;x" "-fhan16.bm -ks" "" "snap Esc" ks-euc.txt
