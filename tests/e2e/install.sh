@@ -64,6 +64,13 @@ if command -v tmux >/dev/null; then
   done
   tmux -L "$sock" capture-pane -p -t t | grep -q "안녕하세요" ||
     fail "installed vokri shows no Hangul: $(tmux -L "$sock" capture-pane -p -t t)"
+  # Quit before the pane goes: a sanitizer build hung up in its exit can
+  # outlive the test.
+  tmux -L "$sock" send-keys -t t q
+  for _ in $(seq 50); do
+    tmux -L "$sock" capture-pane -p -t t | grep -q Kulbitanso || break
+    sleep 0.1
+  done
   tmux -L "$sock" kill-server 2>/dev/null
 fi
 
