@@ -10,6 +10,8 @@
 
 namespace vokri::convert {
 
+class TextSource;
+
 class PieceDetection {
  public:
   static constexpr int kColumns = 80;
@@ -30,5 +32,8 @@ class PieceDetection {
   uint8_t piece_[kColumns + 1] = {};
   int length_ = 0;
 };
+
+// The mode of a stream, reading no more of it than the detection looks at.
+int16_t detect_mode(TextSource& source);
 
 }  // namespace vokri::convert

@@ -117,21 +117,6 @@ void report_replaced(const FileRun& run) {
             << (run.replaced == 1 ? "" : "s") << " replaced\n";
 }
 
-// Reads no more of the stream than the loader's detection looks at.
-int16_t detect_mode(TextSource& source) {
-  PieceDetection detection;
-  size_t fed = 0;
-  while (!detection.done()) {
-    fed += detection.feed(source.data() + fed, source.size() - fed);
-    if (detection.done()) break;
-    if (!source.fill()) {
-      detection.finish();
-      break;
-    }
-  }
-  return detection.result();
-}
-
 bool read_text(FileRun& run, const ReadingTables& tables, int fd) {
   TextSource source(fd, kInputBlock);
   int16_t mode = run.options.text_mode;

@@ -87,20 +87,6 @@ struct Conversion {
   int16_t mode = vokri::MODE_AUTO;  // the reading's, told or given
 };
 
-int16_t detect_mode(TextSource& source) {
-  PieceDetection detection;
-  size_t fed = 0;
-  while (!detection.done()) {
-    fed += detection.feed(source.data() + fed, source.size() - fed);
-    if (detection.done()) break;
-    if (!source.fill()) {
-      detection.finish();
-      break;
-    }
-  }
-  return detection.result();
-}
-
 // One block of held bytes decoded; false at a bad character not replaced.
 bool decode_held(Decoder& decoder, TextSource& source, bool replace, std::string& out) {
   static std::vector<char> piece;
