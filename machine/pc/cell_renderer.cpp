@@ -1,7 +1,5 @@
 #include "machine/pc/cell_renderer.h"
 
-#include <array>
-
 #include "machine/pc/console_font.h"
 
 namespace vokri {
@@ -20,7 +18,8 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       deferred_(deferred),
       columns_(console.columns()),
       all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
-      drawings_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0) {
+      drawings_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0),
+      undrawn_(drawings_.size(), 0) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
 }
@@ -52,56 +51,39 @@ const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const 
 void CellRenderer::render(int row, int column) {
   Drawing drawing;
   drawing.rows = glyph_rows(row, column, drawing.stride);
-  const uint8_t attribute = console_.cell(row, column).attribute;
-  drawing.colours = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
-                                 static_cast<uint8_t>((attribute >> 4) & 0x07));
+  drawing.attribute = console_.cell(row, column).attribute;
   if (!deferred_) {
-    draw(row, column, drawing);
+    draw(row, column, drawing, all_lines_);
     return;
   }
-  const int at = row * console_.columns() + column;
-  Drawing& waiting = drawings_[static_cast<size_t>(at)];
-  if (!waiting.waiting) waiting_.push_back(at);
-  waiting = drawing;
-  waiting.waiting = true;
+  const auto at = static_cast<size_t>(row * columns_ + column);
+  if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
+  drawings_[at] = drawing;
+  undrawn_[at] = all_lines_;
 }
 
 void CellRenderer::flush() {
   for (int at : waiting_) {
-    Drawing& drawing = drawings_[static_cast<size_t>(at)];
-    if (!drawing.waiting) continue;
-    draw(at / console_.columns(), at % console_.columns(), drawing);
-    drawing = Drawing{};
+    const uint64_t lines = undrawn_[static_cast<size_t>(at)];
+    if (lines == 0) continue;
+    draw(at / columns_, at % columns_, drawings_[static_cast<size_t>(at)], lines);
+    undrawn_[static_cast<size_t>(at)] = 0;
   }
   waiting_.clear();
 }
 
-void CellRenderer::draw(int row, int column, const Drawing& drawing) {
+void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t lines) {
   const uint8_t* rows = drawing.rows;
   const int stride = drawing.stride;
-  const VideoRam::Colours& colours = drawing.colours;
+  const VideoRam::Colours colours =
+      ram_.colours(static_cast<uint8_t>(drawing.attribute & 0x0F),
+                   static_cast<uint8_t>((drawing.attribute >> 4) & 0x07));
   const auto top = static_cast<uint32_t>(row * cell_height_);
   const auto x = static_cast<uint32_t>(column);
-  if (ram_.layout().palmtop) {
-    for (int y = 0; y < cell_height_; ++y) {
-      if ((drawing.replaced >> y) & 1) continue;
-      ram_.put(top + static_cast<uint32_t>(y), x, rows[font_row_[static_cast<size_t>(y)] * stride],
-               colours);
-    }
-    return;
-  }
-  // VGA scan lines follow each other a pitch apart, in four planes.
-  std::array<uint8_t*, 4> planes{};
-  for (int p = 0; p < 4; ++p) planes[static_cast<size_t>(p)] = ram_.plane_data(p);
-  const uint8_t* font_row = font_row_.data();
-  const uint32_t pitch = ram_.layout().bytes_per_line;
-  uint16_t offset = ram_.offset_of(top, x);
-  for (int y = 0; y < cell_height_; ++y, offset = static_cast<uint16_t>(offset + pitch)) {
-    if ((drawing.replaced >> y) & 1) continue;
-    const uint8_t bits = rows[font_row[y] * stride];
-    const auto inverse = static_cast<uint8_t>(~bits);
-    for (size_t p = 0; p < 4; ++p)
-      planes[p][offset] = static_cast<uint8_t>((bits & colours.fg[p]) | (inverse & colours.bg[p]));
+  for (int y = 0; y < cell_height_; ++y) {
+    if (!((lines >> y) & 1)) continue;
+    ram_.put(top + static_cast<uint32_t>(y), x, rows[font_row_[static_cast<size_t>(y)] * stride],
+             colours);
   }
 }
 

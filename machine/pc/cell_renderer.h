@@ -20,29 +20,28 @@ class CellRenderer {
   // Foreground attribute & 0Fh, background (attribute >> 4) & 7.
   void render(int row, int column);
   void move_span(int from_row, int to_row, int left, int right);
-  // A CPU write replaced scan line `line` of the cell; true when that line
-  // of a waiting drawing was still to be drawn.
-  bool replaced(int row, int column, int line) {
+  // A CPU write replaced a scan line (`line_bit`) of cell `cell` (row *
+  // columns + column); true when that line of a waiting drawing was still to
+  // be drawn.
+  bool replaced(size_t cell, uint64_t line_bit) {
     if (!deferred_) return false;
-    Drawing& drawing = drawings_[static_cast<size_t>(row * columns_ + column)];
-    const uint64_t bit = uint64_t{1} << line;
-    if (!drawing.waiting || (drawing.replaced & bit)) return false;
-    drawing.replaced |= bit;
-    if (drawing.replaced == all_lines_) drawing.waiting = false;
+    uint64_t& undrawn = undrawn_[cell];
+    if (!(undrawn & line_bit)) return false;
+    undrawn &= ~line_bit;
     return true;
   }
   // Draws what waits.
   void flush();
 
  private:
+  // What the cell showed when it changed; the colours are worked out only
+  // for the drawings that are drawn.
   struct Drawing {
     const uint8_t* rows = nullptr;
     int stride = 1;
-    VideoRam::Colours colours;
-    uint64_t replaced = 0;  // scan lines written since, one bit each
-    bool waiting = false;
+    uint8_t attribute = 0;
   };
-  void draw(int row, int column, const Drawing& drawing);
+  void draw(int row, int column, const Drawing& drawing, uint64_t lines);
 
   // The 16 font rows of the cell's glyph, one byte each.
   const uint8_t* glyph_rows(int row, int column, int& stride) const;
@@ -55,7 +54,10 @@ class CellRenderer {
   int columns_;
   uint64_t all_lines_;             // a bit for each scan line of a cell
   std::vector<Drawing> drawings_;  // per cell
-  std::vector<int> waiting_;       // cells whose drawing may wait
+  // Per cell, the scan lines of its drawing still to be drawn, one bit each:
+  // apart from the drawings, as every CPU write looks at them.
+  std::vector<uint64_t> undrawn_;
+  std::vector<int> waiting_;  // cells whose drawing may wait
 };
 
 }  // namespace vokri

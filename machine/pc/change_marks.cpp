@@ -39,7 +39,6 @@ std::optional<std::vector<SpanMove>> ChangeMarks::moves_since(uint64_t since) co
 VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int cell_height)
     : layout_(layout),
       columns_(columns),
-      cell_height_(static_cast<uint32_t>(cell_height)),
       scan_lines_(static_cast<uint32_t>(rows) * static_cast<uint32_t>(cell_height)) {
   const uint32_t pitch = layout.bytes_per_line;
   // The palmtop keeps even and odd scan lines in two banks of 8 KiB.
@@ -47,7 +46,10 @@ VideoCellMap::VideoCellMap(const ScanLayout& layout, int columns, int rows, int 
   const uint32_t bank_size = layout.palmtop ? 0x2000 : 0x10000;
   exact_ = pitch >= static_cast<uint32_t>(columns) && lines_a_bank * pitch <= bank_size;
   if (exact_) per_pitch_ = (uint64_t{1} << 32) / pitch + 1;
-  per_cell_height_ = (uint64_t{1} << 32) / static_cast<uint32_t>(cell_height) + 1;
+  for (int row = 0; row < rows; ++row)
+    for (int line = 0; line < cell_height; ++line)
+      line_places_.push_back({static_cast<uint32_t>(row * columns), static_cast<uint8_t>(row),
+                              static_cast<uint8_t>(line)});
 }
 
 }  // namespace vokri

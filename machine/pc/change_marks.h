@@ -34,8 +34,10 @@ class ChangeMarks {
   // The latest change of any cell of the row.
   uint64_t row(int row) const { return std::max(rows_[static_cast<size_t>(row)], everything_); }
 
-  void mark_cell(int row, int column) {
-    cells_[index(row, column)] = rows_[static_cast<size_t>(row)] = ++generation_;
+  void mark_cell(int row, int column) { mark_cell_at(index(row, column), row); }
+  // The same for cell `cell` (row * columns + column) of row `row`.
+  void mark_cell_at(size_t cell, int row) {
+    cells_[cell] = rows_[static_cast<size_t>(row)] = ++generation_;
   }
   void mark_everything() { everything_ = ++generation_; }
   // Marks of a new screen that follows one that reached `generation`.
@@ -83,6 +85,37 @@ class VideoCellMap {
     int row, column, line;
   };
   std::optional<Place> pixels_of(uint16_t offset) const {
+    auto y = scan_line_of(offset);
+    if (!y) return std::nullopt;
+    const LinePlace& place = line_places_[y->line];
+    return Place{place.row, static_cast<int>(y->column), place.line};
+  }
+  // The same for a write to note: the cell as row * columns + column, and
+  // its scan line as a bit.
+  struct Spot {
+    size_t cell;
+    int row;
+    uint64_t line_bit;
+  };
+  std::optional<Spot> spot_of(uint16_t offset) const {
+    auto y = scan_line_of(offset);
+    if (!y) return std::nullopt;
+    const LinePlace& place = line_places_[y->line];
+    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
+  }
+
+ private:
+  ScanLayout layout_;
+  int columns_;
+  uint32_t scan_lines_;
+  bool exact_;
+  // Division by multiplication: exact for dividends below 2^16.
+  uint64_t per_pitch_ = 0;
+  struct ScanPoint {
+    uint32_t line, column;
+  };
+  // The monitor's scan line and byte in it of a shown byte.
+  std::optional<ScanPoint> scan_line_of(uint16_t offset) const {
     uint32_t relative = static_cast<uint16_t>(offset - layout_.vram_start);
     uint32_t odd = 0;
     if (layout_.palmtop && relative >= 0x2000) {
@@ -93,20 +126,16 @@ class VideoCellMap {
     const uint32_t column = relative - line * layout_.bytes_per_line;
     const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
     if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
-    const auto row = static_cast<uint32_t>(y * per_cell_height_ >> 32);
-    return Place{static_cast<int>(row), static_cast<int>(column),
-                 static_cast<int>(y - row * cell_height_)};
+    return ScanPoint{y, column};
   }
 
- private:
-  ScanLayout layout_;
-  int columns_;
-  uint32_t cell_height_;
-  uint32_t scan_lines_;
-  bool exact_;
-  // Divisions by multiplication: exact for dividends below 2^16.
-  uint64_t per_pitch_ = 0;
-  uint64_t per_cell_height_ = 0;
+  // Of every scan line of the screen: its row's first cell, the row and
+  // the scan line within the row.
+  struct LinePlace {
+    uint32_t first_cell;
+    uint8_t row, line;
+  };
+  std::vector<LinePlace> line_places_;
 };
 
 }  // namespace vokri

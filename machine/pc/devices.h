@@ -24,11 +24,16 @@ struct Pc::Devices final : CellObserver {
   void cursor_moved() override;
 
   void port_out(uint16_t port, uint8_t value);
+  void port_out_word(uint16_t port, uint16_t value);  // the low byte first
   uint8_t port_in(uint16_t port) const;
   // INT 10h 06h (up) and 07h (down).
   void bios_scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                    uint8_t bottom, uint8_t right);
 
+  // A graphics controller register other than the bit mask.
+  void set_graphics(uint8_t index, uint8_t value);
+  // Stores a CPU write at `offset` of the planes' window.
+  void vga_memory_write(uint16_t offset, uint8_t value);
   // A byte of video memory was written (marks its cell if it changed).
   void video_written(uint16_t offset, bool differs);
 
@@ -36,9 +41,9 @@ struct Pc::Devices final : CellObserver {
   VideoRam ram;
   VideoCellMap video_cells;
   ChangeMarks marks;
-  std::array<uint8_t*, 4> planes;  // the VGA's planes in `ram` (the palmtop has plane 0 only)
   GraphicsRegisters graphics;
   PlaneBytes latches{};
+  std::optional<uint32_t> set_reset_colour;  // set_reset_word() of `graphics`
   uint8_t crtc_index = 0;
   ConsoleDecoder decoder;
   TextConsole console;

@@ -14,7 +14,7 @@ void Pc::Devices::port_out(uint16_t port, uint8_t value) {
       graphics.index = value & 0x0F;
       break;
     case hw::kGraphicsData:  // graphics controller data, for the register at the index
-      set_graphics_register(graphics, graphics.index, value);
+      set_graphics(graphics.index, value);
       break;
     case hw::kCrtIndex:  // CRT controller index
       crtc_index = value;
@@ -24,6 +24,21 @@ void Pc::Devices::port_out(uint16_t port, uint8_t value) {
     default:
       break;
   }
+}
+
+void Pc::Devices::port_out_word(uint16_t port, uint16_t value) {
+  if (port == hw::kGraphicsIndex) {  // index and data of a graphics controller register at once
+    graphics.index = value & 0x0F;
+    set_graphics(graphics.index, static_cast<uint8_t>(value >> 8));
+    return;
+  }
+  port_out(port, static_cast<uint8_t>(value & 0xFF));
+  port_out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+void Pc::Devices::set_graphics(uint8_t index, uint8_t value) {
+  set_graphics_register(graphics, index, value);
+  set_reset_colour = set_reset_word(graphics);
 }
 
 uint8_t Pc::Devices::port_in(uint16_t port) const {

@@ -30,7 +30,7 @@ Pc::Devices::Devices(const PcConfig& resolved)
       ram(layout_of(resolved)),
       video_cells(layout_of(resolved), resolved.columns, resolved.rows, resolved.cell_height),
       marks(resolved.columns, resolved.rows),
-      planes{ram.plane_data(0), ram.plane_data(1), ram.plane_data(2), ram.plane_data(3)},
+      set_reset_colour(set_reset_word(graphics)),
       console(resolved.columns, resolved.rows, *this),
       renderer(console, ram, resolved.cell_height, video_cells.exact()) {}
 
@@ -62,11 +62,21 @@ inline void Pc::Devices::video_written(uint16_t offset, bool differs) {
     if (differs) marks.mark_everything();
     return;
   }
-  auto place = video_cells.pixels_of(offset);
-  if (!place) return;
+  auto spot = video_cells.spot_of(offset);
+  if (!spot) return;
   // Over a drawing that still waits, the stored byte says nothing.
-  const bool waited = renderer.replaced(place->row, place->column, place->line);
-  if (differs || waited) marks.mark_cell(place->row, place->column);
+  const bool waited = renderer.replaced(spot->cell, spot->line_bit);
+  if (differs || waited) marks.mark_cell_at(spot->cell, spot->row);
+}
+
+inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
+  const uint32_t latched = plane_word(latches);
+  const uint32_t written = set_reset_colour
+                               ? set_reset_write(*set_reset_colour, graphics.bit_mask, latched)
+                               : plane_word(vga_write_any(graphics, latches, value));
+  const bool differs = ram.word(offset) != written;
+  ram.set_word(offset, written);
+  video_written(offset, differs);
 }
 
 void Pc::Devices::cursor_moved() { changed = true; }
@@ -107,18 +117,16 @@ void Pc::port_out8(uint16_t port, uint8_t value) { devices_->port_out(port, valu
 
 // OUT DX, AX: the low byte to the port, the high byte to the next.
 void Pc::port_out16(uint16_t port, uint16_t value) {
-  if (port == hw::kGraphicsIndex) {  // index and data of a graphics controller register at once
-    devices_->graphics.index = value & 0x0F;
-    if (devices_->graphics.index == hw::GC_BIT_MASK) {  // a glyph painter's every byte
-      devices_->graphics.bit_mask = static_cast<uint8_t>(value >> 8);
-      return;
-    }
-    set_graphics_register(devices_->graphics, devices_->graphics.index,
-                          static_cast<uint8_t>(value >> 8));
+  Devices& d = *devices_;
+  const auto index = static_cast<uint8_t>(value & 0x0F);
+  const auto data = static_cast<uint8_t>(value >> 8);
+  // The glyph painter's every byte: index and data of the bit mask at once.
+  if (port == hw::kGraphicsIndex && index == hw::GC_BIT_MASK) {
+    d.graphics.index = index;
+    d.graphics.bit_mask = data;
     return;
   }
-  devices_->port_out(port, static_cast<uint8_t>(value & 0xFF));
-  devices_->port_out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+  d.port_out_word(port, value);
 }
 
 uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }
@@ -134,14 +142,7 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   } else {
     auto at = window_offset(kVgaSegment, segment, offset);
     if (!at) return;
-    const PlaneBytes planes = vga_write(d.graphics, d.latches, value);
-    uint8_t differs = 0;
-    for (size_t p = 0; p < 4; ++p) {
-      uint8_t& stored = d.planes[p][*at];
-      differs |= static_cast<uint8_t>(stored ^ planes[p]);
-      stored = planes[p];
-    }
-    d.video_written(*at, differs != 0);
+    d.vga_memory_write(*at, value);
   }
   tell_host();
 }
@@ -156,7 +157,7 @@ uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
   auto at = window_offset(kVgaSegment, segment, offset);
   if (!at) return 0xFF;
   d.renderer.flush();
-  for (int p = 0; p < 4; ++p) d.latches[static_cast<size_t>(p)] = d.ram.at(p, *at);
+  d.latches = plane_bytes(d.ram.word(*at));
   return vga_read(d.graphics, d.latches);
 }
 

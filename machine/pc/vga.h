@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace vokri {
 
@@ -35,22 +36,40 @@ void set_graphics_register(GraphicsRegisters& regs, uint8_t index, uint8_t value
 PlaneBytes vga_write_any(const GraphicsRegisters& regs, const PlaneBytes& latches,
                          uint8_t cpu_byte);
 
+// A byte of each plane as one word, in memory order.
+inline uint32_t plane_word(const PlaneBytes& bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  return word;
+}
+
+inline PlaneBytes plane_bytes(uint32_t word) {
+  PlaneBytes bytes;
+  std::memcpy(bytes.data(), &word, sizeof word);
+  return bytes;
+}
+
+// The glyph painter's write (write mode 0, Set/Reset on every plane, the
+// value replacing the latch) needs only the Set/Reset colour, one byte a
+// plane in the bytes of a word; other settings give nothing.
+inline std::optional<uint32_t> set_reset_word(const GraphicsRegisters& regs) {
+  if ((regs.mode & 3) != 0 || regs.enable_set_reset != 0x0F || (regs.data_rotate & 0x18) != 0)
+    return std::nullopt;
+  PlaneBytes colours;
+  for (size_t p = 0; p < 4; ++p) colours[p] = (regs.set_reset >> p) & 1 ? 0xFF : 0x00;
+  return plane_word(colours);
+}
+
+// The four planes written with a Set/Reset word through the bit mask.
+inline uint32_t set_reset_write(uint32_t colour, uint8_t bit_mask, uint32_t latches) {
+  const uint32_t mask = bit_mask * 0x01010101u;
+  return (colour & mask) | (latches & ~mask);
+}
+
 inline PlaneBytes vga_write(const GraphicsRegisters& regs, const PlaneBytes& latches,
                             uint8_t cpu_byte) {
-  // The glyph painter's write: Set/Reset in every plane through the bit
-  // mask, the four planes at once as the bytes of one word.
-  if ((regs.mode & 3) == 0 && regs.enable_set_reset == 0x0F && (regs.data_rotate & 0x18) == 0) {
-    PlaneBytes colours;
-    for (size_t p = 0; p < 4; ++p) colours[p] = (regs.set_reset >> p) & 1 ? 0xFF : 0x00;
-    uint32_t colour, latch;
-    std::memcpy(&colour, colours.data(), sizeof colour);
-    std::memcpy(&latch, latches.data(), sizeof latch);
-    const uint32_t mask = regs.bit_mask * 0x01010101u;
-    const uint32_t planes = (colour & mask) | (latch & ~mask);
-    PlaneBytes bytes;
-    std::memcpy(bytes.data(), &planes, sizeof planes);
-    return bytes;
-  }
+  if (auto colour = set_reset_word(regs))
+    return plane_bytes(set_reset_write(*colour, regs.bit_mask, plane_word(latches)));
   return vga_write_any(regs, latches, cpu_byte);
 }
 

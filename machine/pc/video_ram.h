@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vokri {
@@ -32,26 +33,40 @@ class VideoRam {
   int plane_count() const { return plane_count_; }
   const ScanLayout& layout() const { return layout_; }
   uint16_t offset_of(uint32_t y, uint32_t column) const { return scan_offset(layout_, y, column); }
-  uint8_t* plane_data(int plane) { return planes_[static_cast<size_t>(plane)]; }
-  uint8_t& at(int plane, uint16_t offset) { return planes_[static_cast<size_t>(plane)][offset]; }
+  uint8_t& at(int plane, uint16_t offset) {
+    return block_[kPlanes * size_t{offset} + static_cast<size_t>(plane)];
+  }
   uint8_t at(int plane, uint16_t offset) const {
-    return planes_[static_cast<size_t>(plane)][offset];
+    return block_[kPlanes * size_t{offset} + static_cast<size_t>(plane)];
+  }
+  // The four planes' bytes at `offset` as one word, in the order of
+  // plane_word(): the planes' bytes of an offset lie side by side, so a
+  // write of all four is one store.
+  uint32_t word(uint16_t offset) const {
+    uint32_t word;
+    std::memcpy(&word, &block_[kPlanes * size_t{offset}], sizeof word);
+    return word;
+  }
+  void set_word(uint16_t offset, uint32_t word) {
+    std::memcpy(&block_[kPlanes * size_t{offset}], &word, sizeof word);
   }
 
-  // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store.
+  // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store,
+  // in the order of word().
   struct Colours {
-    std::array<uint8_t, 4> fg{};
-    std::array<uint8_t, 4> bg{};
+    uint32_t fg = 0;
+    uint32_t bg = 0;
   };
   // The palmtop lights any non-zero colour.
   Colours colours(uint8_t fg, uint8_t bg) const;
 
   // Eight pixels of scan line y from a cell's glyph bits.
   void put(uint32_t y, uint32_t column, uint8_t bits, const Colours& colours) {
-    const uint16_t offset = scan_offset(layout_, y, column);
-    const auto inverse = static_cast<uint8_t>(~bits);
-    for (size_t p = 0; p < static_cast<size_t>(plane_count_); ++p)
-      planes_[p][offset] = static_cast<uint8_t>((bits & colours.fg[p]) | (inverse & colours.bg[p]));
+    put_at(scan_offset(layout_, y, column), bits, colours);
+  }
+  void put_at(uint16_t offset, uint8_t bits, const Colours& colours) {
+    const uint32_t set = bits * 0x01010101u;
+    set_word(offset, (set & colours.fg) | (~set & colours.bg));
   }
   // Copies `count` bytes from scan line from_y to scan line to_y, in every plane.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count);
@@ -59,6 +74,7 @@ class VideoRam {
   uint8_t pixel(uint32_t x, uint32_t y) const;
 
  private:
+  static constexpr size_t kPlanes = 4;  // the palmtop uses the first only
   ScanLayout layout_;
   int plane_count_;
   // One zeroed block for all planes: the pages of video memory the screen
@@ -67,7 +83,6 @@ class VideoRam {
     void operator()(uint8_t* block) const { std::free(block); }
   };
   std::unique_ptr<uint8_t[], Free> block_;
-  std::array<uint8_t*, 4> planes_{};
 };
 
 }  // namespace vokri
