@@ -27,11 +27,22 @@ using GlyphStore = std::array<Glyph, kGlyphSlots>;
 // The 99 ranges of KS C 5601 in Shift_JIS form, in glyph order.
 const CodeBlockTable& builtin_code_block_table();
 
+// A short cut for the table's walk: a code can match no block before the
+// first that holds codes of its high byte, and the slots before each block
+// are summed beforehand. Made from a table; the table's walk stays the rule.
+struct CodeBlockIndex {
+  std::array<uint16_t, 256> first_block{};  // by high byte; `blocks` when none
+  std::array<uint16_t, 256> slots_before{};
+  uint16_t blocks = 0;  // those before the terminator
+};
+CodeBlockIndex index_blocks(const CodeBlockTable& table);
+
 struct FontRecords {
   GlyphStore glyph_store{};
   int16_t glyph_rows = 16;
   CodeBlockTable code_block_table = builtin_code_block_table();
-  bool loaded = false;  // load_font has filled the store
+  CodeBlockIndex block_index = index_blocks(code_block_table);  // kept with the table
+  bool loaded = false;                                          // load_font has filled the store
 };
 
 // What the loader works on: the records it fills and the file it reads.
@@ -46,6 +57,8 @@ struct Font {
 void load_font(const Font& font);
 // The slot of a code: a 16-bit walk of the table; a code in no block gives 0.
 uint16_t glyph_index(const CodeBlockTable& table, uint16_t code);
+// The same through the font's block index.
+uint16_t glyph_index(const FontRecords& font, uint16_t code);
 // The same walk, telling a code in no block apart from slot 0.
 std::optional<uint16_t> find_slot(const CodeBlockTable& table, uint16_t code);
 // The code whose glyph lies in `slot`, walking the blocks as the lookup does.

@@ -22,6 +22,34 @@ uint16_t glyph_index(const CodeBlockTable& table, uint16_t code) {
   return find_slot(table, code).value_or(0);
 }
 
+CodeBlockIndex index_blocks(const CodeBlockTable& table) {
+  CodeBlockIndex index;
+  uint16_t sum = 0;
+  for (const CodeBlock& block : table) {
+    if (block.start == 0) break;
+    index.slots_before[index.blocks++] = sum;
+    sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(block.end - block.start + 1));
+  }
+  index.first_block.fill(index.blocks);
+  for (int k = index.blocks - 1; k >= 0; --k) {
+    const CodeBlock& block = table[static_cast<size_t>(k)];
+    for (int high = block.start >> 8; high <= block.end >> 8; ++high)
+      index.first_block[static_cast<size_t>(high)] = static_cast<uint16_t>(k);
+  }
+  return index;
+}
+
+uint16_t glyph_index(const FontRecords& font, uint16_t code) {
+  const CodeBlockIndex& index = font.block_index;
+  for (size_t k = index.first_block[code >> 8]; k < index.blocks; ++k) {
+    const CodeBlock& block = font.code_block_table[k];
+    if (block.start <= code && code <= block.end)
+      return static_cast<uint16_t>(index.slots_before[k] +
+                                   static_cast<uint16_t>(code - block.start));
+  }
+  return 0;
+}
+
 // A block whose end lies below its start holds no code but still takes up
 // its size.
 std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot) {

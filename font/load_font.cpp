@@ -78,6 +78,7 @@ void load_font(const Font& font) {
   if (result == FontFileResult::BAD_HEIGHT) fail(font.services, kBadHeight);
   report_short_font(font, file.get(), result);
   file.reset();
+  font.records.block_index = index_blocks(font.records.code_block_table);
   font.records.loaded = true;
 }
 

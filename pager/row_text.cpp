@@ -75,7 +75,7 @@ int write_pieces(const Pager& pager, int row, int column, int end_column,
   for (const RowPiece& piece : pieces) {
     if (column + piece.width() > end_column) break;
     if (piece.glyph) {
-      int slot = glyph_index(pager.text.font.code_block_table, piece.code);
+      int slot = glyph_index(pager.text.font, piece.code);
       paint_glyph(display_of(pager.text), static_cast<int16_t>(column), static_cast<int16_t>(row),
                   static_cast<int16_t>(slot));
     } else {

@@ -55,7 +55,7 @@ void write_text(Composer& c, const Character& ch) {
 }
 
 void paint(Composer& c, const Character& ch) {
-  uint16_t slot = glyph_index(c.text.font.code_block_table, ch.code);
+  uint16_t slot = glyph_index(c.text.font, ch.code);
   paint_glyph(display_of(c.text), static_cast<int16_t>(c.column), c.row,
               static_cast<int16_t>(slot));
   c.column += 2;

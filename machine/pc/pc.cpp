@@ -55,18 +55,20 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
   changed = true;
 }
 
-inline void Pc::Devices::video_written(uint16_t offset, bool differs) {
+template <typename Differs>
+inline void Pc::Devices::video_written(uint16_t offset, Differs differs) {
   touched = true;
   changed = true;
   if (!video_cells.exact()) {
-    if (differs) marks.mark_everything();
+    if (differs()) marks.mark_everything();
     return;
   }
   auto spot = video_cells.spot_of(offset);
   if (!spot) return;
-  // Over a drawing that still waits, the stored byte says nothing.
-  const bool waited = renderer.replaced(spot->cell, spot->line_bit);
-  if (differs || waited) marks.mark_cell_at(spot->cell, spot->row);
+  // Over a drawing that still waits, the stored byte says nothing (and the
+  // painter's writes need not read it).
+  if (renderer.replaced(spot->cell, spot->line_bit) || differs())
+    marks.mark_cell_at(spot->cell, spot->row);
 }
 
 inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
@@ -74,9 +76,8 @@ inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
   const uint32_t written = set_reset_colour
                                ? set_reset_write(*set_reset_colour, graphics.bit_mask, latched)
                                : plane_word(vga_write_any(graphics, latches, value));
-  const bool differs = ram.word(offset) != written;
+  video_written(offset, [&] { return ram.word(offset) != written; });
   ram.set_word(offset, written);
-  video_written(offset, differs);
 }
 
 void Pc::Devices::cursor_moved() { changed = true; }
@@ -136,9 +137,8 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   if (d.config.palmtop) {
     auto at = window_offset(kCgaSegment, segment, offset);
     if (!at) return;
-    const bool differs = d.ram.at(0, *at) != value;
+    d.video_written(*at, [&] { return d.ram.at(0, *at) != value; });
     d.ram.at(0, *at) = value;
-    d.video_written(*at, differs);
   } else {
     auto at = window_offset(kVgaSegment, segment, offset);
     if (!at) return;

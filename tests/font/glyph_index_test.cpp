@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "font/font.h"
 
@@ -75,6 +77,42 @@ TEST(GlyphIndex, TableWithoutTerminatorStaysInside) {
   CodeBlockTable table;
   table.fill(CodeBlock{0x8140, 0x8140});
   EXPECT_EQ(glyph_index(table, 0x9000), 0);
+}
+
+// The font's index must give what the walk gives, code for code, whatever
+// the table: overlaps, inverted blocks, wrapping sums, a missing terminator.
+TEST(GlyphIndex, FontIndexAgreesWithTheWalk) {
+  std::vector<CodeBlockTable> tables = {
+      builtin_code_block_table(),
+      table_of({}),
+      table_of({{0x8140, 0x8150}, {0x8145, 0x8160}, {0x8000, 0x82FF}}),
+      table_of({{0x8140, 0x8100}, {0x8200, 0x8210}, {0x81F0, 0x8205}}),
+      table_of({{0x8140, 0x8141}, {0, 0x9000}, {0x8200, 0x8210}}),
+      table_of({{0x8000, 0xFFFF}, {0x0100, 0x80FF}, {0x0010, 0x0020}}),
+  };
+  CodeBlockTable full;
+  full.fill(CodeBlock{0x8140, 0x8141});
+  full[255] = CodeBlock{0x9000, 0x9010};
+  tables.push_back(full);
+  std::mt19937 random(7);
+  for (int t = 0; t < 20; ++t) {
+    CodeBlockTable table{};
+    const size_t blocks = 1 + random() % 60;
+    for (size_t k = 0; k < blocks; ++k) {
+      const auto start = static_cast<uint16_t>(1 + random() % 0xFFFF);
+      table[k] = {start, static_cast<uint16_t>(start + random() % 600 - 100)};
+    }
+    tables.push_back(table);
+  }
+  auto font = std::make_unique<FontRecords>();
+  for (size_t t = 0; t < tables.size(); ++t) {
+    font->code_block_table = tables[t];
+    font->block_index = index_blocks(tables[t]);
+    for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+      const auto c = static_cast<uint16_t>(code);
+      ASSERT_EQ(glyph_index(*font, c), glyph_index(tables[t], c)) << t << " " << std::hex << code;
+    }
+  }
 }
 
 TEST(GlyphAt, SlotOutsideTheStoreShowsSlotZero) {
