@@ -58,7 +58,6 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
 template <typename Differs>
 inline void Pc::Devices::video_written(uint16_t offset, Differs differs) {
   touched = true;
-  changed = true;
   if (!video_cells.exact()) {
     if (differs()) marks.mark_everything();
     return;
@@ -144,7 +143,8 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
     if (!at) return;
     d.vga_memory_write(*at, value);
   }
-  tell_host();
+  // Every write in the window is a change; nothing else waits to be told.
+  host_.screen_changed();
 }
 
 uint8_t Pc::memory_read8(uint16_t segment, uint16_t offset) {
