@@ -34,8 +34,8 @@ struct Pc::Devices final : CellObserver {
   void set_graphics(uint8_t index, uint8_t value);
   // Stores a CPU write at `offset` of the planes' window.
   void vga_memory_write(uint16_t offset, uint8_t value);
-  // A byte of video memory is written: marks its cell if `differs()`, asked
-  // before the byte is stored and only when it matters, says it changes.
+  // A byte of video memory is about to be stored: marks its cell when that
+  // changes it. `differs()` tells, before the store and only when needed.
   template <typename Differs>
   void video_written(uint16_t offset, Differs differs);
 

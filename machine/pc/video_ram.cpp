@@ -1,5 +1,6 @@
 #include "machine/pc/video_ram.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 

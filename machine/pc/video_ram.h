@@ -3,7 +3,6 @@
 // Every offset wraps at 64 KiB.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,9 +38,8 @@ class VideoRam {
   uint8_t at(int plane, uint16_t offset) const {
     return block_[kPlanes * size_t{offset} + static_cast<size_t>(plane)];
   }
-  // The four planes' bytes at `offset` as one word, in the order of
-  // plane_word(): the planes' bytes of an offset lie side by side, so a
-  // write of all four is one store.
+  // The four planes' bytes at `offset` as one word, as they lie in memory
+  // (plane 0 first): side by side, so that a write of all four is one store.
   uint32_t word(uint16_t offset) const {
     uint32_t word;
     std::memcpy(&word, &block_[kPlanes * size_t{offset}], sizeof word);
@@ -62,11 +60,8 @@ class VideoRam {
 
   // Eight pixels of scan line y from a cell's glyph bits.
   void put(uint32_t y, uint32_t column, uint8_t bits, const Colours& colours) {
-    put_at(scan_offset(layout_, y, column), bits, colours);
-  }
-  void put_at(uint16_t offset, uint8_t bits, const Colours& colours) {
     const uint32_t set = bits * 0x01010101u;
-    set_word(offset, (set & colours.fg) | (~set & colours.bg));
+    set_word(scan_offset(layout_, y, column), (set & colours.fg) | (~set & colours.bg));
   }
   // Copies `count` bytes from scan line from_y to scan line to_y, in every plane.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count);
