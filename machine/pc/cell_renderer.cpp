@@ -89,11 +89,9 @@ void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t li
 
 void CellRenderer::move_span(int from_row, int to_row, int left, int right) {
   flush();
-  const auto count = static_cast<uint32_t>(right - left + 1);
-  for (int y = 0; y < cell_height_; ++y) {
-    ram_.copy(static_cast<uint32_t>(from_row * cell_height_ + y),
-              static_cast<uint32_t>(to_row * cell_height_ + y), static_cast<uint32_t>(left), count);
-  }
+  ram_.copy(static_cast<uint32_t>(from_row * cell_height_),
+            static_cast<uint32_t>(to_row * cell_height_), static_cast<uint32_t>(left),
+            static_cast<uint32_t>(right - left + 1), static_cast<uint32_t>(cell_height_));
 }
 
 }  // namespace vokri

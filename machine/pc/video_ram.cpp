@@ -30,9 +30,24 @@ VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
   return {expand(fg), expand(bg)};
 }
 
-void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count) {
+void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count,
+                    uint32_t lines) {
+  // VGA scan lines as wide as the pitch follow each other: one run, when it
+  // neither wraps nor overlaps its copy.
   const uint16_t from = scan_offset(layout_, from_y, column);
   const uint16_t to = scan_offset(layout_, to_y, column);
+  const uint32_t run = count * lines;
+  const uint32_t apart = from < to ? to - from : from - to;
+  if (!layout_.palmtop && count == layout_.bytes_per_line && apart >= run &&
+      from + run <= 0x10000u && to + run <= 0x10000u) {
+    move(from, to, run);
+    return;
+  }
+  for (uint32_t y = 0; y < lines; ++y)
+    move(scan_offset(layout_, from_y + y, column), scan_offset(layout_, to_y + y, column), count);
+}
+
+void VideoRam::move(uint16_t from, uint16_t to, uint32_t count) {
   if (from + count <= 0x10000u && to + count <= 0x10000u) {
     std::memmove(&block_[kPlanes * to], &block_[kPlanes * from], kPlanes * count);
     return;

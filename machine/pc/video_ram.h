@@ -63,13 +63,16 @@ class VideoRam {
     const uint32_t set = bits * 0x01010101u;
     set_word(scan_offset(layout_, y, column), (set & colours.fg) | (~set & colours.bg));
   }
-  // Copies `count` bytes from scan line from_y to scan line to_y, in every plane.
-  void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count);
+  // Copies `count` bytes from each of `lines` scan lines from from_y on to as
+  // many from to_y on, in every plane; the two sets of lines don't overlap.
+  void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count, uint32_t lines);
   // Colour 0..15 (palmtop: 0 or 15) of monitor pixel x, y.
   uint8_t pixel(uint32_t x, uint32_t y) const;
 
  private:
   static constexpr size_t kPlanes = 4;  // the palmtop uses the first only
+  // Copies `count` offsets' bytes, wrapping at 64 KiB.
+  void move(uint16_t from, uint16_t to, uint32_t count);
   ScanLayout layout_;
   int plane_count_;
   // One zeroed block for all planes: the pages of video memory the screen
