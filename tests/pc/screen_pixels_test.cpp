@@ -91,22 +91,29 @@ TEST(ScreenPixels, ClearBlanksThePixelsInTheAttributesBackground) {
 }
 
 // Rows 0..4 of 6 columns, each cell holding its row's digit, and a painted
-// byte (colour 15) on scan line 3 of row 2, column 1.
-struct ScrollPixels : ::testing::Test {
+// byte (colour 15) on the last scan line of row 2, column 1. The display start is
+// the parameter: near the top of video memory, row 2 wraps at 64 KiB in
+// the middle of its scan line 8.
+struct ScrollPixels : ::testing::TestWithParam<uint16_t> {
+  static PcConfig config() {
+    PcConfig c = screen(6, 5);
+    c.vram_start = GetParam();
+    return c;
+  }
   testing::FakeHost host;
-  Pc pc{screen(6, 5), host};
+  Pc pc{config(), host};
   void SetUp() override {
     for (int r = 0; r < 5; ++r) {
       pc.bios_set_cursor(static_cast<uint8_t>(r), 0);
       write(pc, std::string(r == 4 ? 5 : 6, static_cast<char>('0' + r)));
     }
-    pc.memory_write8(0xA000, static_cast<uint16_t>((2 * 16 + 3) * 6 + 1), 0xFF);
+    pc.memory_write8(0xA000, static_cast<uint16_t>(GetParam() + (2 * 16 + 15) * 6 + 1), 0xFF);
   }
   char at(int r, int c) const { return static_cast<char>(pc.cell(r, c).byte); }
-  int painted(int row) const { return pc.pixel(8, row * 16 + 3); }
+  int painted(int row) const { return pc.pixel(8, row * 16 + 15); }
 };
 
-TEST_F(ScrollPixels, UpMovesCellsAndPixelsAndBlanksTheBottomRow) {
+TEST_P(ScrollPixels, UpMovesCellsAndPixelsAndBlanksTheBottomRow) {
   pc.bios_scroll_up(1, 0x00, 1, 0, 3, 5);
   EXPECT_EQ(testing::row_bytes(pc, 0), "000000");
   EXPECT_EQ(testing::row_bytes(pc, 1), "222222");
@@ -121,7 +128,7 @@ TEST_F(ScrollPixels, UpMovesCellsAndPixelsAndBlanksTheBottomRow) {
   EXPECT_EQ(cell_pixels(pc, 4, 0), drawn(console_glyph('4').data(), 1, 7, 0));
 }
 
-TEST_F(ScrollPixels, DownFillsTheTopRowWithTheFillAttribute) {
+TEST_P(ScrollPixels, DownFillsTheTopRowWithTheFillAttribute) {
   pc.bios_scroll_down(1, 0x70, 1, 0, 3, 5);
   EXPECT_EQ(testing::row_bytes(pc, 1), "      ");
   EXPECT_EQ(testing::row_bytes(pc, 2), "111111");
@@ -131,7 +138,7 @@ TEST_F(ScrollPixels, DownFillsTheTopRowWithTheFillAttribute) {
   EXPECT_EQ(cell_pixels(pc, 0, 0), drawn(console_glyph('0').data(), 1, 7, 0));
 }
 
-TEST_F(ScrollPixels, OnlyTheWindowMoves) {
+TEST_P(ScrollPixels, OnlyTheWindowMoves) {
   pc.bios_scroll_up(1, 0x00, 1, 1, 3, 2);
   EXPECT_EQ(testing::row_bytes(pc, 1), "122111");
   EXPECT_EQ(testing::row_bytes(pc, 3), "3  333");
@@ -139,13 +146,16 @@ TEST_F(ScrollPixels, OnlyTheWindowMoves) {
   EXPECT_EQ(cell_pixels(pc, 1, 0), drawn(console_glyph('1').data(), 1, 7, 0));
 }
 
-TEST_F(ScrollPixels, ZeroLinesOrMoreThanTheWindowBlankIt) {
+TEST_P(ScrollPixels, ZeroLinesOrMoreThanTheWindowBlankIt) {
   pc.bios_scroll_up(0, 0x00, 1, 0, 2, 5);
   pc.bios_scroll_down(9, 0x00, 3, 0, 200, 200);  // corner past the screen: taken to its edge
   for (int r = 1; r < 5; ++r) EXPECT_EQ(testing::row_bytes(pc, r), "      ") << r;
   EXPECT_EQ(painted(2), 0);
   EXPECT_EQ(testing::row_bytes(pc, 0), "000000");
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayStarts, ScrollPixels,
+                         ::testing::Values(uint16_t{0}, uint16_t{65536 - 242}));
 
 TEST(ScreenPixels, TeletypeScrollMovesPaintedPixels) {
   testing::FakeHost host;
