@@ -129,6 +129,41 @@ TEST_F(VgaPc, ReadsLoadTheLatchesThatWriteModeOneCopies) {
   for (int p = 0; p < 4; ++p) EXPECT_EQ(pc.plane_byte(p, 500), 0x80 >> p) << p;
 }
 
+// From the glyph painter's state (Set/Reset colour 5 on every plane), a
+// register set by a word or by index and data bytes governs the next write.
+TEST(VgaPcWrites, EachRegisterChangeTakesEffectAtTheNextWrite) {
+  struct Case {
+    const char* what;
+    uint8_t index, value;
+    bool bytes;
+    PlaneBytes planes;  // at the next write of 3Ch, over zero latches
+  };
+  const Case cases[] = {
+      {"set/reset colour", 0x00, 0x0A, true, {0x00, 0xFF, 0x00, 0xFF}},
+      {"set/reset off: the CPU byte", 0x01, 0x00, true, {0x3C, 0x3C, 0x3C, 0x3C}},
+      {"write mode 2", 0x05, 0x02, false, {0x00, 0x00, 0xFF, 0xFF}},
+      {"function AND with the latches", 0x03, 0x08, true, {0x00, 0x00, 0x00, 0x00}},
+      {"bit mask", 0x08, 0x0F, false, {0x0F, 0x00, 0x0F, 0x00}},
+  };
+  for (const Case& c : cases) {
+    testing::FakeHost host;
+    Pc pc{PcConfig{}, host};
+    pc.port_out16(0x3CE, 0x0F01);
+    pc.port_out16(0x3CE, 0x0500);
+    pc.memory_write8(0xA000, 3, 0x00);
+    for (int p = 0; p < 4; ++p) ASSERT_EQ(pc.plane_byte(p, 3), p % 2 ? 0x00 : 0xFF) << p;
+    if (c.bytes) {
+      pc.port_out8(0x3CE, c.index);
+      pc.port_out8(0x3CF, c.value);
+    } else {
+      pc.port_out16(0x3CE, static_cast<uint16_t>(c.value << 8 | c.index));
+    }
+    pc.memory_write8(0xA000, 4, 0x3C);
+    for (int p = 0; p < 4; ++p)
+      EXPECT_EQ(pc.plane_byte(p, 4), c.planes[static_cast<size_t>(p)]) << c.what << " plane " << p;
+  }
+}
+
 TEST_F(VgaPc, ReadModeOneComparesColours) {
   gc(0x01, 0x0F);
   gc(0x00, 0x05);
