@@ -85,20 +85,21 @@ class VideoCellMap {
     int row, column, line;
   };
   std::optional<Place> pixels_of(uint16_t offset) const {
-    auto y = scan_line_of(offset);
+    auto y = layout_.palmtop ? scan_line_of<true>(offset) : scan_line_of<false>(offset);
     if (!y) return std::nullopt;
     const LinePlace& place = line_places_[y->line];
     return Place{place.row, static_cast<int>(y->column), place.line};
   }
   // The same for a write to note: the cell as row * columns + column, and
-  // its scan line as a bit.
+  // its scan line as a bit. `kPalmtop` must be the layout's.
   struct Spot {
     size_t cell;
     int row;
     uint64_t line_bit;
   };
+  template <bool kPalmtop>
   std::optional<Spot> spot_of(uint16_t offset) const {
-    auto y = scan_line_of(offset);
+    auto y = scan_line_of<kPalmtop>(offset);
     if (!y) return std::nullopt;
     const LinePlace& place = line_places_[y->line];
     return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
@@ -115,16 +116,17 @@ class VideoCellMap {
     uint32_t line, column;
   };
   // The monitor's scan line and byte in it of a shown byte.
+  template <bool kPalmtop>
   std::optional<ScanPoint> scan_line_of(uint16_t offset) const {
     uint32_t relative = static_cast<uint16_t>(offset - layout_.vram_start);
     uint32_t odd = 0;
-    if (layout_.palmtop && relative >= 0x2000) {
+    if (kPalmtop && relative >= 0x2000) {
       odd = 1;
       relative -= 0x2000;
     }
     const auto line = static_cast<uint32_t>(relative * per_pitch_ >> 32);
     const uint32_t column = relative - line * layout_.bytes_per_line;
-    const uint32_t y = layout_.palmtop ? 2 * line + odd : line;
+    const uint32_t y = kPalmtop ? 2 * line + odd : line;
     if (column >= static_cast<uint32_t>(columns_) || y >= scan_lines_) return std::nullopt;
     return ScanPoint{y, column};
   }

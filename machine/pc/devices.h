@@ -36,7 +36,7 @@ struct Pc::Devices final : CellObserver {
   void vga_memory_write(uint16_t offset, uint8_t value);
   // A byte of video memory is about to be stored: marks its cell when that
   // changes it. `differs()` tells, before the store and only when needed.
-  template <typename Differs>
+  template <bool kPalmtop, typename Differs>
   void video_written(uint16_t offset, Differs differs);
 
   PcConfig config;

@@ -55,14 +55,14 @@ void Pc::Devices::span_moved(int from, int to, int left, int right) {
   changed = true;
 }
 
-template <typename Differs>
+template <bool kPalmtop, typename Differs>
 inline void Pc::Devices::video_written(uint16_t offset, Differs differs) {
   touched = true;
   if (!video_cells.exact()) {
     if (differs()) marks.mark_everything();
     return;
   }
-  auto spot = video_cells.spot_of(offset);
+  auto spot = video_cells.spot_of<kPalmtop>(offset);
   if (!spot) return;
   // Over a drawing that still waits, the stored byte says nothing (and the
   // painter's writes need not read it).
@@ -75,7 +75,7 @@ inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
   const uint32_t written = set_reset_colour
                                ? set_reset_write(*set_reset_colour, graphics.bit_mask, latched)
                                : plane_word(vga_write_any(graphics, latches, value));
-  video_written(offset, [&] { return ram.word(offset) != written; });
+  video_written<false>(offset, [&] { return ram.word(offset) != written; });
   ram.set_word(offset, written);
 }
 
@@ -136,7 +136,7 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   if (d.config.palmtop) {
     auto at = window_offset(kCgaSegment, segment, offset);
     if (!at) return;
-    d.video_written(*at, [&] { return d.ram.at(0, *at) != value; });
+    d.video_written<true>(*at, [&] { return d.ram.at(0, *at) != value; });
     d.ram.at(0, *at) = value;
   } else {
     auto at = window_offset(kVgaSegment, segment, offset);
