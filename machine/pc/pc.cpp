@@ -281,6 +281,23 @@ void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
   }
 }
 
+void Pc::scan_line_bytes(int y, int column, int count, PlaneBytes* bytes) const {
+  devices_->renderer.flush();
+  const VideoRam& ram = devices_->ram;
+  // A scan line's bytes follow each other, wrapping at 64 KiB.
+  const uint16_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  if (ram.plane_count() == 1) {
+    for (int i = 0; i < count; ++i)
+      bytes[i] = PlaneBytes{ram.at(0, static_cast<uint16_t>(first + i)), 0, 0, 0};
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const auto offset = static_cast<uint16_t>(first + i);
+    bytes[i] =
+        PlaneBytes{ram.at(0, offset), ram.at(1, offset), ram.at(2, offset), ram.at(3, offset)};
+  }
+}
+
 const ChangeMarks& Pc::changes() const { return devices_->marks; }
 
 uint16_t Pc::vram_start() const { return devices_->config.vram_start; }

@@ -8,37 +8,50 @@ namespace {
 
 // Twice the store's slots: probes stay short.
 constexpr size_t kIndexSize = 16384;
-constexpr int16_t kNoSlot = -1;
+constexpr uint32_t kSlotBits = 0xFFFF;
 
-size_t bitmap_hash(const Glyph& bitmap) {
-  uint64_t words[4];
-  std::memcpy(words, bitmap.data(), sizeof words);
+struct Words {
+  uint64_t w[4];
+};
+
+Words words_of(const Glyph& bitmap) {
+  Words words;
+  std::memcpy(words.w, bitmap.data(), sizeof words.w);
+  return words;
+}
+
+bool blank(const Words& words) { return (words.w[0] | words.w[1] | words.w[2] | words.w[3]) == 0; }
+
+uint64_t bitmap_hash(const Words& words) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull + (h >> 29);
-  return static_cast<size_t>(h ^ (h >> 32)) & (kIndexSize - 1);
+  for (uint64_t w : words.w) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 29);
 }
 
-bool blank(const Glyph& bitmap) {
-  for (uint16_t word : bitmap)
-    if (word) return false;
-  return true;
-}
+size_t position_of(uint64_t hash) { return static_cast<size_t>(hash) & (kIndexSize - 1); }
+uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 48) << 16; }
 
 }  // namespace
 
 // Open addressing over the store itself: a slot number an entry, the
 // bitmaps compared where they are.
-GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, kNoSlot) {
+GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, 0) {
   for (int slot = 0; slot < kGlyphSlots; ++slot) {
     const Glyph& glyph = store[static_cast<size_t>(slot)];
-    if (blank(glyph)) continue;
-    size_t at = bitmap_hash(glyph);
-    while (table_[at] != kNoSlot && store_[static_cast<size_t>(table_[at])] != glyph)
-      at = (at + 1) & (kIndexSize - 1);
-    if (table_[at] == kNoSlot) {
-      table_[at] = static_cast<int16_t>(slot);
+    const Words words = words_of(glyph);
+    if (blank(words)) continue;
+    const uint64_t hash = bitmap_hash(words);
+    const uint32_t tag = tag_of(hash);
+    size_t at = position_of(hash);
+    for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
+      const uint32_t entry = table_[at];
+      if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
+    }
+    if (table_[at] == 0) {
+      table_[at] = tag | static_cast<uint32_t>(slot + 1);
     } else {
-      same_bitmap_[table_[at]].push_back(slot);  // the first slot is the one found
+      // The first slot is the one found.
+      same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
     }
   }
 }
@@ -50,9 +63,14 @@ const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
 }
 
 int GlyphIndex::find(const Glyph& bitmap) const {
-  if (blank(bitmap)) return -1;
-  for (size_t at = bitmap_hash(bitmap); table_[at] != kNoSlot; at = (at + 1) & (kIndexSize - 1)) {
-    if (store_[static_cast<size_t>(table_[at])] == bitmap) return table_[at];
+  const Words words = words_of(bitmap);
+  if (blank(words)) return -1;
+  const uint64_t hash = bitmap_hash(words);
+  const uint32_t tag = tag_of(hash);
+  for (size_t at = position_of(hash); table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
+    const uint32_t entry = table_[at];
+    if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == bitmap)
+      return static_cast<int>(entry & kSlotBits) - 1;
   }
   return -1;
 }
@@ -84,30 +102,51 @@ DotScreen::DotScreen(const Pc& pc)
       height(pc.pixel_height()),
       bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)) {}
 
-void DotScreen::read(const Pc& pc, int column, int first_y, int lines) {
-  for (int y = first_y; y < first_y + lines && y < height; ++y)
-    bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
-          static_cast<size_t>(column)] = glyph_dots(pc, column, y);
+namespace {
+
+uint32_t word_of(const std::array<uint8_t, 4>& planes) {
+  uint32_t word;
+  std::memcpy(&word, planes.data(), sizeof word);
+  return word;
 }
 
-bool DotScreen::read_cell(const Pc& pc, int row, int column) {
-  std::array<std::array<uint8_t, 4>, 64> lines;
-  pc.cell_scan_bytes(row, column, lines.data());
+// The planes of a scan line in the cell's background colour (the palmtop's
+// other planes read 0).
+uint32_t blank_word(uint8_t background, bool palmtop) {
+  std::array<uint8_t, 4> planes{};
+  for (size_t p = 0; p < (palmtop ? 1 : planes.size()); ++p)
+    planes[p] = (background >> p) & 1 ? 0xFF : 0x00;
+  // Its pixels are 0 or 15: only a black background can be blank, and a
+  // word with plane 1 set, which it never reads, makes the rest inked.
+  if (palmtop && background != 0) planes[1] = 0xFF;
+  return word_of(planes);
+}
+
+}  // namespace
+
+void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked) {
+  if (columns.empty()) return;
+  const int first = columns.front();
+  const int count = columns.back() - first + 1;
+  line_.resize(static_cast<size_t>(count));
+  blank_.resize(columns.size());
   const bool palmtop = pc.config().palmtop;
-  const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
-  std::array<uint8_t, 4> blank{};
-  for (size_t p = 0; p < blank.size(); ++p) blank[p] = (background >> p) & 1 ? 0xFF : 0x00;
-  bool inked = palmtop && background != 0;
-  const int cell_lines = pc.cell_height();
-  const int top = row * cell_lines;
-  for (int y = 0; y < cell_lines; ++y) {
-    const std::array<uint8_t, 4>& planes = lines[static_cast<size_t>(y)];
-    bytes[static_cast<size_t>(top + y) * static_cast<size_t>(byte_columns) +
-          static_cast<size_t>(column)] =
-        palmtop ? planes[0] : static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
-    inked = inked || (palmtop ? planes[0] != 0 : planes != blank);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    blank_[i] = blank_word(pc.cell(row, columns[i]).attribute >> 4 & 0x07, palmtop);
+    inked[columns[i]] = 0;
   }
-  return inked;
+  const int top = row * pc.cell_height();
+  for (int y = top; y < top + pc.cell_height(); ++y) {
+    pc.scan_line_bytes(y, first, count, line_.data());
+    uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns)];
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const int column = columns[i];
+      const std::array<uint8_t, 4>& planes = line_[static_cast<size_t>(column - first)];
+      dots[column] =
+          palmtop ? planes[0] : static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
+      inked[column] |= word_of(planes) != blank_[i];
+    }
+  }
 }
 
 Glyph DotScreen::pair_at(int column, int top) const {
@@ -137,34 +176,29 @@ std::string GlyphRecogniser::shown_character(int slot) const {
 }
 
 const std::string& GlyphRecogniser::character(int slot) const {
-  auto known = characters_.find(slot);
-  if (known == characters_.end()) known = characters_.emplace(slot, shown_character(slot)).first;
-  return known->second;
-}
-
-void GlyphRecogniser::walk_row(int row, const int* slots, int columns,
-                               std::vector<RecognisedGlyph>& found) const {
-  for (int column = 0; column + 1 < columns;) {
-    const int slot = slots[column];
-    if (slot < 0) {
-      ++column;
-      continue;
-    }
-    found.push_back({row, column, slot, character(slot)});
-    column += 2;
+  if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
+  int16_t& entry = character_of_[static_cast<size_t>(slot)];
+  if (entry < 0) {
+    entry = static_cast<int16_t>(characters_.size());
+    characters_.push_back(shown_character(slot));
   }
+  return characters_[static_cast<size_t>(entry)];
 }
 
 std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
   std::vector<RecognisedGlyph> found;
   if (!font_.loaded) return found;
   DotScreen dots(pc);
-  for (int column = 0; column < pc.columns(); ++column) dots.read(pc, column, 0, dots.height);
-  std::vector<int> slots(static_cast<size_t>(pc.columns()), -1);
+  std::vector<int> columns(static_cast<size_t>(pc.columns()));
+  for (int column = 0; column < pc.columns(); ++column)
+    columns[static_cast<size_t>(column)] = column;
+  std::vector<uint8_t> inked(columns.size());
+  // A pair reads 16 scan lines down: lower cells show in it too.
+  for (int row = 0; row < pc.rows(); ++row) dots.read_cells(pc, row, columns, inked.data());
   for (int row = 0; row < pc.rows(); ++row) {
-    for (int column = 0; column + 1 < pc.columns(); ++column)
-      slots[static_cast<size_t>(column)] = slot_of(dots.pair_at(column, row * pc.cell_height()));
-    walk_row(row, slots.data(), pc.columns(), found);
+    const int top = row * pc.cell_height();
+    walk_row(
+        row, pc.columns(), [&](int column) { return slot_of(dots.pair_at(column, top)); }, found);
   }
   return found;
 }

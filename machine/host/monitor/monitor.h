@@ -4,7 +4,9 @@
 // monitor pixel for pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,7 +44,9 @@ class GlyphIndex {
 
  private:
   const GlyphStore& store_;
-  std::vector<int16_t> table_;
+  // Per entry: slot + 1 in the low half (0: none), bits of the bitmap's
+  // hash in the high half, so that most misses never touch the store.
+  std::vector<uint32_t> table_;
   std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
 
@@ -56,20 +60,23 @@ bool cell_inked(const Pc& pc, int row, int column);
 
 // The monitor as glyph dots, eight pixels a byte, filled as it is read.
 struct DotScreen {
-  // Reads a cell's dots; returns whether it shows anything besides its
-  // background (cell_inked).
-  bool read_cell(const Pc& pc, int row, int column);
-
   int byte_columns = 0;
   int height = 0;
   std::vector<uint8_t> bytes;
 
   DotScreen() = default;
   explicit DotScreen(const Pc& pc);
-  void read(const Pc& pc, int column, int first_y, int lines);
+  // Reads the dots of the cells `columns` (ascending) of `row`, and sets
+  // inked[c] of each to whether it shows anything besides its background
+  // (cell_inked).
+  void read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked);
   // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
   // the screen blank).
   Glyph pair_at(int column, int top) const;
+
+ private:
+  std::vector<std::array<uint8_t, 4>> line_;  // a scan line's span, as the PC gives it
+  std::vector<uint32_t> blank_;               // per cell read: its background in all planes
 };
 
 class GlyphRecogniser {
@@ -90,16 +97,29 @@ class GlyphRecogniser {
   // all its missing slots as one block), so the terminal never shows a
   // character that the screen doesn't.
   const std::string& character(int slot) const;
-  // The glyphs of a row from the slot each pair of cells shows (`slots`[c]
-  // for cells c and c + 1), left to right: a glyph takes both its cells.
-  void walk_row(int row, const int* slots, int columns, std::vector<RecognisedGlyph>& found) const;
+  // The glyphs of a row, left to right, from slot_at(c), the slot that
+  // cells c and c + 1 show: a glyph takes both its cells, so the pair that
+  // starts on its right cell is never asked for.
+  template <typename SlotAt>
+  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
+    for (int column = 0; column + 1 < columns;) {
+      const int slot = slot_at(column);
+      if (slot < 0) {
+        ++column;
+        continue;
+      }
+      found.push_back({row, column, slot, character(slot)});
+      column += 2;
+    }
+  }
 
  private:
   std::string shown_character(int slot) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
-  mutable std::unordered_map<int, std::string> characters_;  // filled as slots are seen
+  mutable std::vector<int16_t> character_of_;   // per slot: its entry in characters_, -1 unknown
+  mutable std::deque<std::string> characters_;  // filled as slots are seen
   mutable KsDecoder ks_;
 };
 
