@@ -1,5 +1,8 @@
 #include "machine/pc/pc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
@@ -281,20 +284,18 @@ void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
   }
 }
 
-void Pc::scan_line_bytes(int y, int column, int count, PlaneBytes* bytes) const {
+void Pc::scan_line_planes(int y, int column, int count,
+                          const std::array<uint8_t*, 4>& planes) const {
   devices_->renderer.flush();
-  const VideoRam& ram = devices_->ram;
+  VideoRam& ram = devices_->ram;
   // A scan line's bytes follow each other, wrapping at 64 KiB.
-  const uint16_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  if (ram.plane_count() == 1) {
-    for (int i = 0; i < count; ++i)
-      bytes[i] = PlaneBytes{ram.at(0, static_cast<uint16_t>(first + i)), 0, 0, 0};
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    const auto offset = static_cast<uint16_t>(first + i);
-    bytes[i] =
-        PlaneBytes{ram.at(0, offset), ram.at(1, offset), ram.at(2, offset), ram.at(3, offset)};
+  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  const size_t before_wrap = std::min(static_cast<size_t>(count), 0x10000 - first);
+  const size_t after_wrap = static_cast<size_t>(count) - before_wrap;
+  for (int p = 0; p < ram.plane_count(); ++p) {
+    const uint8_t* plane = ram.plane_data(p);
+    std::memcpy(planes[static_cast<size_t>(p)], plane + first, before_wrap);
+    std::memcpy(planes[static_cast<size_t>(p)] + before_wrap, plane, after_wrap);
   }
 }
 

@@ -142,10 +142,10 @@ class Pc final : public Services {
   // The same for every scan line of a cell on the screen, top to bottom:
   // `lines` holds cell_height() of them.
   void cell_scan_bytes(int row, int column, std::array<uint8_t, 4>* lines) const;
-  // Bytes `column` to `column` + `count` - 1 of scan line y, as scan_bytes
-  // gives each: a host reads a row of cells a scan line at a time. All of
-  // them must be on the screen.
-  void scan_line_bytes(int y, int column, int count, std::array<uint8_t, 4>* bytes) const;
+  // Bytes `column` to `column` + `count` - 1 of scan line y, plane by
+  // plane into planes[p] (the palmtop fills planes[0] only): a host reads a
+  // row of cells a scan line at a time. All of them must be on the screen.
+  void scan_line_planes(int y, int column, int count, const std::array<uint8_t*, 4>& planes) const;
   // What changed, and when, for hosts that show only the changes.
   const ChangeMarks& changes() const;
   uint16_t vram_start() const;

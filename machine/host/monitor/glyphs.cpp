@@ -104,49 +104,79 @@ DotScreen::DotScreen(const Pc& pc)
 
 namespace {
 
-uint32_t word_of(const std::array<uint8_t, 4>& planes) {
-  uint32_t word;
-  std::memcpy(&word, planes.data(), sizeof word);
+uint64_t load(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
   return word;
 }
 
-// The planes of a scan line in the cell's background colour (the palmtop's
-// other planes read 0).
-uint32_t blank_word(uint8_t background, bool palmtop) {
-  std::array<uint8_t, 4> planes{};
-  for (size_t p = 0; p < (palmtop ? 1 : planes.size()); ++p)
-    planes[p] = (background >> p) & 1 ? 0xFF : 0x00;
-  // Its pixels are 0 or 15: only a black background can be blank, and a
-  // word with plane 1 set, which it never reads, makes the rest inked.
-  if (palmtop && background != 0) planes[1] = 0xFF;
-  return word_of(planes);
-}
+void store(uint8_t* bytes, uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+
+// The span's buffers hold whole words.
+size_t padded(size_t count) { return (count + 7) & ~size_t{7}; }
 
 }  // namespace
 
+// Eight columns at a time.
+void DotScreen::combine_line(size_t count, bool palmtop) {
+  const uint8_t* p0 = planes_[0].data();
+  uint8_t* dots = line_dots_.data();
+  uint8_t* differs = differs_.data();
+  if (palmtop) {
+    for (size_t i = 0; i < count; i += 8) {
+      store(dots + i, load(p0 + i));
+      store(differs + i, load(differs + i) | load(p0 + i));
+    }
+    return;
+  }
+  const uint8_t *p1 = planes_[1].data(), *p2 = planes_[2].data(), *p3 = planes_[3].data();
+  const uint8_t *b0 = background_[0].data(), *b1 = background_[1].data(),
+                *b2 = background_[2].data(), *b3 = background_[3].data();
+  for (size_t i = 0; i < count; i += 8) {
+    const uint64_t w0 = load(p0 + i), w1 = load(p1 + i), w2 = load(p2 + i), w3 = load(p3 + i);
+    store(dots + i, w0 & w1 & w2 & w3);
+    store(differs + i, load(differs + i) | (w0 ^ load(b0 + i)) | (w1 ^ load(b1 + i)) |
+                           (w2 ^ load(b2 + i)) | (w3 ^ load(b3 + i)));
+  }
+}
+
+// The whole span between the first and the last cell is read a scan line
+// at a time, and only the cells asked for are kept.
 void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked) {
   if (columns.empty()) return;
   const int first = columns.front();
-  const int count = columns.back() - first + 1;
-  line_.resize(static_cast<size_t>(count));
-  blank_.resize(columns.size());
+  const auto count = static_cast<size_t>(columns.back() - first + 1);
   const bool palmtop = pc.config().palmtop;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    blank_[i] = blank_word(pc.cell(row, columns[i]).attribute >> 4 & 0x07, palmtop);
-    inked[columns[i]] = 0;
+  std::array<uint8_t*, 4> span{};
+  for (size_t p = 0; p < planes_.size(); ++p) {
+    planes_[p].resize(padded(count));
+    background_[p].resize(padded(count));
+    span[p] = planes_[p].data();
+  }
+  line_dots_.resize(padded(count));
+  differs_.assign(padded(count), 0);
+  for (int column : columns) {
+    const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
+    const auto at = static_cast<size_t>(column - first);
+    for (size_t p = 0; p < background_.size(); ++p)
+      background_[p][at] = (background >> p) & 1 ? 0xFF : 0x00;
+    // Its pixels are 0 or 15: only a black background can be blank.
+    if (palmtop) differs_[at] = background != 0;
   }
   const int top = row * pc.cell_height();
   for (int y = top; y < top + pc.cell_height(); ++y) {
-    pc.scan_line_bytes(y, first, count, line_.data());
-    uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns)];
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const int column = columns[i];
-      const std::array<uint8_t, 4>& planes = line_[static_cast<size_t>(column - first)];
-      dots[column] =
-          palmtop ? planes[0] : static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
-      inked[column] |= word_of(planes) != blank_[i];
+    pc.scan_line_planes(y, first, static_cast<int>(count), span);
+    combine_line(count, palmtop);
+    uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
+                           static_cast<size_t>(first)];
+    if (columns.size() == count) {
+      std::memcpy(dots, line_dots_.data(), count);
+    } else {
+      for (int column : columns)
+        dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
     }
   }
+  for (int column : columns) inked[column] = differs_[static_cast<size_t>(column - first)] != 0;
 }
 
 Glyph DotScreen::pair_at(int column, int top) const {

@@ -75,8 +75,15 @@ struct DotScreen {
   Glyph pair_at(int column, int top) const;
 
  private:
-  std::vector<std::array<uint8_t, 4>> line_;  // a scan line's span, as the PC gives it
-  std::vector<uint32_t> blank_;               // per cell read: its background in all planes
+  void combine_line(size_t count, bool palmtop);
+
+  // Per column of the span being read: a scan line's bytes plane by plane,
+  // the cell's background in each plane, the line's dots, and whether any
+  // line so far showed a pixel not of the background.
+  std::array<std::vector<uint8_t>, 4> planes_;
+  std::array<std::vector<uint8_t>, 4> background_;
+  std::vector<uint8_t> line_dots_;
+  std::vector<uint8_t> differs_;
 };
 
 class GlyphRecogniser {
