@@ -205,14 +205,17 @@ std::string GlyphRecogniser::shown_character(int slot) const {
   return character;
 }
 
-const std::string& GlyphRecogniser::character(int slot) const {
-  if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
-  int16_t& entry = character_of_[static_cast<size_t>(slot)];
-  if (entry < 0) {
-    entry = static_cast<int16_t>(characters_.size());
-    characters_.push_back(shown_character(slot));
+Utf8Character GlyphRecogniser::character(int slot) const {
+  if (known_.empty()) {
+    known_.assign(kGlyphSlots, false);
+    characters_.resize(kGlyphSlots);
   }
-  return characters_[static_cast<size_t>(entry)];
+  const auto at = static_cast<size_t>(slot);
+  if (!known_[at]) {
+    characters_[at] = shown_character(slot);
+    known_[at] = true;
+  }
+  return characters_[at];
 }
 
 std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {

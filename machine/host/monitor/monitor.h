@@ -6,9 +6,9 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,11 +19,30 @@
 
 namespace vokri {
 
+// One character as UTF-8, or none: a plain value, as cheap to copy and to
+// drop as the numbers beside it (a screen holds a thousand glyphs).
+struct Utf8Character {
+  std::array<char, 4> bytes{};
+  uint8_t size = 0;
+
+  Utf8Character() = default;
+  // Keeps the first four bytes: one character's at most.
+  Utf8Character(std::string_view text);
+  Utf8Character(const char* text) : Utf8Character(std::string_view(text)) {}
+  Utf8Character(const std::string& text) : Utf8Character(std::string_view(text)) {}
+  operator std::string_view() const { return {bytes.data(), size}; }
+  bool empty() const { return size == 0; }
+  void clear() { *this = {}; }
+  friend bool operator==(const Utf8Character& a, std::string_view b) {
+    return std::string_view(a) == b;
+  }
+};
+
 struct RecognisedGlyph {
   int row = 0;
   int column = 0;  // the left one of the glyph's two cells
   int slot = 0;
-  std::string character;  // UTF-8: the slot's code as KS C 5601, as Unicode
+  Utf8Character character;  // the slot's code as KS C 5601, as Unicode
 };
 
 // The Unicode character (UTF-8) that a glyph slot stands for under `font`:
@@ -103,7 +122,7 @@ class GlyphRecogniser {
   // slots of different characters share the bitmap (a font cut short reads
   // all its missing slots as one block), so the terminal never shows a
   // character that the screen doesn't.
-  const std::string& character(int slot) const;
+  Utf8Character character(int slot) const;
   // The glyphs of a row, left to right, from slot_at(c), the slot that
   // cells c and c + 1 show: a glyph takes both its cells, so the pair that
   // starts on its right cell is never asked for.
@@ -125,8 +144,9 @@ class GlyphRecogniser {
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
-  mutable std::vector<int16_t> character_of_;   // per slot: its entry in characters_, -1 unknown
-  mutable std::deque<std::string> characters_;  // filled as slots are seen
+  // Per slot, filled as slots are seen: `known` says which.
+  mutable std::vector<Utf8Character> characters_;
+  mutable std::vector<bool> known_;
   mutable KsDecoder ks_;
 };
 
