@@ -8,7 +8,9 @@ namespace {
 
 // Twice the store's slots: probes stay short.
 constexpr size_t kIndexSize = 16384;
-constexpr uint32_t kSlotBits = 0xFFFF;
+// Slot numbers take 14 bits; the other two keep bits of the hash.
+constexpr uint16_t kSlotBits = 0x3FFF;
+static_assert(kGlyphSlots < kSlotBits);
 
 struct Words {
   uint64_t w[4];
@@ -29,7 +31,7 @@ uint64_t bitmap_hash(const Words& words) {
 }
 
 size_t position_of(uint64_t hash) { return static_cast<size_t>(hash) & (kIndexSize - 1); }
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 48) << 16; }
+uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48) & ~kSlotBits; }
 
 }  // namespace
 
@@ -41,14 +43,14 @@ GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSi
     const Words words = words_of(glyph);
     if (blank(words)) continue;
     const uint64_t hash = bitmap_hash(words);
-    const uint32_t tag = tag_of(hash);
+    const uint16_t tag = tag_of(hash);
     size_t at = position_of(hash);
     for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-      const uint32_t entry = table_[at];
+      const uint16_t entry = table_[at];
       if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
     }
     if (table_[at] == 0) {
-      table_[at] = tag | static_cast<uint32_t>(slot + 1);
+      table_[at] = static_cast<uint16_t>(tag | (slot + 1));
     } else {
       // The first slot is the one found.
       same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
@@ -66,9 +68,9 @@ int GlyphIndex::find(const Glyph& bitmap) const {
   const Words words = words_of(bitmap);
   if (blank(words)) return -1;
   const uint64_t hash = bitmap_hash(words);
-  const uint32_t tag = tag_of(hash);
+  const uint16_t tag = tag_of(hash);
   for (size_t at = position_of(hash); table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-    const uint32_t entry = table_[at];
+    const uint16_t entry = table_[at];
     if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == bitmap)
       return static_cast<int>(entry & kSlotBits) - 1;
   }
@@ -206,16 +208,13 @@ std::string GlyphRecogniser::shown_character(int slot) const {
 }
 
 Utf8Character GlyphRecogniser::character(int slot) const {
-  if (known_.empty()) {
-    known_.assign(kGlyphSlots, false);
-    characters_.resize(kGlyphSlots);
+  if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
+  int16_t& entry = character_of_[static_cast<size_t>(slot)];
+  if (entry < 0) {
+    entry = static_cast<int16_t>(characters_.size());
+    characters_.push_back(shown_character(slot));
   }
-  const auto at = static_cast<size_t>(slot);
-  if (!known_[at]) {
-    characters_[at] = shown_character(slot);
-    known_[at] = true;
-  }
-  return characters_[at];
+  return characters_[static_cast<size_t>(entry)];
 }
 
 std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {

@@ -19,26 +19,30 @@ void LiveMonitor::start(const Pc& pc) {
 
 // A pair of cells at `row` reads 16 scan lines down from its top: with
 // cells lower than that, it also shows rows below it.
-void LiveMonitor::mark_pairs(int row, int column) {
-  const int first_row = std::max(0, row - 15 / cell_height_);
-  for (int r = first_row; r <= row; ++r) {
+void LiveMonitor::mark_pairs(int row, const std::vector<int>& columns) {
+  const int last = columns_ - 1;
+  for (int r = std::max(0, row - 15 / cell_height_); r <= row; ++r) {
     uint8_t* changed = &pair_changed_[static_cast<size_t>(r * columns_)];
-    if (column > 0) changed[column - 1] = 1;
-    if (column + 1 < columns_) changed[column] = 1;
+    for (int column : columns) {
+      if (column > 0) changed[column - 1] = 1;
+      if (column < last) changed[column] = 1;
+    }
   }
 }
 
 void LiveMonitor::read_cells(const Pc& pc, int row) {
   const ChangeMarks& marks = pc.changes();
+  const int columns = columns_;
   row_columns_.clear();
-  for (int column = 0; column < columns_; ++column)
+  for (int column = 0; column < columns; ++column)
     if (everything_ || marks.cell(row, column) > seen_) row_columns_.push_back(column);
   dots_.read_cells(pc, row, row_columns_, row_inked_.data());
+  const int first = row * columns;
   for (int column : row_columns_) {
-    changed_.push_back(row * columns_ + column);
-    inked_[static_cast<size_t>(row * columns_ + column)] = row_inked_[static_cast<size_t>(column)];
-    mark_pairs(row, column);
+    changed_.push_back(first + column);
+    inked_[static_cast<size_t>(first + column)] = row_inked_[static_cast<size_t>(column)];
   }
+  mark_pairs(row, row_columns_);
   read_console_row(pc, console_, row, sjis_);
 }
 
@@ -78,8 +82,7 @@ void LiveMonitor::move(const SpanMove& m) {
   };
   for (int line = 0; line < cell_height_; ++line)
     std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
-  mark_pairs(m.to, m.left);
-  mark_pairs(m.to, m.right);
+  mark_pairs(m.to, {m.left, m.right});
 }
 
 // Moves can be followed when each pair of cells shows its own row only.

@@ -29,7 +29,7 @@ class LiveMonitor {
  private:
   void start(const Pc& pc);
   void read_cells(const Pc& pc, int row);
-  void mark_pairs(int row, int column);
+  void mark_pairs(int row, const std::vector<int>& columns);
   void recognise_pairs();
   void move(const SpanMove& m);
   bool follow_moves(const Pc& pc);

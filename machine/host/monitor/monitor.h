@@ -63,9 +63,9 @@ class GlyphIndex {
 
  private:
   const GlyphStore& store_;
-  // Per entry: slot + 1 in the low half (0: none), bits of the bitmap's
-  // hash in the high half, so that most misses never touch the store.
-  std::vector<uint32_t> table_;
+  // Per entry: slot + 1 (0: none) and bits of the bitmap's hash, so that
+  // most misses never touch the store.
+  std::vector<uint16_t> table_;
   std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
 
@@ -144,9 +144,8 @@ class GlyphRecogniser {
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
-  // Per slot, filled as slots are seen: `known` says which.
-  mutable std::vector<Utf8Character> characters_;
-  mutable std::vector<bool> known_;
+  mutable std::vector<int16_t> character_of_;      // per slot: its entry in characters_, -1 unknown
+  mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
   mutable KsDecoder ks_;
 };
 
