@@ -237,6 +237,8 @@ const Cell& Pc::cell(int row, int column) const {
   return devices_->console.cell(row, column);
 }
 
+const Cell* Pc::row_cells(int row) const { return &devices_->console.cell(row, 0); }
+
 std::pair<int, int> Pc::cursor() const {
   return {devices_->console.cursor_column(), devices_->console.cursor_row()};
 }

@@ -125,6 +125,8 @@ class Pc final : public Services {
   int cell_height() const;
   int bytes_per_line() const;
   const Cell& cell(int row, int column) const;
+  // The cells of a row on the screen, left to right: columns() of them.
+  const Cell* row_cells(int row) const;
   std::pair<int, int> cursor() const;  // column, row
   uint8_t attribute() const;           // the console's current attribute
   // The monitor: what the CRT shows from the display start, pixel for

@@ -157,8 +157,9 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   }
   line_dots_.resize(padded(count));
   differs_.assign(padded(count), 0);
+  const Cell* cells = pc.row_cells(row);
   for (int column : columns) {
-    const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
+    const uint8_t background = cells[column].attribute >> 4 & 0x07;
     const auto at = static_cast<size_t>(column - first);
     for (size_t p = 0; p < background_.size(); ++p)
       background_[p][at] = (background >> p) & 1 ? 0xFF : 0x00;
