@@ -271,21 +271,6 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
   return bytes;
 }
 
-void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
-  devices_->renderer.flush();
-  const VideoRam& ram = devices_->ram;
-  const int planes = ram.plane_count();
-  const int height = cell_height();
-  const auto top = static_cast<uint32_t>(row * height);
-  for (int y = 0; y < height; ++y) {
-    const uint16_t offset =
-        ram.offset_of(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-    PlaneBytes& line = lines[y];
-    line = PlaneBytes{};
-    for (int p = 0; p < planes; ++p) line[static_cast<size_t>(p)] = ram.at(p, offset);
-  }
-}
-
 void Pc::scan_line_planes(int y, int column, int count,
                           const std::array<uint8_t*, 4>& planes) const {
   devices_->renderer.flush();

@@ -141,9 +141,6 @@ class Pc final : public Services {
   // The eight pixels of byte `column` of monitor scan line y, one byte a
   // plane (the palmtop has plane 0 only; the others read 0).
   std::array<uint8_t, 4> scan_bytes(int column, int y) const;
-  // The same for every scan line of a cell on the screen, top to bottom:
-  // `lines` holds cell_height() of them.
-  void cell_scan_bytes(int row, int column, std::array<uint8_t, 4>* lines) const;
   // Bytes `column` to `column` + `count` - 1 of scan line y, plane by
   // plane into planes[p] (the palmtop fills planes[0] only): a host reads a
   // row of cells a scan line at a time. All of them must be on the screen.

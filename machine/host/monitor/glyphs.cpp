@@ -77,12 +77,6 @@ int GlyphIndex::find(const Glyph& bitmap) const {
   return -1;
 }
 
-uint8_t glyph_dots(const Pc& pc, int column, int y) {
-  const std::array<uint8_t, 4> planes = pc.scan_bytes(column, y);
-  if (pc.config().palmtop) return planes[0];
-  return static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
-}
-
 bool cell_inked(const Pc& pc, int row, int column) {
   const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
   const int top = row * pc.cell_height();

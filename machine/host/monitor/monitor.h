@@ -69,15 +69,12 @@ class GlyphIndex {
   std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
 
-// The glyph dots of byte `column` of scan line y: pixels in colour 0Fh on
-// VGA (text is drawn in the attribute's colours), any lit pixel on the
-// palmtop.
-uint8_t glyph_dots(const Pc& pc, int column, int y);
-
 // Whether the cell's pixels show anything besides its background colour.
 bool cell_inked(const Pc& pc, int row, int column);
 
-// The monitor as glyph dots, eight pixels a byte, filled as it is read.
+// The monitor as glyph dots, eight pixels a byte, filled as it is read: a
+// glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
+// attribute's colours), any lit pixel on the palmtop.
 struct DotScreen {
   int byte_columns = 0;
   int height = 0;
