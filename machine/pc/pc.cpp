@@ -1,5 +1,8 @@
 #include "machine/pc/pc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "machine/hardware.h"
 #include "machine/pc/devices.h"
 #include "machine/pc/geometry.h"
@@ -235,6 +238,8 @@ const Cell& Pc::cell(int row, int column) const {
   return devices_->console.cell(row, column);
 }
 
+const Cell* Pc::row_cells(int row) const { return &devices_->console.cell(row, 0); }
+
 std::pair<int, int> Pc::cursor() const {
   return {devices_->console.cursor_column(), devices_->console.cursor_row()};
 }
@@ -267,18 +272,18 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
   return bytes;
 }
 
-void Pc::cell_scan_bytes(int row, int column, PlaneBytes* lines) const {
+void Pc::scan_line_planes(int y, int column, int count,
+                          const std::array<uint8_t*, 4>& planes) const {
   devices_->renderer.flush();
-  const VideoRam& ram = devices_->ram;
-  const int planes = ram.plane_count();
-  const int height = cell_height();
-  const auto top = static_cast<uint32_t>(row * height);
-  for (int y = 0; y < height; ++y) {
-    const uint16_t offset =
-        ram.offset_of(top + static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-    PlaneBytes& line = lines[y];
-    line = PlaneBytes{};
-    for (int p = 0; p < planes; ++p) line[static_cast<size_t>(p)] = ram.at(p, offset);
+  VideoRam& ram = devices_->ram;
+  // A scan line's bytes follow each other, wrapping at 64 KiB.
+  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  const size_t before_wrap = std::min(static_cast<size_t>(count), 0x10000 - first);
+  const size_t after_wrap = static_cast<size_t>(count) - before_wrap;
+  for (int p = 0; p < ram.plane_count(); ++p) {
+    const uint8_t* plane = ram.plane_data(p);
+    std::memcpy(planes[static_cast<size_t>(p)], plane + first, before_wrap);
+    std::memcpy(planes[static_cast<size_t>(p)] + before_wrap, plane, after_wrap);
   }
 }
 

@@ -125,6 +125,8 @@ class Pc final : public Services {
   int cell_height() const;
   int bytes_per_line() const;
   const Cell& cell(int row, int column) const;
+  // The cells of a row on the screen, left to right: columns() of them.
+  const Cell* row_cells(int row) const;
   std::pair<int, int> cursor() const;  // column, row
   uint8_t attribute() const;           // the console's current attribute
   // The monitor: what the CRT shows from the display start, pixel for
@@ -139,9 +141,10 @@ class Pc final : public Services {
   // The eight pixels of byte `column` of monitor scan line y, one byte a
   // plane (the palmtop has plane 0 only; the others read 0).
   std::array<uint8_t, 4> scan_bytes(int column, int y) const;
-  // The same for every scan line of a cell on the screen, top to bottom:
-  // `lines` holds cell_height() of them.
-  void cell_scan_bytes(int row, int column, std::array<uint8_t, 4>* lines) const;
+  // Bytes `column` to `column` + `count` - 1 of scan line y, plane by
+  // plane into planes[p] (the palmtop fills planes[0] only): a host reads a
+  // row of cells a scan line at a time. All of them must be on the screen.
+  void scan_line_planes(int y, int column, int count, const std::array<uint8_t*, 4>& planes) const;
   // What changed, and when, for hosts that show only the changes.
   const ChangeMarks& changes() const;
   uint16_t vram_start() const;

@@ -2,6 +2,7 @@
 // clears and BIOS scrolls moving pixels with the cells.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "machine/pc/console_font.h"
@@ -165,6 +166,39 @@ TEST(ScreenPixels, TeletypeScrollMovesPaintedPixels) {
   write(pc, "\n");
   EXPECT_EQ(pc.pixel(16, 5), 15);
   EXPECT_EQ(pc.pixel(16, 16 + 5), 0);
+}
+
+// A host reads a row of cells a scan line at a time: each byte as it reads
+// alone, in every plane, where the line wraps at 64 KiB too.
+TEST(ScreenPixels, AScanLineSpanReadsAsItsBytesOneByOne) {
+  struct Case {
+    const char* name;
+    PcConfig config;
+  };
+  for (const Case& c : {Case{"vga", {24, 3, 16, 0, 0, false}},
+                        Case{"vga, a line across the wrap", {24, 3, 16, 30, 65530, false}},
+                        Case{"palmtop", {24, 3, 8, 0, 0, true}}}) {
+    testing::FakeHost host;
+    Pc pc(c.config, host);
+    const uint16_t segment = c.config.palmtop ? 0xB800 : 0xA000;
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+      pc.port_out16(0x3C4, static_cast<uint16_t>((1 << plane) << 8 | 0x02));  // map mask
+      for (int offset = 0; offset < 0x10000; offset += 7)
+        pc.memory_write8(segment, static_cast<uint16_t>(offset),
+                         static_cast<uint8_t>(offset * 13 + plane * 71));
+    }
+    std::array<std::array<uint8_t, 24>, 4> planes{};
+    for (int y = 0; y < pc.pixel_height(); ++y) {
+      pc.scan_line_planes(y, 3, 20,
+                          {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()});
+      for (int i = 0; i < 20; ++i) {
+        const std::array<uint8_t, 4> alone = pc.scan_bytes(3 + i, y);
+        for (size_t p = 0; p < (c.config.palmtop ? 1u : 4u); ++p)
+          ASSERT_EQ(planes[p][static_cast<size_t>(i)], alone[p])
+              << c.name << " line " << y << " byte " << i << " plane " << p;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
+#include <algorithm>
 #include <optional>
 
 #include "machine/host/monitor/monitor.h"
 #include "text/reading.h"
 
 namespace vokri {
+
+Utf8Character::Utf8Character(std::string_view text)
+    : size(static_cast<uint8_t>(std::min<size_t>(text.size(), 4))) {
+  std::copy_n(text.data(), size, bytes.data());
+}
 
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {
   if (slot < 0 || slot >= kGlyphSlots) return {};

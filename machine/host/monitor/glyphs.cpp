@@ -8,37 +8,52 @@ namespace {
 
 // Twice the store's slots: probes stay short.
 constexpr size_t kIndexSize = 16384;
-constexpr int16_t kNoSlot = -1;
+// Slot numbers take 14 bits; the other two keep bits of the hash.
+constexpr uint16_t kSlotBits = 0x3FFF;
+static_assert(kGlyphSlots < kSlotBits);
 
-size_t bitmap_hash(const Glyph& bitmap) {
-  uint64_t words[4];
-  std::memcpy(words, bitmap.data(), sizeof words);
+struct Words {
+  uint64_t w[4];
+};
+
+Words words_of(const Glyph& bitmap) {
+  Words words;
+  std::memcpy(words.w, bitmap.data(), sizeof words.w);
+  return words;
+}
+
+bool blank(const Words& words) { return (words.w[0] | words.w[1] | words.w[2] | words.w[3]) == 0; }
+
+uint64_t bitmap_hash(const Words& words) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull + (h >> 29);
-  return static_cast<size_t>(h ^ (h >> 32)) & (kIndexSize - 1);
+  for (uint64_t w : words.w) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 29);
 }
 
-bool blank(const Glyph& bitmap) {
-  for (uint16_t word : bitmap)
-    if (word) return false;
-  return true;
-}
+size_t position_of(uint64_t hash) { return static_cast<size_t>(hash) & (kIndexSize - 1); }
+uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48) & ~kSlotBits; }
 
 }  // namespace
 
 // Open addressing over the store itself: a slot number an entry, the
 // bitmaps compared where they are.
-GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, kNoSlot) {
+GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, 0) {
   for (int slot = 0; slot < kGlyphSlots; ++slot) {
     const Glyph& glyph = store[static_cast<size_t>(slot)];
-    if (blank(glyph)) continue;
-    size_t at = bitmap_hash(glyph);
-    while (table_[at] != kNoSlot && store_[static_cast<size_t>(table_[at])] != glyph)
-      at = (at + 1) & (kIndexSize - 1);
-    if (table_[at] == kNoSlot) {
-      table_[at] = static_cast<int16_t>(slot);
+    const Words words = words_of(glyph);
+    if (blank(words)) continue;
+    const uint64_t hash = bitmap_hash(words);
+    const uint16_t tag = tag_of(hash);
+    size_t at = position_of(hash);
+    for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
+      const uint16_t entry = table_[at];
+      if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
+    }
+    if (table_[at] == 0) {
+      table_[at] = static_cast<uint16_t>(tag | (slot + 1));
     } else {
-      same_bitmap_[table_[at]].push_back(slot);  // the first slot is the one found
+      // The first slot is the one found.
+      same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
     }
   }
 }
@@ -50,17 +65,16 @@ const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
 }
 
 int GlyphIndex::find(const Glyph& bitmap) const {
-  if (blank(bitmap)) return -1;
-  for (size_t at = bitmap_hash(bitmap); table_[at] != kNoSlot; at = (at + 1) & (kIndexSize - 1)) {
-    if (store_[static_cast<size_t>(table_[at])] == bitmap) return table_[at];
+  const Words words = words_of(bitmap);
+  if (blank(words)) return -1;
+  const uint64_t hash = bitmap_hash(words);
+  const uint16_t tag = tag_of(hash);
+  for (size_t at = position_of(hash); table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
+    const uint16_t entry = table_[at];
+    if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == bitmap)
+      return static_cast<int>(entry & kSlotBits) - 1;
   }
   return -1;
-}
-
-uint8_t glyph_dots(const Pc& pc, int column, int y) {
-  const std::array<uint8_t, 4> planes = pc.scan_bytes(column, y);
-  if (pc.config().palmtop) return planes[0];
-  return static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
 }
 
 bool cell_inked(const Pc& pc, int row, int column) {
@@ -84,30 +98,82 @@ DotScreen::DotScreen(const Pc& pc)
       height(pc.pixel_height()),
       bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)) {}
 
-void DotScreen::read(const Pc& pc, int column, int first_y, int lines) {
-  for (int y = first_y; y < first_y + lines && y < height; ++y)
-    bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
-          static_cast<size_t>(column)] = glyph_dots(pc, column, y);
+namespace {
+
+uint64_t load(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
-bool DotScreen::read_cell(const Pc& pc, int row, int column) {
-  std::array<std::array<uint8_t, 4>, 64> lines;
-  pc.cell_scan_bytes(row, column, lines.data());
-  const bool palmtop = pc.config().palmtop;
-  const uint8_t background = pc.cell(row, column).attribute >> 4 & 0x07;
-  std::array<uint8_t, 4> blank{};
-  for (size_t p = 0; p < blank.size(); ++p) blank[p] = (background >> p) & 1 ? 0xFF : 0x00;
-  bool inked = palmtop && background != 0;
-  const int cell_lines = pc.cell_height();
-  const int top = row * cell_lines;
-  for (int y = 0; y < cell_lines; ++y) {
-    const std::array<uint8_t, 4>& planes = lines[static_cast<size_t>(y)];
-    bytes[static_cast<size_t>(top + y) * static_cast<size_t>(byte_columns) +
-          static_cast<size_t>(column)] =
-        palmtop ? planes[0] : static_cast<uint8_t>(planes[0] & planes[1] & planes[2] & planes[3]);
-    inked = inked || (palmtop ? planes[0] != 0 : planes != blank);
+void store(uint8_t* bytes, uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+
+// The span's buffers hold whole words.
+size_t padded(size_t count) { return (count + 7) & ~size_t{7}; }
+
+}  // namespace
+
+// Eight columns at a time.
+void DotScreen::combine_line(size_t count, bool palmtop) {
+  const uint8_t* p0 = planes_[0].data();
+  uint8_t* dots = line_dots_.data();
+  uint8_t* differs = differs_.data();
+  if (palmtop) {
+    for (size_t i = 0; i < count; i += 8) {
+      store(dots + i, load(p0 + i));
+      store(differs + i, load(differs + i) | load(p0 + i));
+    }
+    return;
   }
-  return inked;
+  const uint8_t *p1 = planes_[1].data(), *p2 = planes_[2].data(), *p3 = planes_[3].data();
+  const uint8_t *b0 = background_[0].data(), *b1 = background_[1].data(),
+                *b2 = background_[2].data(), *b3 = background_[3].data();
+  for (size_t i = 0; i < count; i += 8) {
+    const uint64_t w0 = load(p0 + i), w1 = load(p1 + i), w2 = load(p2 + i), w3 = load(p3 + i);
+    store(dots + i, w0 & w1 & w2 & w3);
+    store(differs + i, load(differs + i) | (w0 ^ load(b0 + i)) | (w1 ^ load(b1 + i)) |
+                           (w2 ^ load(b2 + i)) | (w3 ^ load(b3 + i)));
+  }
+}
+
+// The whole span between the first and the last cell is read a scan line
+// at a time, and only the cells asked for are kept.
+void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked) {
+  if (columns.empty()) return;
+  const int first = columns.front();
+  const auto count = static_cast<size_t>(columns.back() - first + 1);
+  const bool palmtop = pc.config().palmtop;
+  std::array<uint8_t*, 4> span{};
+  for (size_t p = 0; p < planes_.size(); ++p) {
+    planes_[p].resize(padded(count));
+    background_[p].resize(padded(count));
+    span[p] = planes_[p].data();
+  }
+  line_dots_.resize(padded(count));
+  differs_.assign(padded(count), 0);
+  const Cell* cells = pc.row_cells(row);
+  for (int column : columns) {
+    const uint8_t background = cells[column].attribute >> 4 & 0x07;
+    const auto at = static_cast<size_t>(column - first);
+    for (size_t p = 0; p < background_.size(); ++p)
+      background_[p][at] = (background >> p) & 1 ? 0xFF : 0x00;
+    // Its pixels are 0 or 15: only a black background can be blank.
+    if (palmtop) differs_[at] = background != 0;
+  }
+  const int top = row * pc.cell_height();
+  for (int y = top; y < top + pc.cell_height(); ++y) {
+    pc.scan_line_planes(y, first, static_cast<int>(count), span);
+    combine_line(count, palmtop);
+    uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
+                           static_cast<size_t>(first)];
+    if (columns.size() == count) {
+      std::memcpy(dots, line_dots_.data(), count);
+    } else {
+      for (int column : columns)
+        dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
+    }
+  }
+  for (int column : columns) inked[column] = differs_[static_cast<size_t>(column - first)] != 0;
 }
 
 Glyph DotScreen::pair_at(int column, int top) const {
@@ -136,35 +202,30 @@ std::string GlyphRecogniser::shown_character(int slot) const {
   return character;
 }
 
-const std::string& GlyphRecogniser::character(int slot) const {
-  auto known = characters_.find(slot);
-  if (known == characters_.end()) known = characters_.emplace(slot, shown_character(slot)).first;
-  return known->second;
-}
-
-void GlyphRecogniser::walk_row(int row, const int* slots, int columns,
-                               std::vector<RecognisedGlyph>& found) const {
-  for (int column = 0; column + 1 < columns;) {
-    const int slot = slots[column];
-    if (slot < 0) {
-      ++column;
-      continue;
-    }
-    found.push_back({row, column, slot, character(slot)});
-    column += 2;
+Utf8Character GlyphRecogniser::character(int slot) const {
+  if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
+  int16_t& entry = character_of_[static_cast<size_t>(slot)];
+  if (entry < 0) {
+    entry = static_cast<int16_t>(characters_.size());
+    characters_.push_back(shown_character(slot));
   }
+  return characters_[static_cast<size_t>(entry)];
 }
 
 std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
   std::vector<RecognisedGlyph> found;
   if (!font_.loaded) return found;
   DotScreen dots(pc);
-  for (int column = 0; column < pc.columns(); ++column) dots.read(pc, column, 0, dots.height);
-  std::vector<int> slots(static_cast<size_t>(pc.columns()), -1);
+  std::vector<int> columns(static_cast<size_t>(pc.columns()));
+  for (int column = 0; column < pc.columns(); ++column)
+    columns[static_cast<size_t>(column)] = column;
+  std::vector<uint8_t> inked(columns.size());
+  // A pair reads 16 scan lines down: lower cells show in it too.
+  for (int row = 0; row < pc.rows(); ++row) dots.read_cells(pc, row, columns, inked.data());
   for (int row = 0; row < pc.rows(); ++row) {
-    for (int column = 0; column + 1 < pc.columns(); ++column)
-      slots[static_cast<size_t>(column)] = slot_of(dots.pair_at(column, row * pc.cell_height()));
-    walk_row(row, slots.data(), pc.columns(), found);
+    const int top = row * pc.cell_height();
+    walk_row(
+        row, pc.columns(), [&](int column) { return slot_of(dots.pair_at(column, top)); }, found);
   }
   return found;
 }

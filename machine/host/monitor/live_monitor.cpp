@@ -13,29 +13,36 @@ void LiveMonitor::start(const Pc& pc) {
   inked_.assign(cells, false);
   dots_ = DotScreen(pc);
   pair_slots_.assign(cells, -1);
-  pair_changed_.assign(cells, false);
-  row_changed_.assign(static_cast<size_t>(rows_), false);
+  pair_changed_.assign(cells, 0);
+  row_inked_.assign(static_cast<size_t>(columns_), 0);
 }
 
 // A pair of cells at `row` reads 16 scan lines down from its top: with
 // cells lower than that, it also shows rows below it.
-void LiveMonitor::mark_pairs(int row, int column) {
-  const int first_row = std::max(0, row - 15 / cell_height_);
-  for (int r = first_row; r <= row; ++r) {
-    for (int c = std::max(0, column - 1); c <= column && c + 1 < columns_; ++c)
-      pair_changed_[static_cast<size_t>(r * columns_ + c)] = true;
-    row_changed_[static_cast<size_t>(r)] = true;
+void LiveMonitor::mark_pairs(int row, const std::vector<int>& columns) {
+  const int last = columns_ - 1;
+  for (int r = std::max(0, row - 15 / cell_height_); r <= row; ++r) {
+    uint8_t* changed = &pair_changed_[static_cast<size_t>(r * columns_)];
+    for (int column : columns) {
+      if (column > 0) changed[column - 1] = 1;
+      if (column < last) changed[column] = 1;
+    }
   }
 }
 
 void LiveMonitor::read_cells(const Pc& pc, int row) {
   const ChangeMarks& marks = pc.changes();
-  for (int column = 0; column < columns_; ++column) {
-    if (!everything_ && marks.cell(row, column) <= seen_) continue;
-    changed_.push_back(row * columns_ + column);
-    inked_[static_cast<size_t>(row * columns_ + column)] = dots_.read_cell(pc, row, column);
-    mark_pairs(row, column);
+  const int columns = columns_;
+  row_columns_.clear();
+  for (int column = 0; column < columns; ++column)
+    if (everything_ || marks.cell(row, column) > seen_) row_columns_.push_back(column);
+  dots_.read_cells(pc, row, row_columns_, row_inked_.data());
+  const int first = row * columns;
+  for (int column : row_columns_) {
+    changed_.push_back(first + column);
+    inked_[static_cast<size_t>(first + column)] = row_inked_[static_cast<size_t>(column)];
   }
+  mark_pairs(row, row_columns_);
   read_console_row(pc, console_, row, sjis_);
 }
 
@@ -43,15 +50,16 @@ void LiveMonitor::recognise_pairs() {
   glyphs_.clear();
   for (int row = 0; row < rows_; ++row) {
     int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
-    for (int column = 0; row_changed_[static_cast<size_t>(row)] && column + 1 < columns_;
-         ++column) {
-      const auto at = static_cast<size_t>(row * columns_ + column);
-      if (!pair_changed_[at]) continue;
-      pair_changed_[at] = false;
-      slots[column] = recogniser_.slot_of(dots_.pair_at(column, row * cell_height_));
-    }
-    row_changed_[static_cast<size_t>(row)] = false;
-    recogniser_.walk_row(row, slots, columns_, glyphs_);
+    uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
+    const int top = row * cell_height_;
+    auto slot_at = [&](int column) {
+      if (changed[column]) {
+        changed[column] = 0;
+        slots[column] = recogniser_.slot_of(dots_.pair_at(column, top));
+      }
+      return slots[column];
+    };
+    recogniser_.walk_row(row, columns_, slot_at, glyphs_);
   }
 }
 
@@ -65,6 +73,8 @@ void LiveMonitor::move(const SpanMove& m) {
               inked_.begin() + static_cast<long>(to));
   std::copy_n(pair_slots_.begin() + static_cast<long>(from), width,
               pair_slots_.begin() + static_cast<long>(to));
+  std::copy_n(pair_changed_.begin() + static_cast<long>(from), width,
+              pair_changed_.begin() + static_cast<long>(to));
   auto dots_at = [&](int row, int line) {
     const size_t y = static_cast<size_t>(row * cell_height_ + line);
     return dots_.bytes.begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
@@ -72,8 +82,7 @@ void LiveMonitor::move(const SpanMove& m) {
   };
   for (int line = 0; line < cell_height_; ++line)
     std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
-  mark_pairs(m.to, m.left);
-  mark_pairs(m.to, m.right);
+  mark_pairs(m.to, {m.left, m.right});
 }
 
 // Moves can be followed when each pair of cells shows its own row only.
@@ -100,8 +109,7 @@ const std::vector<int>& LiveMonitor::update(const Pc& pc) {
   if (font_news) {
     // The glyphs the pixels show are known from now on.
     font_loaded_ = recogniser_.font_loaded();
-    pair_changed_.assign(pair_changed_.size(), true);
-    row_changed_.assign(row_changed_.size(), true);
+    pair_changed_.assign(pair_changed_.size(), 1);
   }
   recognise_pairs();
   seen_ = now;

@@ -29,7 +29,7 @@ class LiveMonitor {
  private:
   void start(const Pc& pc);
   void read_cells(const Pc& pc, int row);
-  void mark_pairs(int row, int column);
+  void mark_pairs(int row, const std::vector<int>& columns);
   void recognise_pairs();
   void move(const SpanMove& m);
   bool follow_moves(const Pc& pc);
@@ -44,9 +44,12 @@ class LiveMonitor {
   std::vector<RecognisedGlyph> glyphs_;
   std::vector<bool> inked_;
   DotScreen dots_;
-  std::vector<int> pair_slots_;     // per cell: the slot its pair with the next shows, or -1
-  std::vector<bool> pair_changed_;  // per cell: its pair is to be recognised again
-  std::vector<bool> row_changed_;
+  std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
+  // Per cell: its pair is to be recognised again when a row's walk comes to
+  // it (a pair that starts on a glyph's right cell may wait long).
+  std::vector<uint8_t> pair_changed_;
+  std::vector<int> row_columns_;  // the cells of a row being read
+  std::vector<uint8_t> row_inked_;
   SjisDecoder sjis_;
 };
 

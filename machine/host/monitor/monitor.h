@@ -4,9 +4,11 @@
 // monitor pixel for pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,11 +19,30 @@
 
 namespace vokri {
 
+// One character as UTF-8, or none: a plain value, as cheap to copy and to
+// drop as the numbers beside it (a screen holds a thousand glyphs).
+struct Utf8Character {
+  std::array<char, 4> bytes{};
+  uint8_t size = 0;
+
+  Utf8Character() = default;
+  // Keeps the first four bytes: one character's at most.
+  Utf8Character(std::string_view text);
+  Utf8Character(const char* text) : Utf8Character(std::string_view(text)) {}
+  Utf8Character(const std::string& text) : Utf8Character(std::string_view(text)) {}
+  operator std::string_view() const { return {bytes.data(), size}; }
+  bool empty() const { return size == 0; }
+  void clear() { *this = {}; }
+  friend bool operator==(const Utf8Character& a, std::string_view b) {
+    return std::string_view(a) == b;
+  }
+};
+
 struct RecognisedGlyph {
   int row = 0;
   int column = 0;  // the left one of the glyph's two cells
   int slot = 0;
-  std::string character;  // UTF-8: the slot's code as KS C 5601, as Unicode
+  Utf8Character character;  // the slot's code as KS C 5601, as Unicode
 };
 
 // The Unicode character (UTF-8) that a glyph slot stands for under `font`:
@@ -42,34 +63,43 @@ class GlyphIndex {
 
  private:
   const GlyphStore& store_;
-  std::vector<int16_t> table_;
+  // Per entry: slot + 1 (0: none) and bits of the bitmap's hash, so that
+  // most misses never touch the store.
+  std::vector<uint16_t> table_;
   std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
-
-// The glyph dots of byte `column` of scan line y: pixels in colour 0Fh on
-// VGA (text is drawn in the attribute's colours), any lit pixel on the
-// palmtop.
-uint8_t glyph_dots(const Pc& pc, int column, int y);
 
 // Whether the cell's pixels show anything besides its background colour.
 bool cell_inked(const Pc& pc, int row, int column);
 
-// The monitor as glyph dots, eight pixels a byte, filled as it is read.
+// The monitor as glyph dots, eight pixels a byte, filled as it is read: a
+// glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
+// attribute's colours), any lit pixel on the palmtop.
 struct DotScreen {
-  // Reads a cell's dots; returns whether it shows anything besides its
-  // background (cell_inked).
-  bool read_cell(const Pc& pc, int row, int column);
-
   int byte_columns = 0;
   int height = 0;
   std::vector<uint8_t> bytes;
 
   DotScreen() = default;
   explicit DotScreen(const Pc& pc);
-  void read(const Pc& pc, int column, int first_y, int lines);
+  // Reads the dots of the cells `columns` (ascending) of `row`, and sets
+  // inked[c] of each to whether it shows anything besides its background
+  // (cell_inked).
+  void read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked);
   // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
   // the screen blank).
   Glyph pair_at(int column, int top) const;
+
+ private:
+  void combine_line(size_t count, bool palmtop);
+
+  // Per column of the span being read: a scan line's bytes plane by plane,
+  // the cell's background in each plane, the line's dots, and whether any
+  // line so far showed a pixel not of the background.
+  std::array<std::vector<uint8_t>, 4> planes_;
+  std::array<std::vector<uint8_t>, 4> background_;
+  std::vector<uint8_t> line_dots_;
+  std::vector<uint8_t> differs_;
 };
 
 class GlyphRecogniser {
@@ -89,17 +119,30 @@ class GlyphRecogniser {
   // slots of different characters share the bitmap (a font cut short reads
   // all its missing slots as one block), so the terminal never shows a
   // character that the screen doesn't.
-  const std::string& character(int slot) const;
-  // The glyphs of a row from the slot each pair of cells shows (`slots`[c]
-  // for cells c and c + 1), left to right: a glyph takes both its cells.
-  void walk_row(int row, const int* slots, int columns, std::vector<RecognisedGlyph>& found) const;
+  Utf8Character character(int slot) const;
+  // The glyphs of a row, left to right, from slot_at(c), the slot that
+  // cells c and c + 1 show: a glyph takes both its cells, so the pair that
+  // starts on its right cell is never asked for.
+  template <typename SlotAt>
+  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
+    for (int column = 0; column + 1 < columns;) {
+      const int slot = slot_at(column);
+      if (slot < 0) {
+        ++column;
+        continue;
+      }
+      found.push_back({row, column, slot, character(slot)});
+      column += 2;
+    }
+  }
 
  private:
   std::string shown_character(int slot) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
-  mutable std::unordered_map<int, std::string> characters_;  // filled as slots are seen
+  mutable std::vector<int16_t> character_of_;      // per slot: its entry in characters_, -1 unknown
+  mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
   mutable KsDecoder ks_;
 };
 

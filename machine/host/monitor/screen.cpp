@@ -11,17 +11,17 @@ char32_t single_character(uint8_t byte, SjisDecoder& sjis) {
 }
 
 // Returns the cells the console's character took (1 or 2).
-int read_cell(const Pc& pc, Screen& screen, int row, int column, SjisDecoder& sjis) {
-  const Cell& cell = pc.cell(row, column);
+int read_cell(const Cell* cells, Screen& screen, int row, int column, SjisDecoder& sjis) {
+  const Cell& cell = cells[column];
   ScreenCell& out = screen.at(row, column);
   out.attribute = cell.attribute;
   if (cell.part == Cell::SINGLE) {
     out.character = single_character(cell.byte, sjis);
     return 1;
   }
-  if (cell.part == Cell::LEAD && column + 1 < pc.columns() &&
-      pc.cell(row, column + 1).part == Cell::TRAIL) {
-    const Cell& trail = pc.cell(row, column + 1);
+  if (cell.part == Cell::LEAD && column + 1 < screen.columns &&
+      cells[column + 1].part == Cell::TRAIL) {
+    const Cell& trail = cells[column + 1];
     out.character = sjis.pair(cell.byte, trail.byte).value_or(kPlaceholder);
     screen.at(row, column + 1) = {kContinuation, trail.attribute};
     return 2;
@@ -33,7 +33,9 @@ int read_cell(const Pc& pc, Screen& screen, int row, int column, SjisDecoder& sj
 }  // namespace
 
 void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
-  for (int column = 0; column < screen.columns;) column += read_cell(pc, screen, row, column, sjis);
+  const Cell* cells = pc.row_cells(row);
+  for (int column = 0; column < screen.columns;)
+    column += read_cell(cells, screen, row, column, sjis);
 }
 
 Screen console_screen(const Pc& pc, SjisDecoder& sjis) {
