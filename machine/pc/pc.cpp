@@ -278,12 +278,10 @@ void Pc::scan_line_planes(int y, int column, int count,
   VideoRam& ram = devices_->ram;
   // A scan line's bytes follow each other, wrapping at 64 KiB.
   const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  const size_t before_wrap = std::min(static_cast<size_t>(count), 0x10000 - first);
-  const size_t after_wrap = static_cast<size_t>(count) - before_wrap;
-  for (int p = 0; p < ram.plane_count(); ++p) {
-    const uint8_t* plane = ram.plane_data(p);
-    std::memcpy(planes[static_cast<size_t>(p)], plane + first, before_wrap);
-    std::memcpy(planes[static_cast<size_t>(p)] + before_wrap, plane, after_wrap);
+  const int plane_count = ram.plane_count();
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+    const auto offset = static_cast<uint16_t>(first + i);
+    for (int p = 0; p < plane_count; ++p) planes[static_cast<size_t>(p)][i] = ram.at(p, offset);
   }
 }
 
