@@ -8,25 +8,50 @@ namespace {
 
 constexpr char kSignature[] = "FONTX2";
 constexpr int kNameBytes = 8;
+constexpr size_t kBlockBytes = 16384;
 
-int next_byte(std::FILE* file) { return std::getc(file); }  // EOF is -1
+// The file a byte at a time, as the format is read, from blocks read whole:
+// a getc a byte costs more than all the rest of the loading.
+class ByteReader {
+ public:
+  explicit ByteReader(std::FILE* file) : file_(file) {}
+  void restart() {
+    std::rewind(file_);
+    size_ = next_ = 0;
+  }
+  int next_byte() {  // EOF is -1
+    if (next_ == size_ && !refill()) return -1;
+    return block_[next_++];
+  }
 
-uint16_t next_word(std::FILE* file) {
-  int low = next_byte(file);
-  int high = next_byte(file);
+ private:
+  bool refill() {
+    size_ = std::fread(block_, 1, kBlockBytes, file_);
+    next_ = 0;
+    return size_ > 0;
+  }
+  std::FILE* file_;
+  unsigned char block_[kBlockBytes];
+  size_t size_ = 0;
+  size_t next_ = 0;
+};
+
+uint16_t next_word(ByteReader& file) {
+  int low = file.next_byte();
+  int high = file.next_byte();
   return static_cast<uint16_t>(low + 256 * high);
 }
 
-bool read_signature(std::FILE* file) {
+bool read_signature(ByteReader& file) {
   bool same = true;
   for (int i = 0; i < 6; ++i) {
-    if (next_byte(file) != static_cast<unsigned char>(kSignature[i])) same = false;
+    if (file.next_byte() != static_cast<unsigned char>(kSignature[i])) same = false;
   }
   return same;
 }
 
-void read_block_table(std::FILE* file, CodeBlockTable& table) {
-  int count = next_byte(file);
+void read_block_table(ByteReader& file, CodeBlockTable& table) {
+  int count = file.next_byte();
   int k = 0;
   for (; k < count; ++k) {
     table[static_cast<size_t>(k)].start = next_word(file);
@@ -35,7 +60,7 @@ void read_block_table(std::FILE* file, CodeBlockTable& table) {
   table[static_cast<size_t>(k)] = CodeBlock{0, 0};
 }
 
-void read_glyphs(std::FILE* file, FontRecords& font) {
+void read_glyphs(ByteReader& file, FontRecords& font) {
   for (Glyph& glyph : font.glyph_store) {
     int r = 0;
     for (; r < font.glyph_rows; ++r) glyph[static_cast<size_t>(r)] = next_word(file);
@@ -46,19 +71,20 @@ void read_glyphs(std::FILE* file, FontRecords& font) {
 }  // namespace
 
 FontFileResult read_font_file(std::FILE* file, FontRecords& font) {
-  std::rewind(file);
-  if (!read_signature(file)) {
-    std::rewind(file);
-    read_glyphs(file, font);
+  ByteReader reader(file);
+  reader.restart();
+  if (!read_signature(reader)) {
+    reader.restart();
+    read_glyphs(reader, font);
     return FontFileResult::BARE;
   }
-  for (int i = 0; i < kNameBytes; ++i) next_byte(file);
-  if (next_byte(file) != 16) return FontFileResult::BAD_WIDTH;
-  font.glyph_rows = static_cast<int16_t>(next_byte(file));
+  for (int i = 0; i < kNameBytes; ++i) reader.next_byte();
+  if (reader.next_byte() != 16) return FontFileResult::BAD_WIDTH;
+  font.glyph_rows = static_cast<int16_t>(reader.next_byte());
   if (font.glyph_rows > 16) return FontFileResult::BAD_HEIGHT;
-  next_byte(file);  // code flag: the block table is read whatever it says
-  read_block_table(file, font.code_block_table);
-  read_glyphs(file, font);
+  reader.next_byte();  // code flag: the block table is read whatever it says
+  read_block_table(reader, font.code_block_table);
+  read_glyphs(reader, font);
   return FontFileResult::FONTX2;
 }
 
