@@ -23,6 +23,13 @@ class ByteReader {
     if (next_ == size_ && !refill()) return -1;
     return block_[next_++];
   }
+  // The next `count` bytes when the block holds them all, else nullptr (and
+  // nothing taken).
+  const unsigned char* take(size_t count) {
+    if (size_ - next_ < count) return nullptr;
+    next_ += count;
+    return block_ + next_ - count;
+  }
 
  private:
   bool refill() {
@@ -61,10 +68,17 @@ void read_block_table(ByteReader& file, CodeBlockTable& table) {
 }
 
 void read_glyphs(ByteReader& file, FontRecords& font) {
+  // A header cut before its height leaves -1: no rows.
+  const size_t rows = font.glyph_rows > 0 ? static_cast<size_t>(font.glyph_rows) : 0;
   for (Glyph& glyph : font.glyph_store) {
-    int r = 0;
-    for (; r < font.glyph_rows; ++r) glyph[static_cast<size_t>(r)] = next_word(file);
-    for (; r < 16; ++r) glyph[static_cast<size_t>(r)] = 0;
+    glyph.fill(0);
+    if (const unsigned char* bytes = file.take(2 * rows)) {
+      for (size_t r = 0; r < rows; ++r) {
+        glyph[r] = static_cast<uint16_t>(bytes[2 * r] | bytes[2 * r + 1] << 8);
+      }
+    } else {
+      for (size_t r = 0; r < rows; ++r) glyph[r] = next_word(file);
+    }
   }
 }
 
