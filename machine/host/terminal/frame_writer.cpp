@@ -186,7 +186,7 @@ std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
 }
 
 // On a terminal without an alternate screen the shell goes on below the
-// last row: it is left blank, as curses leaves it.
+// last row: it is left blank.
 std::string FrameWriter::leave(int rows) {
   out_.clear();
   if (region_top_ >= 0 && !strings_.csr.empty()) put(with_parameters(strings_.csr, 0, rows - 1));
@@ -209,9 +209,6 @@ void FramePresenter::present(const Screen& frame) {
   last_ = std::move(next);
 }
 
-void FramePresenter::leave() {
-  std::string bytes = writer_.leave(last_.rows);
-  if (!bytes.empty()) sink_.write(bytes);
-}
+std::string FramePresenter::leave() { return writer_.leave(last_.rows); }
 
 }  // namespace vokri
