@@ -202,11 +202,14 @@ void FramePresenter::reset(int rows, int columns) {
 }
 
 void FramePresenter::present(const Screen& frame) {
-  Screen next = fit_frame(frame, last_.rows, last_.columns);
+  const bool fits = frame.rows == last_.rows && frame.columns == last_.columns;
+  Screen fitted;
+  if (!fits) fitted = fit_frame(frame, last_.rows, last_.columns);
+  const Screen& next = fits ? frame : fitted;
   FrameUpdate update = diff(last_, next);
   if (update.empty() && !writer_.clearing()) return;
   sink_.write(writer_.frame(update, next));
-  last_ = std::move(next);
+  last_.cells = next.cells;  // into the cells it has: no allocation a frame
 }
 
 std::string FramePresenter::leave() { return writer_.leave(last_.rows); }
