@@ -151,7 +151,11 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     char32_t c = cell.character;
     set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
     if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
-    out_ += terminal_bytes(c);
+    if (c < 0x80) {
+      out_ += static_cast<char>(c);
+    } else {
+      out_ += terminal_bytes(c);
+    }
     column_ += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
     if (column_ >= next.columns) column_ = -1;
