@@ -1,7 +1,6 @@
 #include "machine/host/terminal/diff.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 
 namespace vokri {
@@ -14,29 +13,10 @@ constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
 
-// Rows are told apart by a hash first: the search for a scroll compares
-// every row with every other, and most are different.
-struct RowKeys {
-  const Screen& screen;
-  std::vector<uint64_t> hashes;
-  explicit RowKeys(const Screen& of) : screen(of), hashes(static_cast<size_t>(of.rows)) {
-    for (int row = 0; row < of.rows; ++row) hashes[static_cast<size_t>(row)] = hash_row(row);
-  }
-  uint64_t hash_row(int row) const {
-    uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (int column = 0; column < screen.columns; ++column) {
-      const ScreenCell& cell = screen.at(row, column);
-      hash = (hash ^ (uint64_t{cell.character} << 8 | cell.attribute)) * 1099511628211u;
-    }
-    return hash;
-  }
-};
-
-bool rows_equal(const RowKeys& a, int row_a, const RowKeys& b, int row_b) {
-  if (a.hashes[static_cast<size_t>(row_a)] != b.hashes[static_cast<size_t>(row_b)]) return false;
-  auto start_a = a.screen.cells.begin() + static_cast<long>(row_a) * a.screen.columns;
-  auto start_b = b.screen.cells.begin() + static_cast<long>(row_b) * b.screen.columns;
-  return std::equal(start_a, start_a + a.screen.columns, start_b);
+bool rows_equal(const Screen& a, int row_a, const Screen& b, int row_b) {
+  auto start_a = a.cells.begin() + static_cast<long>(row_a) * a.columns;
+  auto start_b = b.cells.begin() + static_cast<long>(row_b) * b.columns;
+  return std::equal(start_a, start_a + a.columns, start_b);
 }
 
 struct ScrollCandidate {
@@ -47,15 +27,14 @@ struct ScrollCandidate {
 // Has a band of rows moved up (shift > 0) or down by `shift` rows? The best
 // run of rows of `next` that equal rows of `last` `shift` rows away, counted
 // by the rows it saves.
-ScrollCandidate best_run(const RowKeys& last, const RowKeys& next, int shift) {
+ScrollCandidate best_run(const Screen& last, const Screen& next, int shift) {
   ScrollCandidate best;
   int run_start = -1;
   int gain = 0;
-  const int rows = next.screen.rows;
-  for (int row = 0; row <= rows; ++row) {
+  for (int row = 0; row <= next.rows; ++row) {
     int source = row + shift;
-    bool moved = row < rows && source >= 0 && source < last.screen.rows &&
-                 rows_equal(next, row, last, source);
+    bool moved =
+        row < next.rows && source >= 0 && source < last.rows && rows_equal(next, row, last, source);
     if (moved) {
       if (run_start < 0) run_start = row;
       if (!rows_equal(next, row, last, row)) ++gain;
@@ -74,12 +53,10 @@ ScrollCandidate best_run(const RowKeys& last, const RowKeys& next, int shift) {
 }
 
 std::optional<TerminalScroll> detect_scroll(const Screen& last, const Screen& next) {
-  const RowKeys last_keys(last);
-  const RowKeys next_keys(next);
   ScrollCandidate best;
   for (int amount = 1; amount < next.rows; ++amount) {
     for (int shift : {amount, -amount}) {
-      ScrollCandidate candidate = best_run(last_keys, next_keys, shift);
+      ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
     }
   }
