@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "font/font_file.h"
 
@@ -8,10 +11,11 @@ namespace {
 
 constexpr char kSignature[] = "FONTX2";
 constexpr int kNameBytes = 8;
-constexpr size_t kBlockBytes = 16384;
+constexpr size_t kBlockBytes = 4096;
 
 // The file a byte at a time, as the format is read, from blocks read whole:
-// a getc a byte costs more than all the rest of the loading.
+// a getc a byte costs more than all the rest of the loading. Bulk bytes go
+// straight where they are wanted.
 class ByteReader {
  public:
   explicit ByteReader(std::FILE* file) : file_(file) {}
@@ -29,6 +33,14 @@ class ByteReader {
     if (size_ - next_ < count) return nullptr;
     next_ += count;
     return block_ + next_ - count;
+  }
+  // Up to `count` bytes into `to`; returns how many the file still had.
+  size_t read(unsigned char* to, size_t count) {
+    const size_t buffered = std::min(count, size_ - next_);
+    std::memcpy(to, block_ + next_, buffered);
+    next_ += buffered;
+    if (buffered == count) return count;
+    return buffered + std::fread(to + buffered, 1, count - buffered, file_);
   }
 
  private:
@@ -67,7 +79,25 @@ void read_block_table(ByteReader& file, CodeBlockTable& table) {
   table[static_cast<size_t>(k)] = CodeBlock{0, 0};
 }
 
+// Glyphs of 16 rows are the store's own layout on a little-endian machine:
+// they are read straight into it, and what lies past the end of the file
+// reads as it would a byte at a time (each missing byte -1).
+bool read_whole_glyphs(ByteReader& file, FontRecords& font) {
+  static_assert(sizeof(GlyphStore) == kGlyphSlots * 16 * sizeof(uint16_t));
+  if (std::endian::native != std::endian::little || font.glyph_rows != 16) return false;
+  auto* bytes = reinterpret_cast<unsigned char*>(font.glyph_store.data());
+  const size_t size = sizeof(GlyphStore);
+  size_t got = file.read(bytes, size);
+  if (got % 2 == 1) bytes[got++] = 0xFF;  // a low byte alone: high -1
+  for (; got < size; got += 2) {          // -1 + 256 * -1
+    bytes[got] = 0xFF;
+    bytes[got + 1] = 0xFE;
+  }
+  return true;
+}
+
 void read_glyphs(ByteReader& file, FontRecords& font) {
+  if (read_whole_glyphs(file, font)) return;
   // A header cut before its height leaves -1: no rows.
   const size_t rows = font.glyph_rows > 0 ? static_cast<size_t>(font.glyph_rows) : 0;
   for (Glyph& glyph : font.glyph_store) {
