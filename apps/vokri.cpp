@@ -69,7 +69,10 @@ int run(const std::vector<std::string>& words, const std::optional<std::string>&
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // The characters the terminal shows and the system's error messages are
+  // all the user's locale decides here: its other parts are never loaded.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   vokri::install_terminal_signals();
   std::vector<std::string> words(argv + 1, argv + argc);
   if (std::find(words.begin(), words.end(), "--version") != words.end()) {

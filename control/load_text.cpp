@@ -9,7 +9,10 @@ namespace vokri {
 
 namespace {
 
+// Standard input grows the text a block at a time; a file is read through
+// a smaller one, which costs no more reads worth counting.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kFileBlockBytes = std::size_t{1} << 16;
 
 // Room for the whole text at once when memory has it; else it grows.
 void reserve_for(std::string& text, std::size_t size) {
@@ -30,7 +33,7 @@ std::size_t size_hint(std::FILE* file) {
 void read_file(TextInput& input, std::string& text) {
   std::FILE* file = input.file.get();
   reserve_for(text, size_hint(file));
-  std::vector<char> block(kBlockBytes);
+  std::vector<char> block(kFileBlockBytes);
   for (;;) {
     std::size_t got = std::fread(block.data(), 1, block.size(), file);
     if (!append_text(text, block.data(), got)) return;

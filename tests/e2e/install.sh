@@ -87,7 +87,7 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     [[ $(dpkg-deb -f "$deb" Version) =~ ^[0-9]+(\.[0-9]+)+-[0-9]+$ ]] ||
       fail "version: $(dpkg-deb -f "$deb" Version)"
     [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
-    for lib in libc6 libncursesw6 libpng16-16 libstdc++6; do
+    for lib in libc6 libtinfo6 libpng16-16 libstdc++6; do
       dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "Depends lacks $lib: $(dpkg-deb -f "$deb" Depends)"
     done
     dpkg-deb -c "$deb" >"$work/contents"

@@ -16,6 +16,13 @@ view() {
   type_line "clear; '$bin/vokri' -ks $name; echo rc=\$?"
   wait_for "終了|ＫＳ" || return
 }
+# tmux gives the pane its new size a moment after the window takes it: a run
+# that starts in between would draw for the old size.
+resize() {
+  tmux_ resize-window -t t -x "$1" -y "$2"
+  type_line "clear; until [ \"\$(stty size)\" = '$2 $1' ]; do sleep 0.05; done; echo pane-resized"
+  wait_for "^pane-resized" || fail "the pane never took $1 x $2"
+}
 quit() {
   tmux_ send-keys -t t q
   wait_for "^rc=0" || return
@@ -30,13 +37,13 @@ view
 [[ -z $(screen | sed -n '52,60p' | tr -d ' \n') ]] || fail "200x60: rows below 51 not blank"
 quit
 
-tmux_ resize-window -t t -x 120 -y 40
+resize 120 40
 view
 [[ $(screen | sed -n 40p) == *終了* && $(screen | sed -n 39p) == "038 "* ]] ||
   fail "120x40: $(screen | sed -n '39,40p')"
 quit
 
-tmux_ resize-window -t t -x 60 -y 20
+resize 60 20
 view
 [[ $(screen | sed -n 1p) == "Kulbitanso ver 1.01    0/ 119 ...nside/korean-letters.txt" ]] ||
   fail "60x20 status line: $(screen | sed -n 1p)"

@@ -25,6 +25,26 @@ TEST(Charset, DecodesExactlyOneCharacter) {
   EXPECT_EQ(euc_kr.decode(""), std::nullopt);
 }
 
+// The tables the hosts read with are iconv's own answers, every one.
+TEST(Charset, TablesReadAsIconvDoes) {
+  SjisDecoder sjis;
+  KsDecoder ks;
+  CharsetDecoder cp932("CP932");
+  CharsetDecoder euc_kr("EUC-KR");
+  for (int lead = 0; lead < 256; ++lead) {
+    const char first = static_cast<char>(lead);
+    ASSERT_EQ(sjis.single(static_cast<uint8_t>(lead)), cp932.decode(std::string(1, first)))
+        << std::hex << lead;
+    for (int trail = 0; trail < 256; ++trail) {
+      const std::string both{first, static_cast<char>(trail)};
+      const auto a = static_cast<uint8_t>(lead), b = static_cast<uint8_t>(trail);
+      ASSERT_EQ(sjis.pair(a, b), cp932.decode(both)) << std::hex << lead << " " << trail;
+      ASSERT_EQ(ks.character(static_cast<uint16_t>(lead << 8 | trail)), euc_kr.decode(both))
+          << std::hex << lead << " " << trail;
+    }
+  }
+}
+
 TEST(Charset, EncodesOrRefuses) {
   CharsetEncoder euc_jp("EUC-JP");
   EXPECT_EQ(euc_jp.encode(U'\u3042'), "\xa4\xa2");

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "machine/host/common/code_tables.h"
+
 namespace vokri {
 
 namespace {
@@ -55,24 +57,19 @@ std::optional<std::string> CharsetEncoder::encode(char32_t c) {
   return std::string(out, sizeof out - out_left);
 }
 
-std::optional<char32_t> SjisDecoder::single(uint8_t byte) {
-  char in = static_cast<char>(byte);
-  return decoder_.decode(std::string_view(&in, 1));
-}
-
-std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) {
-  uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-  auto found = pairs_.find(code);
-  if (found != pairs_.end()) return found->second;
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  auto c = decoder_.decode(std::string_view(in, 2));
-  pairs_.emplace(code, c);
+std::optional<char32_t> SjisDecoder::single(uint8_t byte) const {
+  const char32_t c = kCp932Singles[byte];
+  if (c == kNoCodePoint) return std::nullopt;
   return c;
 }
 
-std::optional<char32_t> KsDecoder::character(uint16_t euc_code) {
-  const char in[2] = {static_cast<char>(euc_code >> 8), static_cast<char>(euc_code & 0xFF)};
-  return decoder_.decode(std::string_view(in, 2));
+std::optional<char32_t> SjisDecoder::pair(uint8_t lead, uint8_t trail) const {
+  return kCp932Pairs.character(lead, trail);
+}
+
+std::optional<char32_t> KsDecoder::character(uint16_t euc_code) const {
+  return kEucKrPairs.character(static_cast<uint8_t>(euc_code >> 8),
+                               static_cast<uint8_t>(euc_code & 0xFF));
 }
 
 std::string utf8_of(char32_t c) {

@@ -1,7 +1,8 @@
 // Characters between the legacy character sets and Unicode, for the hosts:
 // the console's Shift_JIS (CP932), KS C 5601 (EUC-KR) for the glyphs'
-// characters, and the terminal's own character set. Each conversion is an
-// iconv descriptor opened once by its object and reused for every character.
+// characters, and the terminal's own character set. Reading CP932 and KS C
+// 5601 takes tables; every other conversion is an iconv descriptor opened
+// once by its object and reused for every character.
 #pragma once
 
 #include <iconv.h>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace vokri {
 
@@ -47,28 +47,21 @@ class CharsetEncoder {
   iconv_t cd_;
 };
 
-// The console's bytes: single bytes and double-byte pairs of CP932.
+// The console's bytes: single bytes and double-byte pairs of CP932, from
+// the tables made at build time with iconv (code_tables.h).
 class SjisDecoder {
  public:
-  SjisDecoder() : decoder_("CP932") {}
   // Nothing when the byte or pair is no CP932 character.
-  std::optional<char32_t> single(uint8_t byte);
-  std::optional<char32_t> pair(uint8_t lead, uint8_t trail);
-
- private:
-  CharsetDecoder decoder_;
-  std::unordered_map<uint16_t, std::optional<char32_t>> pairs_;
+  std::optional<char32_t> single(uint8_t byte) const;
+  std::optional<char32_t> pair(uint8_t lead, uint8_t trail) const;
 };
 
-// The KS C 5601 character of a row and cell in EUC form (both A1h..FEh).
+// The KS C 5601 character of a row and cell in EUC form (both A1h..FEh),
+// from the table made at build time with iconv.
 class KsDecoder {
  public:
-  KsDecoder() : decoder_("EUC-KR") {}
   // Nothing when the code is no character of the standard.
-  std::optional<char32_t> character(uint16_t euc_code);
-
- private:
-  CharsetDecoder decoder_;
+  std::optional<char32_t> character(uint16_t euc_code) const;
 };
 
 // UTF-8 without iconv: the bytes of a code point, and the one code point of

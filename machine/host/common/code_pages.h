@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "machine/host/common/charset.h"
 #include "machine/services.h"
@@ -11,15 +12,16 @@ namespace vokri {
 
 class CodePages {
  public:
-  // Throws std::runtime_error when iconv lacks either code page.
-  CodePages() : shift_jis_("CP932"), ks_("EUC-KR") {}
   // A byte below 100h, or lead * 256 + trail; 0 when the page has no such
-  // character.
+  // character. Throws std::runtime_error when iconv lacks the code page.
   uint16_t code(char32_t character, CodePage page);
 
  private:
-  CharsetEncoder shift_jis_;
-  CharsetEncoder ks_;
+  CharsetEncoder& encoder(CodePage page);
+
+  // Opened at the first question: most runs ask none.
+  std::unique_ptr<CharsetEncoder> shift_jis_;
+  std::unique_ptr<CharsetEncoder> ks_;
 };
 
 }  // namespace vokri

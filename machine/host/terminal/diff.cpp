@@ -102,11 +102,16 @@ Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
 
 FrameUpdate diff(const Screen& last, const Screen& next) {
   bool same_size = last.rows == next.rows && last.columns == next.columns;
-  Screen shown = same_size ? last : Screen(next.rows, next.columns);
+  Screen blank_or_scrolled;
+  if (!same_size) blank_or_scrolled = Screen(next.rows, next.columns);
+  const Screen* shown = same_size ? &last : &blank_or_scrolled;
   FrameUpdate update;
-  update.scroll = detect_scroll(shown, next);
-  if (update.scroll) shown = scrolled(shown, *update.scroll);
-  for (int row = 0; row < next.rows; ++row) add_row_spans(shown, next, row, update.spans);
+  update.scroll = detect_scroll(*shown, next);
+  if (update.scroll) {
+    blank_or_scrolled = scrolled(*shown, *update.scroll);
+    shown = &blank_or_scrolled;
+  }
+  for (int row = 0; row < next.rows; ++row) add_row_spans(*shown, next, row, update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
 }

@@ -1,6 +1,7 @@
 #include "machine/host/terminal/frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 namespace vokri {
@@ -56,15 +57,36 @@ Screen fit_frame(const Screen& frame, int rows, int columns) {
 
 namespace {
 
+// The widths of one frame's characters, each asked of the locale once: a
+// page of Hangul holds a few hundred different characters in a thousand
+// cells. Made for each frame, as the locale may change between frames.
+class Widths {
+ public:
+  int of(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return 1;
+    Entry& entry = entries_[(c ^ c >> 9) % kEntries];
+    if (entry.character != c) entry = {c, terminal_width(c)};
+    return entry.width;
+  }
+
+ private:
+  static constexpr size_t kEntries = 512;
+  struct Entry {
+    char32_t character = kContinuation;  // no character's
+    int width = 0;
+  };
+  std::array<Entry, kEntries> entries_{};
+};
+
 // Returns the cells the console's character took (1 or 2).
-int put_console_cell(const Screen& console, Screen& frame, int row, int column) {
+int put_console_cell(const Screen& console, Screen& frame, int row, int column, Widths& widths) {
   const ScreenCell& cell = console.at(row, column);
   frame.at(row, column).attribute = cell.attribute;
   bool pair =
       column + 1 < console.columns && console.at(row, column + 1).character == kContinuation;
   if (!pair) {
     if (cell.character != U' ') {
-      put_character(frame, row, column, cell.character, terminal_width(cell.character));
+      put_character(frame, row, column, cell.character, widths.of(cell.character));
     } else {
       // A blank shows no foreground: one less reason to rewrite it.
       frame.at(row, column).attribute = (cell.attribute & 0x70) | 0x07;
@@ -73,7 +95,7 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column) 
   }
   frame.at(row, column + 1).attribute = console.at(row, column + 1).attribute;
   // A pair of no character is the monitor's placeholder over both cells.
-  int width = cell.character == kPlaceholder ? -1 : terminal_width(cell.character);
+  int width = cell.character == kPlaceholder ? -1 : widths.of(cell.character);
   if (width == 2 || width == 1) {
     put_character(frame, row, column, cell.character, width);
   } else {
@@ -83,10 +105,10 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column) 
   return 2;
 }
 
-void put_glyph(Screen& frame, const RecognisedGlyph& glyph) {
+void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
   auto c = code_point_of_utf8(glyph.character);
-  if (c && terminal_width(*c) == 2) {
+  if (c && widths.of(*c) == 2) {
     put_character(frame, glyph.row, glyph.column, *c, 2);
   } else {
     put_character(frame, glyph.row, glyph.column, kPlaceholder, 1);
@@ -115,6 +137,7 @@ int terminal_width(char32_t c) {
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<bool>& inked) {
   Screen frame(console.rows, console.columns);
+  Widths widths;
   std::vector<bool> covered = glyph_cells(frame, glyphs);
   for (int row = 0; row < frame.rows; ++row) {
     for (int column = 0; column < frame.columns;) {
@@ -126,10 +149,10 @@ Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>&
         ++column;
         continue;
       }
-      column += put_console_cell(console, frame, row, column);
+      column += put_console_cell(console, frame, row, column, widths);
     }
   }
-  for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph);
+  for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph, widths);
   return frame;
 }
 

@@ -151,7 +151,11 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     char32_t c = cell.character;
     set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
     if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
-    out_ += terminal_bytes(c);
+    if (c < 0x80) {
+      out_ += static_cast<char>(c);
+    } else {
+      out_ += terminal_bytes(c);
+    }
     column_ += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
     if (column_ >= next.columns) column_ = -1;
@@ -186,7 +190,7 @@ std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
 }
 
 // On a terminal without an alternate screen the shell goes on below the
-// last row: it is left blank, as curses leaves it.
+// last row: it is left blank.
 std::string FrameWriter::leave(int rows) {
   out_.clear();
   if (region_top_ >= 0 && !strings_.csr.empty()) put(with_parameters(strings_.csr, 0, rows - 1));
@@ -202,16 +206,16 @@ void FramePresenter::reset(int rows, int columns) {
 }
 
 void FramePresenter::present(const Screen& frame) {
-  Screen next = fit_frame(frame, last_.rows, last_.columns);
+  const bool fits = frame.rows == last_.rows && frame.columns == last_.columns;
+  Screen fitted;
+  if (!fits) fitted = fit_frame(frame, last_.rows, last_.columns);
+  const Screen& next = fits ? frame : fitted;
   FrameUpdate update = diff(last_, next);
   if (update.empty() && !writer_.clearing()) return;
   sink_.write(writer_.frame(update, next));
-  last_ = std::move(next);
+  last_.cells = next.cells;  // into the cells it has: no allocation a frame
 }
 
-void FramePresenter::leave() {
-  std::string bytes = writer_.leave(last_.rows);
-  if (!bytes.empty()) sink_.write(bytes);
-}
+std::string FramePresenter::leave() { return writer_.leave(last_.rows); }
 
 }  // namespace vokri

@@ -32,13 +32,19 @@ struct TerminalStrings {
   std::string rev;
   std::string setaf;  // ANSI colour number
   std::string setab;
+  std::string smcup;             // to the alternate screen
+  std::string rmcup;             // back from it
+  std::string civis;             // cursor hidden
+  std::string cnorm;             // cursor shown
   bool colours = false;          // eight colours at least
   bool default_colours = false;  // light grey on black is the terminal's own normal
   bool bce = false;              // bce: erased and scrolled-in cells take the background
   bool last_cell_wraps = false;  // am without xenl: writing the last cell scrolls
+  int type_rows = 0;             // the size the type says, 0 if none
+  int type_columns = 0;
 };
 
-// The strings of the terminal curses has set up.
+// The strings of the terminal type set up by setupterm.
 TerminalStrings terminfo_strings();
 // A control string with its parameters filled in (terminfo's %-codes).
 std::string with_parameters(const std::string& control, int first, int second = 0);
@@ -103,8 +109,9 @@ class FramePresenter {
   void reset(int rows, int columns);
   // The frame cut or padded to the terminal's size.
   void present(const Screen& frame);
-  // Hands the terminal back in its normal state.
-  void leave();
+  // The bytes that hand the terminal back in its normal state, for the
+  // caller to send with its own.
+  std::string leave();
   int rows() const { return last_.rows; }
   int columns() const { return last_.columns; }
 

@@ -35,7 +35,9 @@ std::string LineModeConverter::feed_text(uint8_t byte) {
     pending_lead_ = -1;
     if (auto c = decoder_.pair(lead, byte)) return show(*c);
     // A broken pair: the lead shows as '?', the byte after it counts alone.
-    return "?" + feed_text(byte);
+    std::string shown(1, '?');
+    shown += feed_text(byte);
+    return shown;
   }
   if (sjis::is_lead(byte)) {
     pending_lead_ = byte;

@@ -1,14 +1,18 @@
 #include "machine/host/terminal/signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace vokri {
 
 namespace {
 
-// The mutable globals: a signal handler can do no more than set them.
+// The mutable globals: the handlers set the flags, and the stop handler
+// reads what suspend_terminal_as left for it.
 volatile sig_atomic_t received_signal = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
@@ -23,6 +27,71 @@ void catch_signal(int signal_number, void (*handler)(int), int flags) {
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
+}
+
+// What the stop handler needs, set with the signal blocked: it may come at
+// any time, and can use nothing that allocates.
+struct Suspension {
+  static constexpr size_t kBytes = 1024;
+  int fd = -1;
+  termios shell{};
+  termios program{};
+  char leave[kBytes]{};
+  size_t leave_size = 0;
+  char enter[kBytes]{};
+  size_t enter_size = 0;
+};
+Suspension suspension;
+bool stop_ignored = false;
+
+void write_all(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void set_stop_mask(int how) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(how, &stop, nullptr);
+}
+
+void stop_with_terminal(int);
+
+// The stop itself is the default action, taken with the handler out of the
+// way; it returns once the process is continued.
+void stop_now() {
+  catch_signal(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);
+  set_stop_mask(SIG_UNBLOCK);
+  set_stop_mask(SIG_BLOCK);
+  catch_signal(SIGTSTP, stop_with_terminal, SA_RESTART);
+}
+
+void stop_with_terminal(int) {
+  const int saved_errno = errno;
+  const Suspension& s = suspension;
+  if (s.fd >= 0) {
+    write_all(s.fd, s.leave, s.leave_size);
+    tcsetattr(s.fd, TCSADRAIN, &s.shell);
+  }
+  stop_now();
+  if (s.fd >= 0) {
+    tcsetattr(s.fd, TCSADRAIN, &s.program);
+    write_all(s.fd, s.enter, s.enter_size);
+  }
+  errno = saved_errno;
+}
+
+size_t copy_bytes(std::string_view bytes, char* to) {
+  size_t size = std::min(bytes.size(), Suspension::kBytes);
+  std::copy_n(bytes.data(), size, to);
+  return size;
 }
 
 bool take(volatile sig_atomic_t& flag) {
@@ -42,10 +111,33 @@ void install_terminal_signals() {
     if (old_action.sa_handler == SIG_IGN) continue;
     catch_signal(signal_number, note_signal, 0);
   }
-  // Ours before curses starts, so curses leaves them to us.
   catch_signal(SIGWINCH, note_resize, SA_RESTART);
   catch_signal(SIGCONT, note_continue, SA_RESTART);
   catch_signal(SIGPIPE, SIG_IGN, 0);
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  stop_ignored = stop.sa_handler == SIG_IGN;
+}
+
+void suspend_terminal_as(int fd, const termios& shell, const termios& program,
+                         std::string_view leave, std::string_view enter) {
+  if (stop_ignored) return;
+  set_stop_mask(SIG_BLOCK);
+  suspension.fd = fd;
+  suspension.shell = shell;
+  suspension.program = program;
+  suspension.leave_size = copy_bytes(leave, suspension.leave);
+  suspension.enter_size = copy_bytes(enter, suspension.enter);
+  catch_signal(SIGTSTP, stop_with_terminal, SA_RESTART);
+  set_stop_mask(SIG_UNBLOCK);
+}
+
+void suspend_plainly() {
+  if (stop_ignored) return;
+  set_stop_mask(SIG_BLOCK);
+  suspension.fd = -1;
+  catch_signal(SIGTSTP, SIG_DFL, 0);
+  set_stop_mask(SIG_UNBLOCK);
 }
 
 int pending_terminal_signal() { return received_signal; }

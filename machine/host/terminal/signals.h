@@ -3,6 +3,10 @@
 // through the usual way out, so the terminal is restored first.
 #pragma once
 
+#include <termios.h>
+
+#include <string_view>
+
 namespace vokri {
 
 // Installs the handlers (not for a signal that was ignored when we started,
@@ -18,6 +22,15 @@ int pending_terminal_signal();
 // still returns early.
 bool take_terminal_resized();
 bool take_continued();
+// A stop from the terminal (Ctrl-Z) while the screen is shown: first
+// `leave` is written to `fd` and the `shell` modes set, then the process
+// stops; once continued, the `program` modes are set and `enter` written.
+// Each call replaces what the last one set; a stop that was ignored when we
+// started stays ignored.
+void suspend_terminal_as(int fd, const termios& shell, const termios& program,
+                         std::string_view leave, std::string_view enter);
+// The terminal is no longer ours: a stop just stops.
+void suspend_plainly();
 // After the terminal is restored: ends the process by the signal as its
 // default action would, so the parent sees it. Returns when that fails.
 void reraise_terminal_signal(int signal_number);

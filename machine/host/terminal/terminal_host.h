@@ -18,8 +18,8 @@
 #include "machine/host/common/printer_channel.h"
 #include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
-#include "machine/host/terminal/curses_screen.h"
 #include "machine/host/terminal/line_mode.h"
+#include "machine/host/terminal/terminal_screen.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {

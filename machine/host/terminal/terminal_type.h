@@ -1,10 +1,12 @@
-// Whether the terminal type (TERM) can draw the screen at all. Apart from
-// the rest of the curses code: terminfo's header defines macros named like
-// ordinary words (columns, lines).
+// Whether the terminal type (TERM) can draw the screen at all, and its
+// strings when it can. Apart from the rest of the terminal code: terminfo's
+// header defines macros named like ordinary words (columns, lines).
 #pragma once
 
 #include <stdexcept>
 #include <string>
+
+#include "machine/host/terminal/frame_writer.h"
 
 namespace vokri {
 
@@ -13,11 +15,9 @@ struct TerminalTypeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws TerminalTypeError when TERM is unset, unknown to terminfo, or names
-// a type without cursor placement and clearing ("dumb"). Writes nothing to
-// the terminal on `fd`.
-void check_terminal_type(int fd);
-// The message for a terminal that curses could not set up.
-std::string unusable_terminal_message();
+// The strings of the terminal type for the terminal on `fd`. Throws
+// TerminalTypeError when TERM is unset, unknown to terminfo, or names a type
+// without cursor placement and clearing ("dumb"). Writes nothing to `fd`.
+TerminalStrings terminal_type_strings(int fd);
 
 }  // namespace vokri

@@ -1,9 +1,10 @@
-// terminfo through curses: kept apart, as term.h defines macros named like
-// ordinary words (lines, columns).
+// terminfo kept apart, as term.h defines macros named like ordinary words
+// (lines, columns).
 #include "machine/host/terminal/frame_writer.h"
 // After every other header.
-#include <curses.h>
 #include <term.h>
+
+#include <algorithm>
 
 namespace vokri {
 
@@ -35,13 +36,20 @@ TerminalStrings terminfo_strings() {
   s.rev = string_capability("rev");
   s.setaf = string_capability("setaf");
   s.setab = string_capability("setab");
-  // The 64 colour pairs of the PC's eight colours, as curses would need them.
+  s.smcup = string_capability("smcup");
+  s.rmcup = string_capability("rmcup");
+  s.civis = string_capability("civis");
+  s.cnorm = string_capability("cnorm");
+  // The 64 colour pairs of the PC's eight colours, as a curses program would
+  // need them.
   s.colours =
       tigetnum("colors") >= 8 && tigetnum("pairs") > 64 && !s.setaf.empty() && !s.setab.empty();
   s.default_colours =
       s.colours && (!string_capability("op").empty() || !string_capability("oc").empty());
   s.bce = flag("bce");
   s.last_cell_wraps = flag("am") && !flag("xenl");
+  s.type_rows = std::max(tigetnum("lines"), 0);
+  s.type_columns = std::max(tigetnum("cols"), 0);
   return s;
 }
 

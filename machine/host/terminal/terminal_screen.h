@@ -1,13 +1,16 @@
-// The user's terminal taken over through curses: on /dev/tty, so that it
-// works with standard input and output redirected; on the alternate screen;
-// keys unechoed, decoded here from the bytes as they come. The frames are
-// written by the host itself (frame_writer.h), each one as one write.
+// The user's terminal taken over: on /dev/tty, so that it works with
+// standard input and output redirected; on the alternate screen; keys
+// unechoed, decoded here from the bytes as they come. The modes are set
+// here with termios and the screen's strings come from terminfo; the frames
+// are written by the host itself (frame_writer.h), each one as one write.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,8 +20,6 @@
 #include "machine/host/terminal/keys.h"
 #include "machine/host/terminal/terminal_type.h"
 #include "machine/pc/pc.h"
-
-struct screen;
 
 namespace vokri {
 
@@ -53,8 +54,8 @@ class TerminalScreen {
   // After the process was stopped and continued: the terminal's modes set
   // again, and the next present redraws everything.
   void resume();
-  int rows() const;
-  int columns() const;
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   // Leaves the terminal as it was found. Idempotent.
   void restore();
 
@@ -63,16 +64,27 @@ class TerminalScreen {
   Bytes read_bytes(int timeout_ms);
   TerminalInput silence();
   int sequence_wait_ms() const;
+  void open_terminal();
+  void take_size();
+  void enter();
+  std::string leaving_bytes() const;
 
-  // All of a frame in one write, whatever the terminal takes at a time.
+  // All of a frame in one write, whatever the terminal takes at a time; what
+  // enters the screen goes out with the first frame after it.
   struct DeviceSink final : TerminalSink {
     int fd = -1;
+    std::string before;
     void write(std::string_view bytes) override;
   };
 
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
-  struct screen* screen_ = nullptr;
+  int in_ = -1;
+  int out_ = -1;
+  bool taken_ = false;
+  struct termios shell_modes_ {};
+  struct termios program_modes_ {};
+  TerminalStrings strings_;
+  int rows_ = 0;
+  int columns_ = 0;
   DeviceSink sink_;
   std::unique_ptr<FramePresenter> frames_;
   KeyDecoder decoder_;

@@ -1,0 +1,247 @@
+#include "machine/host/terminal/terminal_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+#include "machine/host/terminal/keys.h"
+#include "machine/host/terminal/signals.h"
+#include "machine/host/terminal/terminal_type.h"
+
+namespace vokri {
+
+namespace {
+
+constexpr char kTerminal[] = "/dev/tty";
+// The wait for the rest of an escape sequence that a read cut short. An
+// ESC that ended what the terminal sent is a lone Esc as soon as nothing
+// follows it this quickly: a terminal sends a key's sequence in one piece.
+constexpr int kEscapeDelayMs = 25;
+constexpr int kLoneEscapeMs = 5;
+constexpr uint8_t kEscape = 0x1B;
+// A paste whose end marker never came ends after this long a silence.
+constexpr auto kPasteQuiet = std::chrono::milliseconds(1000);
+constexpr size_t kReadChunk = 4096;
+// Without a size from the terminal or its type.
+constexpr int kDefaultRows = 24;
+constexpr int kDefaultColumns = 80;
+
+std::optional<std::pair<int, int>> size_of(int fd) {
+  struct winsize size {};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return std::nullopt;
+  return std::make_pair(static_cast<int>(size.ws_row), static_cast<int>(size.ws_col));
+}
+
+// Keys one at a time as typed, unechoed; Ctrl-C and Ctrl-Z keep their
+// meaning (a way out, a suspension); Return comes as CR, and a line feed
+// goes out as itself.
+struct termios program_modes(struct termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_lflag |= ISIG;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void set_modes(int fd, const struct termios& modes) {
+  while (tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> terminal_size() {
+  int fd = open(kTerminal, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  auto size = size_of(fd);
+  close(fd);
+  return size;
+}
+
+TerminalScreen::TerminalScreen(bool utf8) : decoder_(utf8) {
+  try {
+    open_terminal();
+  } catch (const std::runtime_error&) {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    in_ = out_ = -1;
+    throw;
+  }
+  taken_ = true;
+  take_size();
+  sink_.fd = out_;
+  frames_ = std::make_unique<FramePresenter>(strings_, sink_);
+  frames_->reset(rows_, columns_);
+  enter();
+}
+
+void TerminalScreen::open_terminal() {
+  in_ = open(kTerminal, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  out_ = open(kTerminal, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (in_ < 0 || out_ < 0 || tcgetattr(out_, &shell_modes_) != 0) {
+    throw std::runtime_error("no terminal to show the screen on");
+  }
+  strings_ = terminal_type_strings(out_);
+  program_modes_ = program_modes(shell_modes_);
+}
+
+void TerminalScreen::take_size() {
+  auto size = size_of(out_);
+  rows_ = size ? size->first : strings_.type_rows > 0 ? strings_.type_rows : kDefaultRows;
+  columns_ = size                        ? size->second
+             : strings_.type_columns > 0 ? strings_.type_columns
+                                         : kDefaultColumns;
+}
+
+// The alternate screen without a cursor, in the program's modes; the next
+// frame clears it. A stop from the terminal leaves it the same way it is
+// left at the end.
+void TerminalScreen::enter() {
+  set_modes(out_, program_modes_);
+  const std::string entering = strings_.smcup + strings_.civis;
+  sink_.before = entering;
+  suspend_terminal_as(out_, shell_modes_, program_modes_, leaving_bytes(), entering);
+}
+
+// For whoever uses the terminal next: its whole screen as scroll region,
+// normal colours, the cursor on the last row and shown, the screen it had.
+std::string TerminalScreen::leaving_bytes() const {
+  std::string bytes;
+  if (!strings_.csr.empty()) bytes += with_parameters(strings_.csr, 0, rows_ - 1);
+  bytes += strings_.sgr0 + with_parameters(strings_.cup, rows_ - 1, 0) + strings_.el;
+  return bytes + strings_.cnorm + strings_.rmcup;
+}
+
+TerminalScreen::~TerminalScreen() { restore(); }
+
+void TerminalScreen::restore() {
+  if (!taken_) return;
+  taken_ = false;
+  suspend_plainly();
+  sink_.write(frames_->leave() + strings_.cnorm + strings_.rmcup);
+  set_modes(out_, shell_modes_);
+  close(in_);
+  close(out_);
+  in_ = out_ = -1;
+}
+
+// The frame never goes past the terminal's edge, where it would wrap and
+// scroll: a size that changed without a signal seen yet is taken here.
+void TerminalScreen::present(const Screen& frame) {
+  if (!taken_) return;
+  auto size = size_of(out_);
+  if (size && (size->first != rows_ || size->second != columns_)) resize();
+  frames_->present(frame);
+}
+
+void TerminalScreen::DeviceSink::write(std::string_view bytes) {
+  if (!before.empty()) {
+    before += bytes;
+    std::string all = std::move(before);
+    before.clear();
+    write(all);
+    return;
+  }
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // the terminal is gone; reading keys will tell
+    }
+  }
+}
+
+TerminalInput TerminalScreen::read(int timeout_ms) {
+  if (!taken_) return {};
+  while (next_byte_ == bytes_.size()) {
+    bool in_sequence = decoder_.waiting() == KeyDecoder::Waiting::SEQUENCE;
+    switch (read_bytes(in_sequence ? sequence_wait_ms() : timeout_ms)) {
+      case Bytes::READ:
+        break;
+      case Bytes::SILENT:
+        return silence();
+      case Bytes::ENDED:
+        return {};
+      case Bytes::INTERRUPTED:
+        return {TerminalInput::OTHER, {}};
+    }
+  }
+  while (next_byte_ < bytes_.size()) {
+    if (auto key = decoder_.feed(bytes_[next_byte_++])) return {TerminalInput::KEY, *key};
+  }
+  return {TerminalInput::OTHER, {}};
+}
+
+int TerminalScreen::sequence_wait_ms() const {
+  const bool lone = !bytes_.empty() && bytes_.back() == kEscape;
+  return lone ? kLoneEscapeMs : kEscapeDelayMs;
+}
+
+TerminalInput TerminalScreen::silence() {
+  switch (decoder_.waiting()) {
+    case KeyDecoder::Waiting::NOTHING:
+      return {};
+    case KeyDecoder::Waiting::PASTE:
+      if (std::chrono::steady_clock::now() - last_byte_time_ < kPasteQuiet) return {};
+      break;
+    case KeyDecoder::Waiting::SEQUENCE:
+      break;
+  }
+  if (auto key = decoder_.silence()) return {TerminalInput::KEY, *key};
+  return {TerminalInput::OTHER, {}};
+}
+
+TerminalScreen::Bytes TerminalScreen::read_bytes(int timeout_ms) {
+  struct pollfd terminal {
+    in_, POLLIN, 0
+  };
+  int ready = poll(&terminal, 1, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Bytes::INTERRUPTED : Bytes::ENDED;
+  if (ready == 0) return Bytes::SILENT;
+  bytes_.resize(kReadChunk);
+  ssize_t n = ::read(in_, bytes_.data(), kReadChunk);
+  next_byte_ = 0;
+  bytes_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  if (n > 0) {
+    last_byte_time_ = std::chrono::steady_clock::now();
+    return Bytes::READ;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Bytes::INTERRUPTED;
+  return Bytes::ENDED;
+}
+
+// A sequence half read stays: its rest, when it comes, is still swallowed.
+void TerminalScreen::drop_typed_keys() {
+  if (!taken_) return;
+  bytes_.clear();
+  next_byte_ = 0;
+  tcflush(in_, TCIFLUSH);
+}
+
+void TerminalScreen::resize() {
+  if (!taken_) return;
+  take_size();
+  frames_->reset(rows_, columns_);
+  suspend_terminal_as(out_, shell_modes_, program_modes_, leaving_bytes(),
+                      strings_.smcup + strings_.civis);
+}
+
+// The shell may have set its own modes and screen meanwhile: ours again,
+// and the frame drawn whole on a cleared terminal.
+void TerminalScreen::resume() {
+  if (!taken_) return;
+  frames_->reset(rows_, columns_);
+  enter();
+}
+
+}  // namespace vokri
