@@ -278,11 +278,7 @@ void Pc::scan_line_planes(int y, int column, int count,
   VideoRam& ram = devices_->ram;
   // A scan line's bytes follow each other, wrapping at 64 KiB.
   const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  const int plane_count = ram.plane_count();
-  for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-    const auto offset = static_cast<uint16_t>(first + i);
-    for (int p = 0; p < plane_count; ++p) planes[static_cast<size_t>(p)][i] = ram.at(p, offset);
-  }
+  ram.read_planes(static_cast<uint16_t>(first), static_cast<size_t>(count), planes.data());
 }
 
 const ChangeMarks& Pc::changes() const { return devices_->marks; }

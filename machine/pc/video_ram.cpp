@@ -1,5 +1,6 @@
 #include "machine/pc/video_ram.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -64,6 +65,16 @@ uint8_t VideoRam::pixel(uint32_t x, uint32_t y) const {
   for (int p = 0; p < 4; ++p)
     colour = static_cast<uint8_t>(colour | (((at(p, offset) >> bit) & 1) << p));
   return colour;
+}
+
+void VideoRam::read_planes(uint16_t first, size_t count, uint8_t* const* planes) const {
+  const size_t before_wrap = std::min(count, size_t{0x10000} - first);
+  for (int p = 0; p < plane_count_; ++p) {
+    uint8_t* out = planes[p];
+    const uint8_t* in = block_.get() + static_cast<size_t>(p);
+    for (size_t i = 0; i < before_wrap; ++i) out[i] = in[kPlanes * (first + i)];
+    for (size_t i = before_wrap; i < count; ++i) out[i] = in[kPlanes * (i - before_wrap)];
+  }
 }
 
 }  // namespace vokri

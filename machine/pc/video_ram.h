@@ -49,6 +49,10 @@ class VideoRam {
     std::memcpy(&block_[kPlanes * size_t{offset}], &word, sizeof word);
   }
 
+  // Bytes first..first + count - 1 (wrapping at 64 KiB) of each plane, one
+  // plane to each of `planes`.
+  void read_planes(uint16_t first, size_t count, uint8_t* const* planes) const;
+
   // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store,
   // in the order of word().
   struct Colours {
