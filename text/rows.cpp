@@ -17,7 +17,41 @@ struct Cutter {
   int columns;
   const uint8_t* end;
   bool marker_start[256] = {};  // first bytes of the markers, to skip the rest fast
+  uint8_t kind[256] = {};       // ByteKind of each byte
 };
+
+// What the quick pass over plain characters makes of a byte.
+enum ByteKind : uint8_t { SINGLE, LEAD, SPECIAL };
+
+void note_byte_kinds(Cutter& cut) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    if (cut.marker_start[b] || byte == 0x0A || byte == 0x09) {
+      cut.kind[b] = SPECIAL;
+    } else {
+      cut.kind[b] = is_double_byte(cut.mode, byte) ? LEAD : SINGLE;
+    }
+  }
+}
+
+// Past the run of plain characters at `p` that fits in the row: one-byte
+// characters and pairs whose trail is neither a tab nor a line feed, the
+// bulk of a text. Anything else is left to the full rules.
+const uint8_t* skip_plain(const Cutter& cut, const uint8_t* p, int& column) {
+  while (p + 1 < cut.end) {
+    const uint8_t kind = cut.kind[*p];
+    if (kind == SINGLE && column < cut.columns) {
+      ++column;
+      ++p;
+    } else if (kind == LEAD && column + 2 <= cut.columns && p[1] != 0x09 && p[1] != 0x0A) {
+      column += 2;
+      p += 2;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
 
 void note_marker_starts(Cutter& cut) {
   if (cut.mode != MODE_AN) return;
@@ -33,6 +67,8 @@ void note_marker_starts(Cutter& cut) {
 const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) {
   int column = 0;
   while (p < cut.end) {
+    p = skip_plain(cut, p, column);
+    if (p >= cut.end) break;
     if (*p == 0x0A) return p + 1;
     if (cut.marker_start[*p]) {
       int marker = match_marker(cut.records, p, hangul_on);
@@ -72,6 +108,7 @@ void cut_rows(const Text& text, std::string_view whole_text) {
   Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
              text.display.screen_geometry.columns, begin + whole_text.size()};
   note_marker_starts(cut);
+  note_byte_kinds(cut);
   int16_t hangul_on = 0;
   try {
     for (const uint8_t* p = begin; p < cut.end; p = row_end(cut, p, hangul_on)) {
