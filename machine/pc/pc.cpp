@@ -76,7 +76,6 @@ inline void Pc::Devices::video_written(uint16_t offset, Differs differs) {
 }
 
 inline void Pc::Devices::set_reset_store(uint16_t offset) {
-  touched = true;
   const uint32_t written =
       set_reset_write(*set_reset_colour, graphics.bit_mask, plane_word(latches));
   if (auto spot = video_cells.spot_of<false>(offset)) {
@@ -166,9 +165,21 @@ void Pc::port_out16(uint16_t port, uint16_t value) {
 
 uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }
 
+// The glyph painter's writes take the first branch, with no call to make.
 void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   Devices& d = *devices_;
+  if (segment == kVgaSegment && d.fast_writes && d.writes_told) {
+    d.set_reset_store(offset);
+    return;
+  }
+  write_and_tell(segment, offset, value);
+}
+
+void Pc::write_and_tell(uint16_t segment, uint16_t offset, uint8_t value) {
+  Devices& d = *devices_;
   if (segment == kVgaSegment && d.fast_writes) {
+    // Once told, the host has seen a write: the screen was touched.
+    d.touched = true;
     d.set_reset_store(offset);
   } else if (!d.memory_write(segment, offset, value)) {
     return;

@@ -159,6 +159,8 @@ class Pc final : public Services {
  private:
   struct Devices;
   void tell_host();  // screen_changed() when something changed
+  // memory_write8 apart from its common case.
+  [[gnu::noinline]] void write_and_tell(uint16_t segment, uint16_t offset, uint8_t value);
 
   std::unique_ptr<Devices> devices_;
   std::unique_ptr<Keyboard> keyboard_;
