@@ -165,7 +165,8 @@ void Pc::port_out16(uint16_t port, uint16_t value) {
 
 uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }
 
-// The glyph painter's writes take the first branch, with no call to make.
+// The glyph painter's writes take the first branch, with no call to make;
+// the host was told of an earlier write, which touched the screen.
 void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   Devices& d = *devices_;
   if (segment == kVgaSegment && d.fast_writes && d.writes_told) {
@@ -178,7 +179,6 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
 void Pc::write_and_tell(uint16_t segment, uint16_t offset, uint8_t value) {
   Devices& d = *devices_;
   if (segment == kVgaSegment && d.fast_writes) {
-    // Once told, the host has seen a write: the screen was touched.
     d.touched = true;
     d.set_reset_store(offset);
   } else if (!d.memory_write(segment, offset, value)) {
