@@ -49,16 +49,19 @@ const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const 
 // The drawing is what the cell shows now, whenever it is put in video
 // memory.
 void CellRenderer::render(int row, int column) {
-  Drawing drawing;
-  drawing.rows = glyph_rows(row, column, drawing.stride);
-  drawing.attribute = console_.cell(row, column).attribute;
   if (!deferred_) {
+    Drawing drawing;
+    drawing.rows = glyph_rows(row, column, drawing.stride);
+    drawing.attribute = console_.cell(row, column).attribute;
     draw(row, column, drawing, all_lines_);
     return;
   }
   const auto at = static_cast<size_t>(row * columns_ + column);
   if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
-  drawings_[at] = drawing;
+  // Filled in place: a copy of a record just built costs a stalled load.
+  Drawing& drawing = drawings_[at];
+  drawing.rows = glyph_rows(row, column, drawing.stride);
+  drawing.attribute = console_.cell(row, column).attribute;
   undrawn_[at] = all_lines_;
 }
 

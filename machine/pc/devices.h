@@ -34,6 +34,18 @@ struct Pc::Devices final : CellObserver {
   void set_graphics(uint8_t index, uint8_t value);
   // Stores a CPU write at `offset` of the planes' window.
   void vga_memory_write(uint16_t offset, uint8_t value);
+  // A CPU write to segment:offset; false when it falls outside video memory.
+  bool memory_write(uint16_t segment, uint16_t offset, uint8_t value);
+  // The glyph painter's write, with `fast_writes`: Set/Reset through the bit
+  // mask.
+  void set_reset_store(uint16_t offset);
+  void note_writes_mode();  // `fast_writes` after a register change
+  // A host is about to read video memory or the marks: it has seen every
+  // write so far.
+  void host_looks() {
+    writes_told = false;
+    renderer.flush();
+  }
   // A byte of video memory is about to be stored: marks its cell when that
   // changes it. `differs()` tells, before the store and only when needed.
   template <bool kPalmtop, typename Differs>
@@ -46,6 +58,7 @@ struct Pc::Devices final : CellObserver {
   GraphicsRegisters graphics;
   PlaneBytes latches{};
   std::optional<uint32_t> set_reset_colour;  // set_reset_word() of `graphics`
+  bool fast_writes = false;                  // VGA, exact layout, with a set_reset_colour
   uint8_t crtc_index = 0;
   ConsoleDecoder decoder;
   TextConsole console;
@@ -53,6 +66,8 @@ struct Pc::Devices final : CellObserver {
   std::optional<std::pair<uint8_t, uint8_t>> typematic;
   bool touched = false;
   bool changed = false;  // since the host was last told
+  // Of a video memory write since the host last looked or heard.
+  bool writes_told = false;
 };
 
 }  // namespace vokri

@@ -39,6 +39,7 @@ void Pc::Devices::port_out_word(uint16_t port, uint16_t value) {
 void Pc::Devices::set_graphics(uint8_t index, uint8_t value) {
   set_graphics_register(graphics, index, value);
   set_reset_colour = set_reset_word(graphics);
+  note_writes_mode();
 }
 
 uint8_t Pc::Devices::port_in(uint16_t port) const {

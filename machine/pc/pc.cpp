@@ -35,7 +35,9 @@ Pc::Devices::Devices(const PcConfig& resolved)
       marks(resolved.columns, resolved.rows),
       set_reset_colour(set_reset_word(graphics)),
       console(resolved.columns, resolved.rows, *this),
-      renderer(console, ram, resolved.cell_height, video_cells.exact()) {}
+      renderer(console, ram, resolved.cell_height, video_cells.exact()) {
+  note_writes_mode();
+}
 
 void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
@@ -73,6 +75,34 @@ inline void Pc::Devices::video_written(uint16_t offset, Differs differs) {
     marks.mark_cell_at(spot->cell, spot->row);
 }
 
+inline void Pc::Devices::set_reset_store(uint16_t offset) {
+  const uint32_t written =
+      set_reset_write(*set_reset_colour, graphics.bit_mask, plane_word(latches));
+  if (auto spot = video_cells.spot_of<false>(offset)) {
+    if (renderer.replaced(spot->cell, spot->line_bit) || ram.word(offset) != written)
+      marks.mark_cell_at(spot->cell, spot->row);
+  }
+  ram.set_word(offset, written);
+}
+
+void Pc::Devices::note_writes_mode() {
+  fast_writes = !config.palmtop && video_cells.exact() && set_reset_colour.has_value();
+}
+
+bool Pc::Devices::memory_write(uint16_t segment, uint16_t offset, uint8_t value) {
+  if (config.palmtop) {
+    auto at = window_offset(kCgaSegment, segment, offset);
+    if (!at) return false;
+    video_written<true>(*at, [&] { return ram.at(0, *at) != value; });
+    ram.at(0, *at) = value;
+    return true;
+  }
+  auto at = window_offset(kVgaSegment, segment, offset);
+  if (!at) return false;
+  vga_memory_write(*at, value);
+  return true;
+}
+
 inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
   const uint32_t latched = plane_word(latches);
   const uint32_t written = set_reset_colour
@@ -94,6 +124,7 @@ Pc::~Pc() = default;
 void Pc::tell_host() {
   if (!devices_->changed) return;
   devices_->changed = false;
+  devices_->writes_told = false;
   host_.screen_changed();
 }
 
@@ -134,19 +165,29 @@ void Pc::port_out16(uint16_t port, uint16_t value) {
 
 uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }
 
+// The glyph painter's writes take the first branch, with no call to make;
+// the host was told of an earlier write, which touched the screen.
 void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
   Devices& d = *devices_;
-  if (d.config.palmtop) {
-    auto at = window_offset(kCgaSegment, segment, offset);
-    if (!at) return;
-    d.video_written<true>(*at, [&] { return d.ram.at(0, *at) != value; });
-    d.ram.at(0, *at) = value;
-  } else {
-    auto at = window_offset(kVgaSegment, segment, offset);
-    if (!at) return;
-    d.vga_memory_write(*at, value);
+  if (segment == kVgaSegment && d.fast_writes && d.writes_told) {
+    d.set_reset_store(offset);
+    return;
   }
-  // Every write in the window is a change; nothing else waits to be told.
+  write_and_tell(segment, offset, value);
+}
+
+void Pc::write_and_tell(uint16_t segment, uint16_t offset, uint8_t value) {
+  Devices& d = *devices_;
+  if (segment == kVgaSegment && d.fast_writes) {
+    d.touched = true;
+    d.set_reset_store(offset);
+  } else if (!d.memory_write(segment, offset, value)) {
+    return;
+  }
+  // Every write in the window is a change; the host hears of the first one
+  // it hasn't looked at.
+  if (d.writes_told) return;
+  d.writes_told = true;
   host_.screen_changed();
 }
 
@@ -251,20 +292,20 @@ int Pc::pixel_height() const { return rows() * cell_height(); }
 
 uint8_t Pc::pixel(int x, int y) const {
   if (x < 0 || x >= pixel_width() || y < 0 || y >= pixel_height()) return 0;
-  devices_->renderer.flush();
+  devices_->host_looks();
   return devices_->ram.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
 }
 
 uint8_t Pc::plane_byte(int plane, uint16_t offset) const {
   if (plane < 0 || plane >= devices_->ram.plane_count()) return 0;
-  devices_->renderer.flush();
+  devices_->host_looks();
   return devices_->ram.at(plane, offset);
 }
 
 PlaneBytes Pc::scan_bytes(int column, int y) const {
   PlaneBytes bytes{};
   if (column < 0 || column >= columns() || y < 0 || y >= pixel_height()) return bytes;
-  devices_->renderer.flush();
+  devices_->host_looks();
   const uint16_t offset =
       devices_->ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
   for (int p = 0; p < devices_->ram.plane_count(); ++p)
@@ -274,14 +315,17 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
 
 void Pc::scan_line_planes(int y, int column, int count,
                           const std::array<uint8_t*, 4>& planes) const {
-  devices_->renderer.flush();
+  devices_->host_looks();
   VideoRam& ram = devices_->ram;
   // A scan line's bytes follow each other, wrapping at 64 KiB.
   const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
   ram.read_planes(static_cast<uint16_t>(first), static_cast<size_t>(count), planes.data());
 }
 
-const ChangeMarks& Pc::changes() const { return devices_->marks; }
+const ChangeMarks& Pc::changes() const {
+  devices_->writes_told = false;
+  return devices_->marks;
+}
 
 uint16_t Pc::vram_start() const { return devices_->config.vram_start; }
 

@@ -50,7 +50,9 @@ class PcHost {
   // Every byte the system writes to standard output, unchanged, in order.
   virtual void console_output(uint8_t /*byte*/) {}
   // The console was cleared or scrolled, or a cell or video memory changed
-  // (the first such call is when the system first touches the screen).
+  // (the first such call is when the system first touches the screen). Of a
+  // run of video memory writes only the first is told, until the host next
+  // reads changes() or video memory.
   virtual void screen_changed() {}
   virtual std::optional<std::string> environment(const std::string& /*name*/) { return {}; }
   virtual int standard_input() { return -1; }
@@ -159,6 +161,8 @@ class Pc final : public Services {
  private:
   struct Devices;
   void tell_host();  // screen_changed() when something changed
+  // memory_write8 apart from its common case.
+  [[gnu::noinline]] void write_and_tell(uint16_t segment, uint16_t offset, uint8_t value);
 
   std::unique_ptr<Devices> devices_;
   std::unique_ptr<Keyboard> keyboard_;

@@ -139,6 +139,19 @@ TEST(Pc, HostHearsOfEveryVisibleChange) {
   EXPECT_EQ(changes([&] { testing::write(pc, "\x1b[47m\a"); }), 0);
   EXPECT_EQ(changes([&] { pc.bios_set_cursor(3, 3); }), 1);
   EXPECT_EQ(changes([&] { pc.memory_write8(0xA000, 9, 0xFF); }), 1);
+  // Writes the host hasn't looked at yet are nothing new to it.
+  EXPECT_EQ(changes([&] { pc.memory_write8(0xA000, 10, 0xFF); }), 0);
+  EXPECT_EQ(changes([&] {
+              pc.changes();
+              pc.memory_write8(0xA000, 10, 0x0F);
+              pc.memory_write8(0xA000, 11, 0x0F);
+            }),
+            1);
+  EXPECT_EQ(changes([&] {
+              pc.pixel(0, 0);
+              pc.memory_write8(0xA000, 12, 0x0F);
+            }),
+            1);
   EXPECT_EQ(changes([&] { pc.bios_scroll_down(1, 0, 1, 0, 23, 79); }), 1);
   EXPECT_EQ(changes([&] { pc.console_clear(); }), 1);
   EXPECT_EQ(changes([&] { pc.port_out16(0x3CE, 0xFF08); }), 0);
