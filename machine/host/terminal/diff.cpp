@@ -1,6 +1,7 @@
 #include "machine/host/terminal/diff.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vokri {
@@ -13,10 +14,39 @@ constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
 
-bool rows_equal(const Screen& a, int row_a, const Screen& b, int row_b) {
-  auto start_a = a.cells.begin() + static_cast<long>(row_a) * a.columns;
-  auto start_b = b.cells.begin() + static_cast<long>(row_b) * b.columns;
-  return std::equal(start_a, start_a + a.columns, start_b);
+// Rows are told apart by a hash of each first: a scroll is looked for at
+// every shift, and most rows of two frames differ.
+class RowHashes {
+ public:
+  explicit RowHashes(const Screen& screen) : screen_(screen) {
+    hashes_.reserve(static_cast<size_t>(screen.rows));
+    for (int row = 0; row < screen.rows; ++row) hashes_.push_back(hash_of(row));
+  }
+  const Screen& screen() const { return screen_; }
+  uint64_t hash(int row) const { return hashes_[static_cast<size_t>(row)]; }
+  const ScreenCell* cells(int row) const {
+    return screen_.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(screen_.columns);
+  }
+
+ private:
+  uint64_t hash_of(int row) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    const ScreenCell* cell = cells(row);
+    for (int column = 0; column < screen_.columns; ++column) {
+      const uint64_t value = cell[column].character | uint64_t{cell[column].attribute} << 32;
+      h = (h ^ value) * 0xFF51AFD7ED558CCDull;
+    }
+    return h ^ (h >> 29);
+  }
+
+  const Screen& screen_;
+  std::vector<uint64_t> hashes_;
+};
+
+bool rows_equal(const RowHashes& a, int row_a, const RowHashes& b, int row_b) {
+  if (a.hash(row_a) != b.hash(row_b)) return false;
+  const ScreenCell* start_a = a.cells(row_a);
+  return std::equal(start_a, start_a + a.screen().columns, b.cells(row_b));
 }
 
 struct ScrollCandidate {
@@ -27,14 +57,15 @@ struct ScrollCandidate {
 // Has a band of rows moved up (shift > 0) or down by `shift` rows? The best
 // run of rows of `next` that equal rows of `last` `shift` rows away, counted
 // by the rows it saves.
-ScrollCandidate best_run(const Screen& last, const Screen& next, int shift) {
+ScrollCandidate best_run(const RowHashes& last, const RowHashes& next, int shift) {
   ScrollCandidate best;
   int run_start = -1;
   int gain = 0;
-  for (int row = 0; row <= next.rows; ++row) {
+  const int rows = next.screen().rows;
+  for (int row = 0; row <= rows; ++row) {
     int source = row + shift;
-    bool moved =
-        row < next.rows && source >= 0 && source < last.rows && rows_equal(next, row, last, source);
+    bool moved = row < rows && source >= 0 && source < last.screen().rows &&
+                 rows_equal(next, row, last, source);
     if (moved) {
       if (run_start < 0) run_start = row;
       if (!rows_equal(next, row, last, row)) ++gain;
@@ -52,9 +83,9 @@ ScrollCandidate best_run(const Screen& last, const Screen& next, int shift) {
   return best;
 }
 
-std::optional<TerminalScroll> detect_scroll(const Screen& last, const Screen& next) {
+std::optional<TerminalScroll> detect_scroll(const RowHashes& last, const RowHashes& next) {
   ScrollCandidate best;
-  for (int amount = 1; amount < next.rows; ++amount) {
+  for (int amount = 1; amount < next.screen().rows; ++amount) {
     for (int shift : {amount, -amount}) {
       ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
@@ -90,11 +121,14 @@ void align_to_characters(const Screen& next, RowSpan& span) {
 
 Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
   Screen result = frame;
+  const auto columns = static_cast<size_t>(frame.columns);
   for (int row = scroll.top; row <= scroll.bottom; ++row) {
     int source = row + scroll.lines;
-    for (int column = 0; column < frame.columns; ++column) {
-      result.at(row, column) =
-          source >= scroll.top && source <= scroll.bottom ? frame.at(source, column) : ScreenCell{};
+    ScreenCell* to = result.cells.data() + static_cast<size_t>(row) * columns;
+    if (source >= scroll.top && source <= scroll.bottom) {
+      std::copy_n(frame.cells.data() + static_cast<size_t>(source) * columns, columns, to);
+    } else {
+      std::fill_n(to, columns, ScreenCell{});
     }
   }
   return result;
@@ -105,13 +139,17 @@ FrameUpdate diff(const Screen& last, const Screen& next) {
   Screen blank_or_scrolled;
   if (!same_size) blank_or_scrolled = Screen(next.rows, next.columns);
   const Screen* shown = same_size ? &last : &blank_or_scrolled;
+  const RowHashes next_rows(next);
   FrameUpdate update;
-  update.scroll = detect_scroll(*shown, next);
+  update.scroll = detect_scroll(RowHashes(*shown), next_rows);
   if (update.scroll) {
     blank_or_scrolled = scrolled(*shown, *update.scroll);
     shown = &blank_or_scrolled;
   }
-  for (int row = 0; row < next.rows; ++row) add_row_spans(*shown, next, row, update.spans);
+  const RowHashes shown_rows(*shown);
+  for (int row = 0; row < next.rows; ++row)
+    if (!rows_equal(shown_rows, row, next_rows, row))
+      add_row_spans(*shown, next, row, update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
 }
