@@ -1,6 +1,7 @@
 #include "machine/host/terminal/diff.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,13 +30,17 @@ class RowHashes {
   }
 
  private:
+  // Four sums at a time, each cell weighted by its place: short chains of
+  // multiplications, and a collision costs only a comparison.
   uint64_t hash_of(int row) const {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
     const ScreenCell* cell = cells(row);
+    std::array<uint64_t, 4> lanes{};
     for (int column = 0; column < screen_.columns; ++column) {
-      const uint64_t value = cell[column].character | uint64_t{cell[column].attribute} << 32;
-      h = (h ^ value) * 0xFF51AFD7ED558CCDull;
+      const uint64_t value = cell[column].character ^ uint64_t { cell[column].attribute } << 24;
+      const auto lane = static_cast<size_t>(column & 3);
+      lanes[lane] = (lanes[lane] + value) * 0xFF51AFD7ED558CCDull;
     }
+    uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
     return h ^ (h >> 29);
   }
 
@@ -96,9 +101,12 @@ std::optional<TerminalScroll> detect_scroll(const RowHashes& last, const RowHash
 }
 
 void add_row_spans(const Screen& shown, const Screen& next, int row, std::vector<RowSpan>& spans) {
+  const size_t start = static_cast<size_t>(row) * static_cast<size_t>(next.columns);
+  const ScreenCell* was = shown.cells.data() + start;
+  const ScreenCell* now = next.cells.data() + start;
   std::optional<RowSpan> open;
   for (int column = 0; column < next.columns; ++column) {
-    if (shown.at(row, column) == next.at(row, column)) continue;
+    if (was[column] == now[column]) continue;
     if (open && column - open->last <= kSpanGap) {
       open->last = column;
     } else {
@@ -140,15 +148,16 @@ FrameUpdate diff(const Screen& last, const Screen& next) {
   if (!same_size) blank_or_scrolled = Screen(next.rows, next.columns);
   const Screen* shown = same_size ? &last : &blank_or_scrolled;
   const RowHashes next_rows(next);
+  std::optional<RowHashes> shown_rows(*shown);
   FrameUpdate update;
-  update.scroll = detect_scroll(RowHashes(*shown), next_rows);
+  update.scroll = detect_scroll(*shown_rows, next_rows);
   if (update.scroll) {
     blank_or_scrolled = scrolled(*shown, *update.scroll);
     shown = &blank_or_scrolled;
+    shown_rows.emplace(*shown);
   }
-  const RowHashes shown_rows(*shown);
   for (int row = 0; row < next.rows; ++row)
-    if (!rows_equal(shown_rows, row, next_rows, row))
+    if (!rows_equal(*shown_rows, row, next_rows, row))
       add_row_spans(*shown, next, row, update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
