@@ -8,10 +8,8 @@ namespace {
 
 // Twice the store's slots: probes stay short.
 constexpr size_t kIndexSize = 16384;
-// Slot numbers take 14 bits; the other 18 keep bits of the hash, so that a
-// miss, or a probe past another glyph, almost never touches the store (cold
-// after the screen was painted).
-constexpr uint32_t kSlotBits = 0x3FFF;
+// Slot numbers take 14 bits; the other two keep bits of the hash.
+constexpr uint16_t kSlotBits = 0x3FFF;
 static_assert(kGlyphSlots < kSlotBits);
 
 struct Words {
@@ -33,7 +31,7 @@ uint64_t bitmap_hash(const Words& words) {
 }
 
 size_t position_of(uint64_t hash) { return static_cast<size_t>(hash) & (kIndexSize - 1); }
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~kSlotBits; }
+uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48) & ~kSlotBits; }
 
 }  // namespace
 
@@ -45,14 +43,14 @@ GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSi
     const Words words = words_of(glyph);
     if (blank(words)) continue;
     const uint64_t hash = bitmap_hash(words);
-    const uint32_t tag = tag_of(hash);
+    const uint16_t tag = tag_of(hash);
     size_t at = position_of(hash);
     for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-      const uint32_t entry = table_[at];
+      const uint16_t entry = table_[at];
       if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
     }
     if (table_[at] == 0) {
-      table_[at] = tag | static_cast<uint32_t>(slot + 1);
+      table_[at] = static_cast<uint16_t>(tag | (slot + 1));
     } else {
       // The first slot is the one found.
       same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
@@ -70,9 +68,9 @@ int GlyphIndex::find(const Glyph& bitmap) const {
   const Words words = words_of(bitmap);
   if (blank(words)) return -1;
   const uint64_t hash = bitmap_hash(words);
-  const uint32_t tag = tag_of(hash);
+  const uint16_t tag = tag_of(hash);
   for (size_t at = position_of(hash); table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-    const uint32_t entry = table_[at];
+    const uint16_t entry = table_[at];
     if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == bitmap)
       return static_cast<int>(entry & kSlotBits) - 1;
   }

@@ -76,7 +76,7 @@ class GlyphIndex {
   const GlyphStore& store_;
   // Per entry: slot + 1 (0: none) and bits of the bitmap's hash, so that
   // most misses never touch the store.
-  std::vector<uint32_t> table_;
+  std::vector<uint16_t> table_;
   std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
 };
 

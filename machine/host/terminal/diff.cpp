@@ -15,44 +15,48 @@ constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
 
-// Rows are told apart by a hash of each first: a scroll is looked for at
-// every shift, and most rows of two frames differ.
-class RowHashes {
+// Each distinct row of the frames compared gets a number, so that rows are
+// compared whole once each, not at every shift a scroll is looked for at.
+class RowNumbers {
  public:
-  explicit RowHashes(const Screen& screen) : screen_(screen) {
-    hashes_.reserve(static_cast<size_t>(screen.rows));
-    for (int row = 0; row < screen.rows; ++row) hashes_.push_back(hash_of(row));
-  }
-  const Screen& screen() const { return screen_; }
-  uint64_t hash(int row) const { return hashes_[static_cast<size_t>(row)]; }
-  const ScreenCell* cells(int row) const {
-    return screen_.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(screen_.columns);
+  // The numbers of the rows of `screen`, among those of the screens before.
+  std::vector<int> of(const Screen& screen) {
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(screen.rows));
+    const auto columns = static_cast<size_t>(screen.columns);
+    for (int row = 0; row < screen.rows; ++row)
+      numbers.push_back(number(screen.cells.data() + static_cast<size_t>(row) * columns, columns));
+    return numbers;
   }
 
  private:
-  // Four sums at a time, each cell weighted by its place: short chains of
-  // multiplications, and a collision costs only a comparison.
-  uint64_t hash_of(int row) const {
-    const ScreenCell* cell = cells(row);
+  struct Known {
+    uint64_t hash;
+    const ScreenCell* cells;
+  };
+
+  int number(const ScreenCell* cells, size_t columns) {
+    const uint64_t hash = hash_of(cells, columns);
+    for (size_t i = 0; i < known_.size(); ++i)
+      if (known_[i].hash == hash && std::equal(cells, cells + columns, known_[i].cells))
+        return static_cast<int>(i);
+    known_.push_back({hash, cells});
+    return static_cast<int>(known_.size() - 1);
+  }
+
+  // Four lanes: short chains of multiplications.
+  static uint64_t hash_of(const ScreenCell* cells, size_t columns) {
     std::array<uint64_t, 4> lanes{};
-    for (int column = 0; column < screen_.columns; ++column) {
-      const uint64_t value = cell[column].character ^ uint64_t { cell[column].attribute } << 24;
-      const auto lane = static_cast<size_t>(column & 3);
-      lanes[lane] = (lanes[lane] + value) * 0xFF51AFD7ED558CCDull;
+    for (size_t column = 0; column < columns; ++column) {
+      const uint64_t value = cells[column].character ^ uint64_t { cells[column].attribute } << 24;
+      lanes[column & 3] = (lanes[column & 3] + value) * 0xFF51AFD7ED558CCDull;
     }
-    uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
+    const uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
     return h ^ (h >> 29);
   }
 
-  const Screen& screen_;
-  std::vector<uint64_t> hashes_;
+  std::vector<Known> known_;
 };
-
-bool rows_equal(const RowHashes& a, int row_a, const RowHashes& b, int row_b) {
-  if (a.hash(row_a) != b.hash(row_b)) return false;
-  const ScreenCell* start_a = a.cells(row_a);
-  return std::equal(start_a, start_a + a.screen().columns, b.cells(row_b));
-}
 
 struct ScrollCandidate {
   TerminalScroll scroll;
@@ -62,18 +66,20 @@ struct ScrollCandidate {
 // Has a band of rows moved up (shift > 0) or down by `shift` rows? The best
 // run of rows of `next` that equal rows of `last` `shift` rows away, counted
 // by the rows it saves.
-ScrollCandidate best_run(const RowHashes& last, const RowHashes& next, int shift) {
+ScrollCandidate best_run(const std::vector<int>& last, const std::vector<int>& next, int shift) {
   ScrollCandidate best;
   int run_start = -1;
   int gain = 0;
-  const int rows = next.screen().rows;
+  const auto rows = static_cast<int>(next.size());
   for (int row = 0; row <= rows; ++row) {
     int source = row + shift;
-    bool moved = row < rows && source >= 0 && source < last.screen().rows &&
-                 rows_equal(next, row, last, source);
+    bool moved = row < rows && source >= 0 && source < static_cast<int>(last.size()) &&
+                 next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
     if (moved) {
       if (run_start < 0) run_start = row;
-      if (!rows_equal(next, row, last, row)) ++gain;
+      if (row >= static_cast<int>(last.size()) ||
+          next[static_cast<size_t>(row)] != last[static_cast<size_t>(row)])
+        ++gain;
       continue;
     }
     if (run_start >= 0 && gain > best.gain) {
@@ -88,9 +94,10 @@ ScrollCandidate best_run(const RowHashes& last, const RowHashes& next, int shift
   return best;
 }
 
-std::optional<TerminalScroll> detect_scroll(const RowHashes& last, const RowHashes& next) {
+std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
+                                            const std::vector<int>& next) {
   ScrollCandidate best;
-  for (int amount = 1; amount < next.screen().rows; ++amount) {
+  for (int amount = 1; amount < static_cast<int>(next.size()); ++amount) {
     for (int shift : {amount, -amount}) {
       ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
@@ -143,21 +150,23 @@ Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
 }
 
 FrameUpdate diff(const Screen& last, const Screen& next) {
-  bool same_size = last.rows == next.rows && last.columns == next.columns;
-  Screen blank_or_scrolled;
-  if (!same_size) blank_or_scrolled = Screen(next.rows, next.columns);
-  const Screen* shown = same_size ? &last : &blank_or_scrolled;
-  const RowHashes next_rows(next);
-  std::optional<RowHashes> shown_rows(*shown);
+  const bool same_size = last.rows == next.rows && last.columns == next.columns;
+  const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
+  const Screen& before = same_size ? last : blank;
+  RowNumbers numbers;
+  const std::vector<int> next_rows = numbers.of(next);
+  std::vector<int> shown_rows = numbers.of(before);
   FrameUpdate update;
-  update.scroll = detect_scroll(*shown_rows, next_rows);
+  update.scroll = detect_scroll(shown_rows, next_rows);
+  Screen moved;
+  const Screen* shown = &before;
   if (update.scroll) {
-    blank_or_scrolled = scrolled(*shown, *update.scroll);
-    shown = &blank_or_scrolled;
-    shown_rows.emplace(*shown);
+    moved = scrolled(before, *update.scroll);
+    shown = &moved;
+    shown_rows = numbers.of(moved);
   }
   for (int row = 0; row < next.rows; ++row)
-    if (!rows_equal(*shown_rows, row, next_rows, row))
+    if (shown_rows[static_cast<size_t>(row)] != next_rows[static_cast<size_t>(row)])
       add_row_spans(*shown, next, row, update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
