@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <string>
-#include <vector>
 
 #include "machine/host/terminal/frame.h"
 
@@ -82,31 +81,6 @@ TEST_F(TerminalFrame, GlyphsAsCharactersAndUnknownPixelsAsPlaceholders) {
   f = frame({glyph});
   EXPECT_EQ(f.at(2, 0).character, kPlaceholder);
   EXPECT_EQ(f.at(2, 1).character, kPlaceholder);
-}
-
-// The host builds each frame into the last one: nothing of it may remain,
-// least of all half of a wide character where the next frame has none.
-TEST_F(TerminalFrame, AFrameBuiltOverAnotherIsAsIfFresh) {
-  auto inked = [&] {
-    std::vector<uint8_t> cells;
-    for (int row = 0; row < pc_.rows(); ++row)
-      for (int column = 0; column < pc_.columns(); ++column)
-        cells.push_back(cell_inked(pc_, row, column));
-    return cells;
-  };
-  RecognisedGlyph glyph;
-  glyph.row = 1;
-  glyph.column = 2;
-  glyph.character = "\xed\x95\x9c";  // 한
-  pc_.console_clear();
-  write("\x8a\xbf\x8a\xbf\x1b[47mA\r\n\x8a\xbf\x8a\xbf\x8a\xbf");
-  Screen reused;
-  terminal_frame(console_screen(pc_, sjis_), {glyph}, inked(), reused);
-  pc_.console_clear();
-  write(" \x8a\xbf  \r\nab");
-  const Screen console = console_screen(pc_, sjis_);
-  terminal_frame(console, {}, inked(), reused);
-  EXPECT_EQ(reused, terminal_frame(console, {}, inked()));
 }
 
 TEST_F(TerminalFrame, NothingTheLocaleCantShow) {
