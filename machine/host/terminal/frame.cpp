@@ -136,16 +136,7 @@ int terminal_width(char32_t c) {
 
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<uint8_t>& inked) {
-  Screen frame;
-  terminal_frame(console, glyphs, inked, frame);
-  return frame;
-}
-
-void terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                    const std::vector<uint8_t>& inked, Screen& frame) {
-  frame.rows = console.rows;
-  frame.columns = console.columns;
-  frame.cells.assign(console.cells.size(), ScreenCell{});
+  Screen frame(console.rows, console.columns);
   Widths widths;
   std::vector<bool> covered = glyph_cells(frame, glyphs);
   for (int row = 0; row < frame.rows; ++row) {
@@ -162,6 +153,7 @@ void terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& g
     }
   }
   for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph, widths);
+  return frame;
 }
 
 Screen terminal_frame(const Pc& pc, const Screen& console,

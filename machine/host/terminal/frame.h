@@ -35,9 +35,5 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
 // The same from what a LiveMonitor keeps: `inked` per cell, row by row.
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<uint8_t>& inked);
-// The same into `frame`, whose cells are reused: a frame a key, its cells
-// written over while still in the cache.
-void terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                    const std::vector<uint8_t>& inked, Screen& frame);
 
 }  // namespace vokri

@@ -141,8 +141,7 @@ void TerminalHost::present() {
   last_present_ = std::chrono::steady_clock::now();
   if (monitor_->update(*pc_).empty() && !frame_stale_) return;
   frame_stale_ = false;
-  terminal_frame(monitor_->console(), monitor_->glyphs(), monitor_->inked(), frame_);
-  screen_->present(frame_);
+  screen_->present(terminal_frame(monitor_->console(), monitor_->glyphs(), monitor_->inked()));
 }
 
 std::optional<std::string> TerminalHost::environment(const std::string& name) {

@@ -87,7 +87,6 @@ class TerminalHost final : public PcHost {
   bool showed_screen_ = false;
   std::unique_ptr<LiveMonitor> monitor_;
   bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
-  Screen frame_;
   LineModeConverter line_mode_;
   std::string text_out_;
   bool text_out_broken_ = false;
