@@ -9,6 +9,7 @@ namespace vokri {
 Utf8Character::Utf8Character(std::string_view text)
     : size(static_cast<uint8_t>(std::min<size_t>(text.size(), 4))) {
   std::copy_n(text.data(), size, bytes.data());
+  code_point_ = code_point_of_utf8(*this).value_or(kNoCodePoint);
 }
 
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {

@@ -10,7 +10,7 @@ void LiveMonitor::start(const Pc& pc) {
   cell_height_ = pc.cell_height();
   const size_t cells = static_cast<size_t>(rows_) * static_cast<size_t>(columns_);
   console_ = Screen(rows_, columns_);
-  inked_.assign(cells, false);
+  inked_.assign(cells, 0);
   dots_ = DotScreen(pc);
   pair_slots_.assign(cells, -1);
   pair_changed_.assign(cells, 0);

@@ -24,7 +24,7 @@ class LiveMonitor {
   const Screen& console() const { return console_; }
   const std::vector<RecognisedGlyph>& glyphs() const { return glyphs_; }
   // Per cell (row * columns + column): pixels besides its background.
-  const std::vector<bool>& inked() const { return inked_; }
+  const std::vector<uint8_t>& inked() const { return inked_; }
 
  private:
   void start(const Pc& pc);
@@ -42,7 +42,7 @@ class LiveMonitor {
   std::vector<int> changed_;
   Screen console_;
   std::vector<RecognisedGlyph> glyphs_;
-  std::vector<bool> inked_;
+  std::vector<uint8_t> inked_;
   DotScreen dots_;
   std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
   // Per cell: its pair is to be recognised again when a row's walk comes to

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +21,8 @@
 namespace vokri {
 
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
-// drop as the numbers beside it (a screen holds a thousand glyphs).
+// drop as the numbers beside it (a screen holds a thousand glyphs). Its
+// code point is decoded once, for hosts that show it a frame at a time.
 struct Utf8Character {
   std::array<char, 4> bytes{};
   uint8_t size = 0;
@@ -33,9 +35,18 @@ struct Utf8Character {
   operator std::string_view() const { return {bytes.data(), size}; }
   bool empty() const { return size == 0; }
   void clear() { *this = {}; }
+  // None when the bytes are not exactly one character.
+  std::optional<char32_t> code_point() const {
+    if (code_point_ == kNoCodePoint) return std::nullopt;
+    return code_point_;
+  }
   friend bool operator==(const Utf8Character& a, std::string_view b) {
     return std::string_view(a) == b;
   }
+
+ private:
+  static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+  char32_t code_point_ = kNoCodePoint;
 };
 
 struct RecognisedGlyph {

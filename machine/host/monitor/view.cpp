@@ -12,7 +12,7 @@ void cover(Screen& screen, const RecognisedGlyph& glyph) {
     screen.at(row, column - 1).character = kPlaceholder;
   if (column + 2 < screen.columns && screen.at(row, column + 2).character == kContinuation)
     screen.at(row, column + 2).character = kPlaceholder;
-  screen.at(row, column).character = code_point_of_utf8(glyph.character).value_or(kPlaceholder);
+  screen.at(row, column).character = glyph.character.code_point().value_or(kPlaceholder);
   screen.at(row, column + 1).character = kContinuation;
 }
 

@@ -1,6 +1,8 @@
 #include "machine/host/terminal/diff.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vokri {
@@ -13,11 +15,48 @@ constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
 
-bool rows_equal(const Screen& a, int row_a, const Screen& b, int row_b) {
-  auto start_a = a.cells.begin() + static_cast<long>(row_a) * a.columns;
-  auto start_b = b.cells.begin() + static_cast<long>(row_b) * b.columns;
-  return std::equal(start_a, start_a + a.columns, start_b);
-}
+// Each distinct row of the frames compared gets a number, so that rows are
+// compared whole once each, not at every shift a scroll is looked for at.
+class RowNumbers {
+ public:
+  // The numbers of the rows of `screen`, among those of the screens before.
+  std::vector<int> of(const Screen& screen) {
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(screen.rows));
+    const auto columns = static_cast<size_t>(screen.columns);
+    for (int row = 0; row < screen.rows; ++row)
+      numbers.push_back(number(screen.cells.data() + static_cast<size_t>(row) * columns, columns));
+    return numbers;
+  }
+
+ private:
+  struct Known {
+    uint64_t hash;
+    const ScreenCell* cells;
+  };
+
+  int number(const ScreenCell* cells, size_t columns) {
+    const uint64_t hash = hash_of(cells, columns);
+    for (size_t i = 0; i < known_.size(); ++i)
+      if (known_[i].hash == hash && std::equal(cells, cells + columns, known_[i].cells))
+        return static_cast<int>(i);
+    known_.push_back({hash, cells});
+    return static_cast<int>(known_.size() - 1);
+  }
+
+  // Four lanes: short chains of multiplications.
+  static uint64_t hash_of(const ScreenCell* cells, size_t columns) {
+    std::array<uint64_t, 4> lanes{};
+    for (size_t column = 0; column < columns; ++column) {
+      const uint64_t value = cells[column].character ^ uint64_t { cells[column].attribute } << 24;
+      lanes[column & 3] = (lanes[column & 3] + value) * 0xFF51AFD7ED558CCDull;
+    }
+    const uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
+    return h ^ (h >> 29);
+  }
+
+  std::vector<Known> known_;
+};
 
 struct ScrollCandidate {
   TerminalScroll scroll;
@@ -27,17 +66,20 @@ struct ScrollCandidate {
 // Has a band of rows moved up (shift > 0) or down by `shift` rows? The best
 // run of rows of `next` that equal rows of `last` `shift` rows away, counted
 // by the rows it saves.
-ScrollCandidate best_run(const Screen& last, const Screen& next, int shift) {
+ScrollCandidate best_run(const std::vector<int>& last, const std::vector<int>& next, int shift) {
   ScrollCandidate best;
   int run_start = -1;
   int gain = 0;
-  for (int row = 0; row <= next.rows; ++row) {
+  const auto rows = static_cast<int>(next.size());
+  for (int row = 0; row <= rows; ++row) {
     int source = row + shift;
-    bool moved =
-        row < next.rows && source >= 0 && source < last.rows && rows_equal(next, row, last, source);
+    bool moved = row < rows && source >= 0 && source < static_cast<int>(last.size()) &&
+                 next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
     if (moved) {
       if (run_start < 0) run_start = row;
-      if (!rows_equal(next, row, last, row)) ++gain;
+      if (row >= static_cast<int>(last.size()) ||
+          next[static_cast<size_t>(row)] != last[static_cast<size_t>(row)])
+        ++gain;
       continue;
     }
     if (run_start >= 0 && gain > best.gain) {
@@ -52,9 +94,10 @@ ScrollCandidate best_run(const Screen& last, const Screen& next, int shift) {
   return best;
 }
 
-std::optional<TerminalScroll> detect_scroll(const Screen& last, const Screen& next) {
+std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
+                                            const std::vector<int>& next) {
   ScrollCandidate best;
-  for (int amount = 1; amount < next.rows; ++amount) {
+  for (int amount = 1; amount < static_cast<int>(next.size()); ++amount) {
     for (int shift : {amount, -amount}) {
       ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
@@ -65,9 +108,12 @@ std::optional<TerminalScroll> detect_scroll(const Screen& last, const Screen& ne
 }
 
 void add_row_spans(const Screen& shown, const Screen& next, int row, std::vector<RowSpan>& spans) {
+  const size_t start = static_cast<size_t>(row) * static_cast<size_t>(next.columns);
+  const ScreenCell* was = shown.cells.data() + start;
+  const ScreenCell* now = next.cells.data() + start;
   std::optional<RowSpan> open;
   for (int column = 0; column < next.columns; ++column) {
-    if (shown.at(row, column) == next.at(row, column)) continue;
+    if (was[column] == now[column]) continue;
     if (open && column - open->last <= kSpanGap) {
       open->last = column;
     } else {
@@ -90,28 +136,38 @@ void align_to_characters(const Screen& next, RowSpan& span) {
 
 Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
   Screen result = frame;
+  const auto columns = static_cast<size_t>(frame.columns);
   for (int row = scroll.top; row <= scroll.bottom; ++row) {
     int source = row + scroll.lines;
-    for (int column = 0; column < frame.columns; ++column) {
-      result.at(row, column) =
-          source >= scroll.top && source <= scroll.bottom ? frame.at(source, column) : ScreenCell{};
+    ScreenCell* to = result.cells.data() + static_cast<size_t>(row) * columns;
+    if (source >= scroll.top && source <= scroll.bottom) {
+      std::copy_n(frame.cells.data() + static_cast<size_t>(source) * columns, columns, to);
+    } else {
+      std::fill_n(to, columns, ScreenCell{});
     }
   }
   return result;
 }
 
 FrameUpdate diff(const Screen& last, const Screen& next) {
-  bool same_size = last.rows == next.rows && last.columns == next.columns;
-  Screen blank_or_scrolled;
-  if (!same_size) blank_or_scrolled = Screen(next.rows, next.columns);
-  const Screen* shown = same_size ? &last : &blank_or_scrolled;
+  const bool same_size = last.rows == next.rows && last.columns == next.columns;
+  const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
+  const Screen& before = same_size ? last : blank;
+  RowNumbers numbers;
+  const std::vector<int> next_rows = numbers.of(next);
+  std::vector<int> shown_rows = numbers.of(before);
   FrameUpdate update;
-  update.scroll = detect_scroll(*shown, next);
+  update.scroll = detect_scroll(shown_rows, next_rows);
+  Screen moved;
+  const Screen* shown = &before;
   if (update.scroll) {
-    blank_or_scrolled = scrolled(*shown, *update.scroll);
-    shown = &blank_or_scrolled;
+    moved = scrolled(before, *update.scroll);
+    shown = &moved;
+    shown_rows = numbers.of(moved);
   }
-  for (int row = 0; row < next.rows; ++row) add_row_spans(*shown, next, row, update.spans);
+  for (int row = 0; row < next.rows; ++row)
+    if (shown_rows[static_cast<size_t>(row)] != next_rows[static_cast<size_t>(row)])
+      add_row_spans(*shown, next, row, update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
 }

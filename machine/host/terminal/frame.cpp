@@ -107,7 +107,7 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column, 
 
 void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
-  auto c = code_point_of_utf8(glyph.character);
+  auto c = glyph.character.code_point();
   if (c && widths.of(*c) == 2) {
     put_character(frame, glyph.row, glyph.column, *c, 2);
   } else {
@@ -135,7 +135,7 @@ int terminal_width(char32_t c) {
 }
 
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                      const std::vector<bool>& inked) {
+                      const std::vector<uint8_t>& inked) {
   Screen frame(console.rows, console.columns);
   Widths widths;
   std::vector<bool> covered = glyph_cells(frame, glyphs);
@@ -158,7 +158,7 @@ Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>&
 
 Screen terminal_frame(const Pc& pc, const Screen& console,
                       const std::vector<RecognisedGlyph>& glyphs) {
-  std::vector<bool> inked;
+  std::vector<uint8_t> inked;
   for (int row = 0; row < console.rows; ++row)
     for (int column = 0; column < console.columns; ++column)
       inked.push_back(cell_inked(pc, row, column));

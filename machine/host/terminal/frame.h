@@ -4,6 +4,7 @@
 // Screen; the host sends the difference between two of them (diff.h).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "machine/host/monitor/monitor.h"
@@ -33,6 +34,6 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
                       const std::vector<RecognisedGlyph>& glyphs);
 // The same from what a LiveMonitor keeps: `inked` per cell, row by row.
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                      const std::vector<bool>& inked);
+                      const std::vector<uint8_t>& inked);
 
 }  // namespace vokri

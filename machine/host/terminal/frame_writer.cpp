@@ -49,6 +49,22 @@ void FrameWriter::forget() {
 
 void FrameWriter::put(const std::string& control) { out_ += control; }
 
+// Filling in parameters parses the control string each time, and a frame
+// moves the cursor dozens of times; what it gives depends on the three
+// alone.
+void FrameWriter::put_filled(Filled control, int first, int second) {
+  const uint64_t key = static_cast<uint64_t>(control) << 48 |
+                       static_cast<uint64_t>(static_cast<uint16_t>(first)) << 16 |
+                       static_cast<uint16_t>(second);
+  auto [at, added] = filled_.try_emplace(key);
+  if (added) {
+    const std::array<const std::string*, 4> controls = {&strings_.cup, &strings_.hpa,
+                                                        &strings_.setaf, &strings_.setab};
+    at->second = with_parameters(*controls[static_cast<size_t>(control)], first, second);
+  }
+  out_ += at->second;
+}
+
 FrameWriter::Style FrameWriter::style_of(uint8_t attribute) const {
   Style style;
   const int foreground = attribute & 0x07;
@@ -92,8 +108,8 @@ void FrameWriter::set_style(const Style& style) {
   }
   if (style.bold && !style_.bold) put(strings_.bold);
   if (style.reverse && !style_.reverse) put(strings_.rev);
-  if (style.foreground != style_.foreground) put(with_parameters(strings_.setaf, style.foreground));
-  if (style.background != style_.background) put(with_parameters(strings_.setab, style.background));
+  if (style.foreground != style_.foreground) put_filled(Filled::SETAF, style.foreground);
+  if (style.background != style_.background) put_filled(Filled::SETAB, style.background);
   style_ = style;
 }
 
@@ -102,9 +118,9 @@ void FrameWriter::move_to(int row, int column) {
   if (row == row_ && column_ >= 0 && column == 0) {
     put("\r");
   } else if (row == row_ && column_ >= 0 && !strings_.hpa.empty()) {
-    put(with_parameters(strings_.hpa, column));
+    put_filled(Filled::HPA, column);
   } else {
-    put(with_parameters(strings_.cup, row, column));
+    put_filled(Filled::CUP, row, column);
   }
   row_ = row;
   column_ = column;

@@ -6,8 +6,10 @@
 // it knows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "machine/host/monitor/screen.h"
@@ -81,6 +83,8 @@ class FrameWriter {
   void put_cells(const Screen& next, int row, int first, int last);
   void put_span(const Screen& next, const RowSpan& span);
   void put(const std::string& control);
+  enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB };
+  void put_filled(Filled control, int first, int second = 0);
 
   TerminalStrings strings_;
   std::string out_;
@@ -90,6 +94,8 @@ class FrameWriter {
   int row_ = -1;     // cursor, -1 unknown
   int column_ = -1;  // -1 unknown (also while a wrap is pending)
   int region_top_ = -1, region_bottom_ = -1;
+  // The filled-in strings by control, first and second parameter.
+  std::unordered_map<uint64_t, std::string> filled_;
 };
 
 // Where a frame's bytes go: one call a frame.
