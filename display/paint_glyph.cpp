@@ -32,16 +32,21 @@ uint16_t wrap_in_ring(const ScreenGeometry& g, uint16_t offset) {
 void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph& glyph) {
   const ScreenGeometry& g = display.records.screen_geometry;
   Services& services = display.services;
-  uint16_t offset = add16(mul16(mul16(static_cast<uint16_t>(row), g.bytes_per_line), g.cell_height),
+  // Kept in locals: the calls below could, for all the compiler knows,
+  // change the records, which would make it read them again each time.
+  const uint16_t vram_start = g.vram_start;
+  const uint16_t bytes_per_line = g.bytes_per_line;
+  const Glyph rows_of_glyph = glyph;
+  uint16_t offset = add16(mul16(mul16(static_cast<uint16_t>(row), bytes_per_line), g.cell_height),
                           static_cast<uint16_t>(column));
   if (display.vtext_mode == 1) offset = wrap_in_ring(g, offset);
   services.port_out16(kGraphicsIndex, graphics_word(GC_ENABLE_SET_RESET, 0x0F));
   // A font taller than the store's rows can't be; never read past them.
-  int rows = std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size()));
+  const int rows = std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size()));
   for (int r = 0; r < rows; ++r) {
-    uint16_t word = glyph[static_cast<size_t>(r)];
-    auto left = static_cast<uint8_t>(word & 0xFF);
-    uint16_t address = add16(g.vram_start, offset);
+    const uint16_t word = rows_of_glyph[static_cast<size_t>(r)];
+    const auto left = static_cast<uint8_t>(word & 0xFF);
+    const uint16_t address = add16(vram_start, offset);
     // Set/Reset supplies the colour; the byte written only triggers the write.
     services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, left));
     services.memory_write8(hw::kVgaSegment, address, left);
@@ -49,7 +54,7 @@ void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph&
                         graphics_word(GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
     services.memory_write8(hw::kVgaSegment, add16(address, 1), left);
     services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, 0xFF));
-    offset = add16(offset, g.bytes_per_line);
+    offset = add16(offset, bytes_per_line);
   }
 }
 
