@@ -57,20 +57,28 @@ constexpr uint16_t kPalmtopId = 0x4850;
 // INT 16h 02h: bit 0 right Shift, bit 1 left Shift.
 constexpr uint8_t kEitherShift = 0x03;
 
-// Scan codes of the keys the pager takes (after a 00h character).
+// Scan codes of the keys (after a 00h character) that hosts send; the pager
+// takes the F-keys to F10, the arrows, Home, End and the page keys.
 enum : uint8_t {
+  SCAN_BACK_TAB = 0x0F,
   SCAN_F1 = 0x3B,
   SCAN_F2 = 0x3C,
+  SCAN_F6 = 0x40,
   SCAN_F9 = 0x43,
   SCAN_F10 = 0x44,
   SCAN_HOME = 0x47,
   SCAN_UP = 0x48,
   SCAN_PAGE_UP = 0x49,
   SCAN_LEFT = 0x4B,
+  SCAN_CENTRE = 0x4C,  // keypad 5
   SCAN_RIGHT = 0x4D,
   SCAN_END = 0x4F,
   SCAN_DOWN = 0x50,
   SCAN_PAGE_DOWN = 0x51,
+  SCAN_INSERT = 0x52,
+  SCAN_DELETE = 0x53,
+  SCAN_F11 = 0x85,
+  SCAN_F12 = 0x86,
   // No key of a PC keyboard: a host sends it when it has given the PC a
   // screen of another size.
   SCAN_NEW_SCREEN = 0xFF,

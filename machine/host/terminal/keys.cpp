@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "machine/hardware.h"
+
 namespace vokri {
 
 namespace {
@@ -16,24 +18,7 @@ constexpr uint8_t kEnter = 0x0D;
 constexpr size_t kMaxParameters = 16;
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-enum : uint8_t {
-  SCAN_BACK_TAB = 0x0F,
-  SCAN_F1 = 0x3B,
-  SCAN_F6 = 0x40,
-  SCAN_HOME = 0x47,
-  SCAN_UP = 0x48,
-  SCAN_PAGE_UP = 0x49,
-  SCAN_LEFT = 0x4B,
-  SCAN_CENTRE = 0x4C,  // keypad 5
-  SCAN_RIGHT = 0x4D,
-  SCAN_END = 0x4F,
-  SCAN_DOWN = 0x50,
-  SCAN_PAGE_DOWN = 0x51,
-  SCAN_INSERT = 0x52,
-  SCAN_DELETE = 0x53,
-  SCAN_F11 = 0x85,
-  SCAN_F12 = 0x86,
-};
+using namespace hw;  // the scan codes
 
 constexpr PcKey extended(uint8_t scan) { return PcKey{0, scan}; }
 
