@@ -44,16 +44,6 @@ struct Suspension {
 Suspension suspension;
 bool stop_ignored = false;
 
-void write_all(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
 void set_stop_mask(int how) {
   sigset_t stop;
   sigemptyset(&stop);
@@ -77,13 +67,13 @@ void stop_with_terminal(int) {
   const int saved_errno = errno;
   const Suspension& s = suspension;
   if (s.fd >= 0) {
-    write_all(s.fd, s.leave, s.leave_size);
+    write_all(s.fd, {s.leave, s.leave_size});
     tcsetattr(s.fd, TCSADRAIN, &s.shell);
   }
   stop_now();
   if (s.fd >= 0) {
     tcsetattr(s.fd, TCSADRAIN, &s.program);
-    write_all(s.fd, s.enter, s.enter_size);
+    write_all(s.fd, {s.enter, s.enter_size});
   }
   errno = saved_errno;
 }
@@ -138,6 +128,15 @@ void suspend_plainly() {
   suspension.fd = -1;
   catch_signal(SIGTSTP, SIG_DFL, 0);
   set_stop_mask(SIG_UNBLOCK);
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 int pending_terminal_signal() { return received_signal; }

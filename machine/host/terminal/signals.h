@@ -31,6 +31,9 @@ void suspend_terminal_as(int fd, const termios& shell, const termios& program,
                          std::string_view leave, std::string_view enter);
 // The terminal is no longer ours: a stop just stops.
 void suspend_plainly();
+// All of `bytes` to `fd`, again after an interrupted call; it stops at an
+// error. Safe in a signal handler.
+void write_all(int fd, std::string_view bytes);
 // After the terminal is restored: ends the process by the signal as its
 // default action would, so the parent sees it. Returns when that fails.
 void reraise_terminal_signal(int signal_number);

@@ -150,15 +150,7 @@ void TerminalScreen::DeviceSink::write(std::string_view bytes) {
     write(all);
     return;
   }
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (n > 0) {
-      sent += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      return;  // the terminal is gone; reading keys will tell
-    }
-  }
+  write_all(fd, bytes);  // on an error the terminal is gone; reading keys will tell
 }
 
 TerminalInput TerminalScreen::read(int timeout_ms) {
