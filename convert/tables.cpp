@@ -16,17 +16,10 @@ constexpr size_t kBmp = 0x10000;
 // A decoded character as UTF-8, or 0: a NUL is no character here.
 Utf8Char character_of(std::optional<char32_t> c) { return c && *c != 0 ? utf8_char(*c) : 0; }
 
-Utf8Char decode(CharsetDecoder& decoder, const std::string& bytes) {
-  return character_of(decoder.decode(bytes));
-}
-
-std::string pair_bytes(int lead, int trail) {
-  return std::string{static_cast<char>(lead), static_cast<char>(trail)};
-}
-
-// KS C 5601 codes in EUC form -> characters, as iconv's EUC-KR reads them.
+// KS C 5601 codes in EUC form -> characters, as iconv's EUC-KR reads them
+// (the table was made with it).
 std::vector<Utf8Char> ks_characters() {
-  KsDecoder decoder;
+  const KsDecoder decoder;
   std::vector<Utf8Char> ks(kBmp, 0);
   for (int lead = 0xA1; lead <= 0xFE; ++lead)
     for (int trail = 0xA1; trail <= 0xFE; ++trail) {
@@ -63,18 +56,18 @@ std::vector<Utf8Char> ks_pair_characters(const std::vector<Utf8Char>& font_codes
 }
 
 void fill_cp932(ReadingTables& tables) {
-  CharsetDecoder to_unicode("CP932");
+  const SjisDecoder decoder;
   for (int byte = 1; byte < 0x100; ++byte) {
     if (is_double_byte(MODE_AN, static_cast<uint8_t>(byte))) continue;
     tables.cp932_singles[static_cast<size_t>(byte)] =
-        decode(to_unicode, std::string(1, static_cast<char>(byte)));
+        character_of(decoder.single(static_cast<uint8_t>(byte)));
   }
   tables.cp932_pairs.assign(kBmp, 0);
   for (int lead = 0x80; lead < 0x100; ++lead) {
     if (!is_double_byte(MODE_AN, static_cast<uint8_t>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail)
       tables.cp932_pairs[static_cast<size_t>(lead << 8 | trail)] =
-          decode(to_unicode, pair_bytes(lead, trail));
+          character_of(decoder.pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)));
   }
 }
 

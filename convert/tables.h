@@ -1,5 +1,6 @@
 // The Unicode side of the reading: every character the forms hold, looked
-// up in dense tables built once per run from the system's iconv.
+// up in dense tables built once per run from the CP932 and KS C 5601
+// tables (made with iconv at build time); writing CP932 asks iconv.
 #pragma once
 
 #include <array>
@@ -34,8 +35,8 @@ struct WritingTables {
   std::vector<uint16_t> ks;          // EUC-KR pair
 };
 
-// Throws std::runtime_error when iconv lacks CP932 or EUC-KR.
 ReadingTables make_reading_tables(const CodeBlockTable& table);
+// Throws std::runtime_error when iconv lacks CP932.
 WritingTables make_writing_tables(const ReadingTables& reading);
 
 }  // namespace vokri::convert
