@@ -43,19 +43,24 @@ GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSi
     const Words words = words_of(glyph);
     if (blank(words)) continue;
     const uint64_t hash = bitmap_hash(words);
-    const uint16_t tag = tag_of(hash);
-    size_t at = position_of(hash);
-    for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-      const uint16_t entry = table_[at];
-      if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
-    }
+    const size_t at = probe(glyph, hash);
     if (table_[at] == 0) {
-      table_[at] = static_cast<uint16_t>(tag | (slot + 1));
+      table_[at] = static_cast<uint16_t>(tag_of(hash) | (slot + 1));
     } else {
       // The first slot is the one found.
       same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
     }
   }
+}
+
+size_t GlyphIndex::probe(const Glyph& glyph, uint64_t hash) const {
+  const uint16_t tag = tag_of(hash);
+  size_t at = position_of(hash);
+  for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
+    const uint16_t entry = table_[at];
+    if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
+  }
+  return at;
 }
 
 const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
@@ -67,14 +72,8 @@ const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
 int GlyphIndex::find(const Glyph& bitmap) const {
   const Words words = words_of(bitmap);
   if (blank(words)) return -1;
-  const uint64_t hash = bitmap_hash(words);
-  const uint16_t tag = tag_of(hash);
-  for (size_t at = position_of(hash); table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-    const uint16_t entry = table_[at];
-    if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == bitmap)
-      return static_cast<int>(entry & kSlotBits) - 1;
-  }
-  return -1;
+  const uint16_t entry = table_[probe(bitmap, bitmap_hash(words))];
+  return entry == 0 ? -1 : static_cast<int>(entry & kSlotBits) - 1;
 }
 
 bool cell_inked(const Pc& pc, int row, int column) {

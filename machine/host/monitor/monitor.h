@@ -73,6 +73,10 @@ class GlyphIndex {
   const std::vector<int>& same_bitmap(int first_slot) const;
 
  private:
+  // The entry of the first slot holding `glyph` (whose hash is `hash`), or
+  // the empty entry where it would go.
+  size_t probe(const Glyph& glyph, uint64_t hash) const;
+
   const GlyphStore& store_;
   // Per entry: slot + 1 (0: none) and bits of the bitmap's hash, so that
   // most misses never touch the store.
