@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "display/display.h"
 #include "font/font.h"
@@ -10,7 +11,6 @@ namespace vokri {
 
 namespace {
 
-using hw::GC_BIT_MASK;
 using hw::GC_ENABLE_SET_RESET;
 using hw::GC_MODE;
 using hw::graphics_word;
@@ -31,31 +31,17 @@ uint16_t wrap_in_ring(const ScreenGeometry& g, uint16_t offset) {
 
 void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph& glyph) {
   const ScreenGeometry& g = display.records.screen_geometry;
-  Services& services = display.services;
-  // Kept in locals: the calls below could, for all the compiler knows,
-  // change the records, which would make it read them again each time.
-  const uint16_t vram_start = g.vram_start;
-  const uint16_t bytes_per_line = g.bytes_per_line;
-  const Glyph rows_of_glyph = glyph;
-  uint16_t offset = add16(mul16(mul16(static_cast<uint16_t>(row), bytes_per_line), g.cell_height),
+  uint16_t offset = add16(mul16(mul16(static_cast<uint16_t>(row), g.bytes_per_line), g.cell_height),
                           static_cast<uint16_t>(column));
   if (display.vtext_mode == 1) offset = wrap_in_ring(g, offset);
-  services.port_out16(kGraphicsIndex, graphics_word(GC_ENABLE_SET_RESET, 0x0F));
-  // A font taller than the store's rows can't be; never read past them.
-  const int rows = std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size()));
-  for (int r = 0; r < rows; ++r) {
-    const uint16_t word = rows_of_glyph[static_cast<size_t>(r)];
-    const auto left = static_cast<uint8_t>(word & 0xFF);
-    const uint16_t address = add16(vram_start, offset);
-    // Set/Reset supplies the colour; the byte written only triggers the write.
-    services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, left));
-    services.memory_write8(hw::kVgaSegment, address, left);
-    services.port_out16(kGraphicsIndex,
-                        graphics_word(GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
-    services.memory_write8(hw::kVgaSegment, add16(address, 1), left);
-    services.port_out16(kGraphicsIndex, graphics_word(GC_BIT_MASK, 0xFF));
-    offset = add16(offset, bytes_per_line);
-  }
+  display.services.port_out16(kGraphicsIndex, graphics_word(GC_ENABLE_SET_RESET, 0x0F));
+  // A font taller than the store's rows can't be; never read past them. The
+  // bit mask lets Set/Reset colour the 1 bits; the byte stored only
+  // triggers the write.
+  const auto rows = static_cast<size_t>(
+      std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size())));
+  display.services.masked_row_stores(hw::kVgaSegment, add16(g.vram_start, offset),
+                                     g.bytes_per_line, std::span(glyph).first(rows));
 }
 
 void store_word(Services& services, uint16_t segment, uint16_t address, uint16_t word) {

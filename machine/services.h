@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "machine/hardware.h"
 
 namespace vokri {
 
@@ -57,6 +60,25 @@ class Services {
   // Video memory at segment:offset (A000h planar VGA, B800h/BA00h palmtop).
   virtual void memory_write8(uint16_t segment, uint16_t offset, uint8_t value) = 0;
   virtual uint8_t memory_read8(uint16_t segment, uint16_t offset) = 0;
+  // VGA stores through the bit mask, two bytes a row word w, the rows
+  // `pitch` bytes apart from segment:offset on (offsets modulo 64 KiB). For
+  // each w, in this order: the bit mask to w's low byte, that byte stored at
+  // the row's offset, the bit mask to w's high byte, the low byte stored at
+  // the next offset, the bit mask to FFh. These are exactly the calls below;
+  // a PC may make a glyph's eighty writes faster together than one by one.
+  virtual void masked_row_stores(uint16_t segment, uint16_t offset, uint16_t pitch,
+                                 std::span<const uint16_t> rows) {
+    for (const uint16_t word : rows) {
+      const auto left = static_cast<uint8_t>(word & 0xFF);
+      port_out16(hw::kGraphicsIndex, hw::graphics_word(hw::GC_BIT_MASK, left));
+      memory_write8(segment, offset, left);
+      port_out16(hw::kGraphicsIndex,
+                 hw::graphics_word(hw::GC_BIT_MASK, static_cast<uint8_t>(word >> 8)));
+      memory_write8(segment, static_cast<uint16_t>(offset + 1), left);
+      port_out16(hw::kGraphicsIndex, hw::graphics_word(hw::GC_BIT_MASK, 0xFF));
+      offset = static_cast<uint16_t>(offset + pitch);
+    }
+  }
 
   // BIOS data area, segment 0040h.
   virtual uint8_t bios_data8(uint16_t offset) = 0;

@@ -30,6 +30,14 @@ class CellRenderer {
     undrawn &= ~line_bit;
     return true;
   }
+  // The same for several lines at once; true when any of them was.
+  bool replaced_lines(size_t cell, uint64_t line_bits) {
+    if (!deferred_) return false;
+    uint64_t& undrawn = undrawn_[cell];
+    if (!(undrawn & line_bits)) return false;
+    undrawn &= ~line_bits;
+    return true;
+  }
   // Draws what waits.
   void flush();
 

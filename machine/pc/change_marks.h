@@ -104,6 +104,14 @@ class VideoCellMap {
     const LinePlace& place = line_places_[y->line];
     return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
   }
+  // spot_of(offset) of a VGA byte whose right neighbour is shown on the same
+  // scan line, in cell + 1.
+  std::optional<Spot> pair_spot_of(uint16_t offset) const {
+    auto y = scan_line_of<false>(offset);
+    if (!y || y->column + 1 >= static_cast<uint32_t>(columns_)) return std::nullopt;
+    const LinePlace& place = line_places_[y->line];
+    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
+  }
 
  private:
   ScanLayout layout_;

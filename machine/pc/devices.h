@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "machine/pc/cell_renderer.h"
@@ -39,6 +40,10 @@ struct Pc::Devices final : CellObserver {
   // The glyph painter's write, with `fast_writes`: Set/Reset through the bit
   // mask.
   void set_reset_store(uint16_t offset);
+  // Services::masked_row_stores with `fast_writes`, when the rows are the
+  // scan lines of two neighbouring cells of a row; false, with nothing
+  // done, when they are not.
+  bool set_reset_rows(uint16_t offset, uint16_t pitch, std::span<const uint16_t> rows);
   void note_writes_mode();  // `fast_writes` after a register change
   // A host is about to read video memory or the marks: it has seen every
   // write so far.

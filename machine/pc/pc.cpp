@@ -1,6 +1,7 @@
 #include "machine/pc/pc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/hardware.h"
@@ -83,6 +84,38 @@ inline void Pc::Devices::set_reset_store(uint16_t offset) {
       marks.mark_cell_at(spot->cell, spot->row);
   }
   ram.set_word(offset, written);
+}
+
+bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<const uint16_t> rows) {
+  if (pitch != config.bytes_per_line || rows.empty()) return false;
+  auto spot = video_cells.pair_spot_of(offset);
+  if (!spot) return false;
+  const auto line = static_cast<size_t>(std::countr_zero(spot->line_bit));
+  if (line + rows.size() > static_cast<size_t>(config.cell_height)) return false;
+  const uint32_t colour = *set_reset_colour;
+  const uint32_t latched = plane_word(latches);
+  bool left_changed = false;
+  bool right_changed = false;
+  for (const uint16_t word : rows) {
+    const uint32_t left = set_reset_write(colour, static_cast<uint8_t>(word & 0xFF), latched);
+    const uint32_t right = set_reset_write(colour, static_cast<uint8_t>(word >> 8), latched);
+    const auto next = static_cast<uint16_t>(offset + 1);
+    left_changed |= ram.word(offset) != left;
+    right_changed |= ram.word(next) != right;
+    ram.set_word(offset, left);
+    ram.set_word(next, right);
+    offset = static_cast<uint16_t>(offset + pitch);
+  }
+  // Over a drawing that still waits, the stored bytes said nothing.
+  const uint64_t lines = (rows.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << rows.size()) - 1)
+                         << line;
+  left_changed |= renderer.replaced_lines(spot->cell, lines);
+  right_changed |= renderer.replaced_lines(spot->cell + 1, lines);
+  if (left_changed) marks.mark_cell_at(spot->cell, spot->row);
+  if (right_changed) marks.mark_cell_at(spot->cell + 1, spot->row);
+  graphics.index = hw::GC_BIT_MASK;
+  graphics.bit_mask = 0xFF;
+  return true;
 }
 
 void Pc::Devices::note_writes_mode() {
@@ -174,6 +207,19 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
     return;
   }
   write_and_tell(segment, offset, value);
+}
+
+void Pc::masked_row_stores(uint16_t segment, uint16_t offset, uint16_t pitch,
+                           std::span<const uint16_t> rows) {
+  Devices& d = *devices_;
+  if (segment != kVgaSegment || !d.fast_writes || !d.set_reset_rows(offset, pitch, rows)) {
+    Services::masked_row_stores(segment, offset, pitch, rows);
+    return;
+  }
+  d.touched = true;
+  if (d.writes_told) return;
+  d.writes_told = true;
+  host_.screen_changed();
 }
 
 void Pc::write_and_tell(uint16_t segment, uint16_t offset, uint8_t value) {

@@ -101,6 +101,8 @@ class Pc final : public Services {
   uint8_t port_in8(uint16_t port) override;
   void memory_write8(uint16_t segment, uint16_t offset, uint8_t value) override;
   uint8_t memory_read8(uint16_t segment, uint16_t offset) override;
+  void masked_row_stores(uint16_t segment, uint16_t offset, uint16_t pitch,
+                         std::span<const uint16_t> rows) override;
   uint8_t bios_data8(uint16_t offset) override;
   uint16_t bios_data16(uint16_t offset) override;
   void bios_set_cursor(uint8_t row, uint8_t column) override;
