@@ -40,8 +40,8 @@ void paint_vga(const Display& display, int16_t column, int16_t row, const Glyph&
   // triggers the write.
   const auto rows = static_cast<size_t>(
       std::clamp<int>(display.font.glyph_rows, 0, static_cast<int>(glyph.size())));
-  display.services.masked_row_stores(hw::kVgaSegment, add16(g.vram_start, offset),
-                                     g.bytes_per_line, std::span(glyph).first(rows));
+  display.services.masked_row_stores(hw::kVgaSegment, add16(g.vram_start, offset), g.bytes_per_line,
+                                     std::span(glyph).first(rows));
 }
 
 void store_word(Services& services, uint16_t segment, uint16_t address, uint16_t word) {

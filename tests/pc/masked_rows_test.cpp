@@ -3,14 +3,13 @@
 // registers and what the host hears.
 #include <gtest/gtest.h>
 
-#include "machine/pc/change_marks.h"
-
 #include <array>
 #include <random>
 #include <set>
 #include <span>
 #include <utility>
 
+#include "machine/pc/change_marks.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/painted_glyphs.h"
 
@@ -81,7 +80,7 @@ TEST_P(MaskedRows, TogetherAsOneAtATime) {
   const auto rows = std::span<const uint16_t>(words).first(static_cast<size_t>(c.rows));
   together.masked_row_stores(segment, offset, static_cast<uint16_t>(pitch), rows);
   static_cast<Services&>(apart).Services::masked_row_stores(segment, offset,
-                                                             static_cast<uint16_t>(pitch), rows);
+                                                            static_cast<uint16_t>(pitch), rows);
 
   EXPECT_EQ(together_host.screen_changes, apart_host.screen_changes);
   EXPECT_EQ(marked_since(together, before), marked_since(apart, before));
