@@ -37,7 +37,11 @@ void Pc::Devices::port_out_word(uint16_t port, uint16_t value) {
 }
 
 void Pc::Devices::set_graphics(uint8_t index, uint8_t value) {
+  // The painter sets the mode and Set/Reset before every glyph, mostly to
+  // what they already are.
+  const GraphicsRegisters before = graphics;
   set_graphics_register(graphics, index, value);
+  if (graphics == before) return;
   set_reset_colour = set_reset_word(graphics);
   note_writes_mode();
 }

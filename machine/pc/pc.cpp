@@ -92,25 +92,27 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
   if (!spot) return false;
   const auto line = static_cast<size_t>(std::countr_zero(spot->line_bit));
   if (line + rows.size() > static_cast<size_t>(config.cell_height)) return false;
+  // Over a drawing that still waits, the stored bytes say nothing, and
+  // need not be read: the cells change whatever they hold.
+  const uint64_t lines = (rows.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << rows.size()) - 1)
+                         << line;
+  bool left_changed = renderer.replaced_lines(spot->cell, lines);
+  bool right_changed = renderer.replaced_lines(spot->cell + 1, lines);
+  const bool compare = !(left_changed && right_changed);
   const uint32_t colour = *set_reset_colour;
   const uint32_t latched = plane_word(latches);
-  bool left_changed = false;
-  bool right_changed = false;
   for (const uint16_t word : rows) {
     const uint32_t left = set_reset_write(colour, static_cast<uint8_t>(word & 0xFF), latched);
     const uint32_t right = set_reset_write(colour, static_cast<uint8_t>(word >> 8), latched);
     const auto next = static_cast<uint16_t>(offset + 1);
-    left_changed |= ram.word(offset) != left;
-    right_changed |= ram.word(next) != right;
+    if (compare) {
+      left_changed |= ram.word(offset) != left;
+      right_changed |= ram.word(next) != right;
+    }
     ram.set_word(offset, left);
     ram.set_word(next, right);
     offset = static_cast<uint16_t>(offset + pitch);
   }
-  // Over a drawing that still waits, the stored bytes said nothing.
-  const uint64_t lines = (rows.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << rows.size()) - 1)
-                         << line;
-  left_changed |= renderer.replaced_lines(spot->cell, lines);
-  right_changed |= renderer.replaced_lines(spot->cell + 1, lines);
   if (left_changed) marks.mark_cell_at(spot->cell, spot->row);
   if (right_changed) marks.mark_cell_at(spot->cell + 1, spot->row);
   graphics.index = hw::GC_BIT_MASK;
