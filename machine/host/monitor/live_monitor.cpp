@@ -63,8 +63,8 @@ void LiveMonitor::recognise_pairs() {
   }
 }
 
-// What was read of the cells moves with them; pairs across the span's
-// edges show something new.
+// What was read of the cells moves with them. Moves are followed only with
+// cells of 16 scan lines or more, where a pair shows its own row alone.
 void LiveMonitor::move(const SpanMove& m) {
   const auto width = static_cast<size_t>(m.right - m.left + 1);
   const auto from = static_cast<size_t>(m.from * columns_ + m.left);
@@ -82,7 +82,11 @@ void LiveMonitor::move(const SpanMove& m) {
   };
   for (int line = 0; line < cell_height_; ++line)
     std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
-  mark_pairs(m.to, {m.left, m.right});
+  // The pairs inside the span moved whole; only the two across its edges
+  // hold a cell from outside it.
+  uint8_t* changed = &pair_changed_[static_cast<size_t>(m.to * columns_)];
+  if (m.left > 0) changed[m.left - 1] = 1;
+  if (m.right < columns_ - 1) changed[m.right] = 1;
 }
 
 // Moves can be followed when each pair of cells shows its own row only.

@@ -29,12 +29,6 @@ class RowNumbers {
     return numbers;
   }
 
- private:
-  struct Known {
-    uint64_t hash;
-    const ScreenCell* cells;
-  };
-
   int number(const ScreenCell* cells, size_t columns) {
     const uint64_t hash = hash_of(cells, columns);
     for (size_t i = 0; i < known_.size(); ++i)
@@ -43,6 +37,12 @@ class RowNumbers {
     known_.push_back({hash, cells});
     return static_cast<int>(known_.size() - 1);
   }
+
+ private:
+  struct Known {
+    uint64_t hash;
+    const ScreenCell* cells;
+  };
 
   // Four lanes: short chains of multiplications.
   static uint64_t hash_of(const ScreenCell* cells, size_t columns) {
@@ -107,12 +107,10 @@ std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
   return best.scroll;
 }
 
-void add_row_spans(const Screen& shown, const Screen& next, int row, std::vector<RowSpan>& spans) {
-  const size_t start = static_cast<size_t>(row) * static_cast<size_t>(next.columns);
-  const ScreenCell* was = shown.cells.data() + start;
-  const ScreenCell* now = next.cells.data() + start;
+void add_row_spans(const ScreenCell* was, const ScreenCell* now, int row, int columns,
+                   std::vector<RowSpan>& spans) {
   std::optional<RowSpan> open;
-  for (int column = 0; column < next.columns; ++column) {
+  for (int column = 0; column < columns; ++column) {
     if (was[column] == now[column]) continue;
     if (open && column - open->last <= kSpanGap) {
       open->last = column;
@@ -153,21 +151,35 @@ FrameUpdate diff(const Screen& last, const Screen& next) {
   const bool same_size = last.rows == next.rows && last.columns == next.columns;
   const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
   const Screen& before = same_size ? last : blank;
+  const auto columns = static_cast<size_t>(next.columns);
   RowNumbers numbers;
   const std::vector<int> next_rows = numbers.of(next);
-  std::vector<int> shown_rows = numbers.of(before);
+  const std::vector<int> before_rows = numbers.of(before);
   FrameUpdate update;
-  update.scroll = detect_scroll(shown_rows, next_rows);
-  Screen moved;
-  const Screen* shown = &before;
-  if (update.scroll) {
-    moved = scrolled(before, *update.scroll);
-    shown = &moved;
-    shown_rows = numbers.of(moved);
+  update.scroll = detect_scroll(before_rows, next_rows);
+  // What the terminal shows at each row once it has scrolled: a row of
+  // `before`, or a blank one freed at the band's edge.
+  const std::vector<ScreenCell> blank_row(columns);
+  std::vector<const ScreenCell*> shown(static_cast<size_t>(next.rows));
+  std::vector<int> shown_rows = before_rows;
+  for (int row = 0; row < next.rows; ++row)
+    shown[static_cast<size_t>(row)] = before.cells.data() + static_cast<size_t>(row) * columns;
+  if (const auto& scroll = update.scroll) {
+    const int blank_number = numbers.number(blank_row.data(), columns);
+    for (int row = scroll->top; row <= scroll->bottom; ++row) {
+      const int source = row + scroll->lines;
+      const bool kept = source >= scroll->top && source <= scroll->bottom;
+      shown[static_cast<size_t>(row)] =
+          kept ? before.cells.data() + static_cast<size_t>(source) * columns : blank_row.data();
+      shown_rows[static_cast<size_t>(row)] =
+          kept ? before_rows[static_cast<size_t>(source)] : blank_number;
+    }
   }
   for (int row = 0; row < next.rows; ++row)
     if (shown_rows[static_cast<size_t>(row)] != next_rows[static_cast<size_t>(row)])
-      add_row_spans(*shown, next, row, update.spans);
+      add_row_spans(shown[static_cast<size_t>(row)],
+                    next.cells.data() + static_cast<size_t>(row) * columns, row, next.columns,
+                    update.spans);
   for (RowSpan& span : update.spans) align_to_characters(next, span);
   return update;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cwchar>
+#include <string_view>
 
 namespace vokri {
 
@@ -55,28 +57,23 @@ Screen fit_frame(const Screen& frame, int rows, int columns) {
   return fitted;
 }
 
+int CharacterWidths::width_of(char32_t c) {
+  Entry& entry = entries_[(c ^ c >> 9) % kEntries];
+  if (entry.character != c) entry = {c, terminal_width(c)};
+  return entry.width;
+}
+
+void CharacterWidths::follow_locale() {
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  const std::string_view now = name ? name : "";
+  if (now == locale_) return;
+  locale_ = now;
+  entries_.fill(Entry{});
+}
+
 namespace {
 
-// The widths of one frame's characters, each asked of the locale once: a
-// page of Hangul holds a few hundred different characters in a thousand
-// cells. Made for each frame, as the locale may change between frames.
-class Widths {
- public:
-  int of(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return 1;
-    Entry& entry = entries_[(c ^ c >> 9) % kEntries];
-    if (entry.character != c) entry = {c, terminal_width(c)};
-    return entry.width;
-  }
-
- private:
-  static constexpr size_t kEntries = 512;
-  struct Entry {
-    char32_t character = kContinuation;  // no character's
-    int width = 0;
-  };
-  std::array<Entry, kEntries> entries_{};
-};
+using Widths = CharacterWidths;
 
 // Returns the cells the console's character took (1 or 2).
 int put_console_cell(const Screen& console, Screen& frame, int row, int column, Widths& widths) {
@@ -116,12 +113,12 @@ void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   }
 }
 
-std::vector<bool> glyph_cells(const Screen& frame, const std::vector<RecognisedGlyph>& glyphs) {
-  std::vector<bool> covered(frame.cells.size(), false);
+std::vector<uint8_t> glyph_cells(const Screen& frame, const std::vector<RecognisedGlyph>& glyphs) {
+  std::vector<uint8_t> covered(frame.cells.size(), 0);
   for (const RecognisedGlyph& glyph : glyphs) {
     size_t at = static_cast<size_t>(glyph.row) * static_cast<size_t>(frame.columns) +
                 static_cast<size_t>(glyph.column);
-    if (at + 1 < covered.size()) covered[at] = covered[at + 1] = true;
+    if (at + 1 < covered.size()) covered[at] = covered[at + 1] = 1;
   }
   return covered;
 }
@@ -135,10 +132,10 @@ int terminal_width(char32_t c) {
 }
 
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                      const std::vector<uint8_t>& inked) {
+                      const std::vector<uint8_t>& inked, CharacterWidths& widths) {
   Screen frame(console.rows, console.columns);
-  Widths widths;
-  std::vector<bool> covered = glyph_cells(frame, glyphs);
+  widths.follow_locale();
+  const std::vector<uint8_t> covered = glyph_cells(frame, glyphs);
   for (int row = 0; row < frame.rows; ++row) {
     for (int column = 0; column < frame.columns;) {
       const ScreenCell& cell = console.at(row, column);
@@ -162,7 +159,8 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
   for (int row = 0; row < console.rows; ++row)
     for (int column = 0; column < console.columns; ++column)
       inked.push_back(cell_inked(pc, row, column));
-  return terminal_frame(console, glyphs, inked);
+  CharacterWidths widths;
+  return terminal_frame(console, glyphs, inked, widths);
 }
 
 }  // namespace vokri

@@ -4,7 +4,10 @@
 // Screen; the host sends the difference between two of them (diff.h).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "machine/host/monitor/monitor.h"
@@ -16,6 +19,26 @@ namespace vokri {
 // The terminal's width of a character in the current locale: 1 or 2, or
 // -1 when it can't be shown (or must not be sent).
 int terminal_width(char32_t c);
+
+// The terminal widths of characters, each asked of the locale once: a page
+// of Hangul holds a few hundred different characters in a thousand cells,
+// and the next page mostly the same ones. Forgotten when the locale changes.
+class CharacterWidths {
+ public:
+  int of(char32_t c) { return c >= 0x20 && c < 0x7F ? 1 : width_of(c); }
+  // Called before a frame: the locale may have changed since the last.
+  void follow_locale();
+
+ private:
+  int width_of(char32_t c);
+  static constexpr size_t kEntries = 512;
+  struct Entry {
+    char32_t character = 0x110000;  // no character's
+    int width = 0;
+  };
+  std::array<Entry, kEntries> entries_{};
+  std::string locale_;
+};
 
 // Puts a character at (row, column), keeping double-width characters whole:
 // one that would not fit, or that the terminal can't show, becomes
@@ -34,6 +57,6 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
                       const std::vector<RecognisedGlyph>& glyphs);
 // The same from what a LiveMonitor keeps: `inked` per cell, row by row.
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
-                      const std::vector<uint8_t>& inked);
+                      const std::vector<uint8_t>& inked, CharacterWidths& widths);
 
 }  // namespace vokri

@@ -141,7 +141,8 @@ void TerminalHost::present() {
   last_present_ = std::chrono::steady_clock::now();
   if (monitor_->update(*pc_).empty() && !frame_stale_) return;
   frame_stale_ = false;
-  screen_->present(terminal_frame(monitor_->console(), monitor_->glyphs(), monitor_->inked()));
+  screen_->present(
+      terminal_frame(monitor_->console(), monitor_->glyphs(), monitor_->inked(), widths_));
 }
 
 std::optional<std::string> TerminalHost::environment(const std::string& name) {

@@ -18,6 +18,7 @@
 #include "machine/host/common/printer_channel.h"
 #include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
+#include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/line_mode.h"
 #include "machine/host/terminal/terminal_screen.h"
 #include "machine/pc/pc.h"
@@ -86,6 +87,7 @@ class TerminalHost final : public PcHost {
   bool input_hinted_ = false;
   bool showed_screen_ = false;
   std::unique_ptr<LiveMonitor> monitor_;
+  CharacterWidths widths_;   // of the frames presented
   bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
   LineModeConverter line_mode_;
   std::string text_out_;
