@@ -1,5 +1,7 @@
 #include "machine/host/monitor/live_monitor.h"
 
+#include <algorithm>
+
 #include "machine/pc/change_marks.h"
 
 namespace vokri {
@@ -15,6 +17,14 @@ void LiveMonitor::start(const Pc& pc) {
   pair_slots_.assign(cells, -1);
   pair_changed_.assign(cells, 0);
   row_inked_.assign(static_cast<size_t>(columns_), 0);
+  row_glyphs_start_.assign(static_cast<size_t>(rows_) + 1, 0);
+  row_versions_.assign(static_cast<size_t>(rows_), 0);
+  for (int row = 0; row < rows_; ++row) renew(row);
+}
+
+std::span<const RecognisedGlyph> LiveMonitor::row_glyphs(int row) const {
+  const size_t first = row_glyphs_start_[static_cast<size_t>(row)];
+  return {glyphs_.data() + first, row_glyphs_start_[static_cast<size_t>(row) + 1] - first};
 }
 
 // A pair of cells at `row` reads 16 scan lines down from its top: with
@@ -43,7 +53,11 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
     inked_[static_cast<size_t>(first + column)] = row_inked_[static_cast<size_t>(column)];
   }
   mark_pairs(row, row_columns_);
+  const auto console_row = console_.cells.begin() + static_cast<long>(first);
+  row_before_.assign(console_row, console_row + columns);
   read_console_row(pc, console_, row, sjis_);
+  if (!row_columns_.empty() || !std::equal(row_before_.begin(), row_before_.end(), console_row))
+    renew(row);
 }
 
 void LiveMonitor::recognise_pairs() {
@@ -52,15 +66,21 @@ void LiveMonitor::recognise_pairs() {
     int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
     uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
     const int top = row * cell_height_;
+    bool renewed = false;
     auto slot_at = [&](int column) {
       if (changed[column]) {
         changed[column] = 0;
-        slots[column] = recogniser_.slot_of(dots_.pair_at(column, top));
+        const int slot = recogniser_.slot_of(dots_.pair_at(column, top));
+        renewed |= slot != slots[column];
+        slots[column] = slot;
       }
       return slots[column];
     };
+    row_glyphs_start_[static_cast<size_t>(row)] = glyphs_.size();
     recogniser_.walk_row(row, columns_, slot_at, glyphs_);
+    if (renewed) renew(row);
   }
+  row_glyphs_start_[static_cast<size_t>(rows_)] = glyphs_.size();
 }
 
 // What was read of the cells moves with them. Moves are followed only with
@@ -75,6 +95,13 @@ void LiveMonitor::move(const SpanMove& m) {
               pair_slots_.begin() + static_cast<long>(to));
   std::copy_n(pair_changed_.begin() + static_cast<long>(from), width,
               pair_changed_.begin() + static_cast<long>(to));
+  std::copy_n(console_.cells.begin() + static_cast<long>(from), width,
+              console_.cells.begin() + static_cast<long>(to));
+  if (m.left == 0 && m.right == columns_ - 1) {
+    row_versions_[static_cast<size_t>(m.to)] = row_versions_[static_cast<size_t>(m.from)];
+  } else {
+    renew(m.to);
+  }
   auto dots_at = [&](int row, int line) {
     const size_t y = static_cast<size_t>(row * cell_height_ + line);
     return dots_.bytes.begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
@@ -114,6 +141,7 @@ const std::vector<int>& LiveMonitor::update(const Pc& pc) {
     // The glyphs the pixels show are known from now on.
     font_loaded_ = recogniser_.font_loaded();
     pair_changed_.assign(pair_changed_.size(), 1);
+    for (int row = 0; row < rows_; ++row) renew(row);
   }
   recognise_pairs();
   seen_ = now;

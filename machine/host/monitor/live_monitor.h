@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "machine/host/monitor/monitor.h"
@@ -25,6 +26,12 @@ class LiveMonitor {
   const std::vector<RecognisedGlyph>& glyphs() const { return glyphs_; }
   // Per cell (row * columns + column): pixels besides its background.
   const std::vector<uint8_t>& inked() const { return inked_; }
+  // The glyphs of one row, a part of glyphs().
+  std::span<const RecognisedGlyph> row_glyphs(int row) const;
+  // A number for what a row holds (its console cells, inked cells and
+  // glyphs): a new one whenever that changes, and the row's own when the
+  // row moves. Equal numbers, equal rows.
+  uint64_t row_version(int row) const { return row_versions_[static_cast<size_t>(row)]; }
 
  private:
   void start(const Pc& pc);
@@ -32,6 +39,7 @@ class LiveMonitor {
   void mark_pairs(int row, const std::vector<int>& columns);
   void recognise_pairs();
   void move(const SpanMove& m);
+  void renew(int row) { row_versions_[static_cast<size_t>(row)] = ++last_version_; }
   bool follow_moves(const Pc& pc);
 
   const GlyphRecogniser& recogniser_;
@@ -42,6 +50,10 @@ class LiveMonitor {
   std::vector<int> changed_;
   Screen console_;
   std::vector<RecognisedGlyph> glyphs_;
+  std::vector<size_t> row_glyphs_start_;  // per row, and one past the last
+  std::vector<uint64_t> row_versions_;
+  uint64_t last_version_ = 0;
+  std::vector<ScreenCell> row_before_;  // a row's console cells before it is read again
   std::vector<uint8_t> inked_;
   DotScreen dots_;
   std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1

@@ -4,6 +4,7 @@
 #include <array>
 #include <clocale>
 #include <cwchar>
+#include <span>
 #include <string_view>
 
 namespace vokri {
@@ -63,12 +64,13 @@ int CharacterWidths::width_of(char32_t c) {
   return entry.width;
 }
 
-void CharacterWidths::follow_locale() {
+bool CharacterWidths::follow_locale() {
   const char* name = std::setlocale(LC_CTYPE, nullptr);
   const std::string_view now = name ? name : "";
-  if (now == locale_) return;
+  if (now == locale_) return false;
   locale_ = now;
   entries_.fill(Entry{});
+  return true;
 }
 
 namespace {
@@ -113,16 +115,6 @@ void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   }
 }
 
-std::vector<uint8_t> glyph_cells(const Screen& frame, const std::vector<RecognisedGlyph>& glyphs) {
-  std::vector<uint8_t> covered(frame.cells.size(), 0);
-  for (const RecognisedGlyph& glyph : glyphs) {
-    size_t at = static_cast<size_t>(glyph.row) * static_cast<size_t>(frame.columns) +
-                static_cast<size_t>(glyph.column);
-    if (at + 1 < covered.size()) covered[at] = covered[at + 1] = 1;
-  }
-  return covered;
-}
-
 }  // namespace
 
 int terminal_width(char32_t c) {
@@ -131,25 +123,41 @@ int terminal_width(char32_t c) {
   return width == 1 || width == 2 ? width : -1;
 }
 
+void terminal_frame_row(const Screen& console, int row, std::span<const RecognisedGlyph> row_glyphs,
+                        const std::vector<uint8_t>& inked, CharacterWidths& widths, Screen& frame) {
+  const int columns = frame.columns;
+  ScreenCell* cells = frame.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
+  std::fill_n(cells, columns, ScreenCell{});
+  // The cells the glyphs cover show them, whatever else their pixels hold.
+  std::vector<uint8_t> covered(static_cast<size_t>(columns), 0);
+  for (const RecognisedGlyph& glyph : row_glyphs)
+    if (glyph.column >= 0 && glyph.column + 1 < columns)
+      covered[static_cast<size_t>(glyph.column)] = covered[static_cast<size_t>(glyph.column) + 1] =
+          1;
+  const uint8_t* row_inked = inked.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
+  for (int column = 0; column < columns;) {
+    const ScreenCell& cell = console.at(row, column);
+    const auto at = static_cast<size_t>(column);
+    if (cell.character == U' ' && !covered[at] && row_inked[at]) {
+      cells[at] = {kPlaceholder, cell.attribute};
+      ++column;
+      continue;
+    }
+    column += put_console_cell(console, frame, row, column, widths);
+  }
+  for (const RecognisedGlyph& glyph : row_glyphs) put_glyph(frame, glyph, widths);
+}
+
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<uint8_t>& inked, CharacterWidths& widths) {
   Screen frame(console.rows, console.columns);
   widths.follow_locale();
-  const std::vector<uint8_t> covered = glyph_cells(frame, glyphs);
-  for (int row = 0; row < frame.rows; ++row) {
-    for (int column = 0; column < frame.columns;) {
-      const ScreenCell& cell = console.at(row, column);
-      size_t at = static_cast<size_t>(row) * static_cast<size_t>(frame.columns) +
-                  static_cast<size_t>(column);
-      if (cell.character == U' ' && !covered[at] && inked[at]) {
-        frame.at(row, column) = {kPlaceholder, cell.attribute};
-        ++column;
-        continue;
-      }
-      column += put_console_cell(console, frame, row, column, widths);
-    }
-  }
-  for (const RecognisedGlyph& glyph : glyphs) put_glyph(frame, glyph, widths);
+  std::vector<std::vector<RecognisedGlyph>> by_row(static_cast<size_t>(frame.rows));
+  for (const RecognisedGlyph& glyph : glyphs)
+    if (glyph.row >= 0 && glyph.row < frame.rows)
+      by_row[static_cast<size_t>(glyph.row)].push_back(glyph);
+  for (int row = 0; row < frame.rows; ++row)
+    terminal_frame_row(console, row, by_row[static_cast<size_t>(row)], inked, widths, frame);
   return frame;
 }
 

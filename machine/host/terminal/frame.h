@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class CharacterWidths {
  public:
   int of(char32_t c) { return c >= 0x20 && c < 0x7F ? 1 : width_of(c); }
   // Called before a frame: the locale may have changed since the last.
-  void follow_locale();
+  // True when it has, and the widths are asked again.
+  bool follow_locale();
 
  private:
   int width_of(char32_t c);
@@ -58,5 +60,9 @@ Screen terminal_frame(const Pc& pc, const Screen& console,
 // The same from what a LiveMonitor keeps: `inked` per cell, row by row.
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<uint8_t>& inked, CharacterWidths& widths);
+// Row `row` of that frame alone, into `frame` (of the console's size), from
+// the glyphs of the row: a row depends on nothing outside it.
+void terminal_frame_row(const Screen& console, int row, std::span<const RecognisedGlyph> row_glyphs,
+                        const std::vector<uint8_t>& inked, CharacterWidths& widths, Screen& frame);
 
 }  // namespace vokri

@@ -71,6 +71,7 @@ class TerminalHost final : public PcHost {
   void enter_screen();
   [[noreturn]] void fail(const std::string& message);
   void present();
+  const Screen& next_frame();
   void read_terminal(int timeout_ms, bool waiting_for_key);
   void take_signals();
   bool take_new_screen();
@@ -87,7 +88,11 @@ class TerminalHost final : public PcHost {
   bool input_hinted_ = false;
   bool showed_screen_ = false;
   std::unique_ptr<LiveMonitor> monitor_;
-  CharacterWidths widths_;   // of the frames presented
+  CharacterWidths widths_;  // of the frames presented
+  // The frame presented last and the one before, each with the monitor's
+  // row versions it was built from.
+  Screen frame_, last_frame_;
+  std::vector<uint64_t> frame_versions_, last_versions_;
   bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
   LineModeConverter line_mode_;
   std::string text_out_;
