@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/painted_glyphs.h"
@@ -26,6 +28,42 @@ bool same_glyphs(const std::vector<RecognisedGlyph>& a, const std::vector<Recogn
       return false;
   }
   return true;
+}
+
+// What a row's version stands for: its console cells, inked cells and
+// glyphs (column and slot).
+struct RowContent {
+  std::vector<ScreenCell> console;
+  std::vector<uint8_t> inked;
+  std::vector<std::pair<int, int>> glyphs;
+  bool operator==(const RowContent&) const = default;
+};
+
+RowContent content_of(const LiveMonitor& live, int row, int columns) {
+  RowContent content;
+  const auto first = static_cast<long>(row * columns);
+  content.console.assign(live.console().cells.begin() + first,
+                         live.console().cells.begin() + first + columns);
+  content.inked.assign(live.inked().begin() + first, live.inked().begin() + first + columns);
+  for (const RecognisedGlyph& glyph : live.row_glyphs(row)) {
+    EXPECT_EQ(glyph.row, row);
+    content.glyphs.push_back({glyph.column, glyph.slot});
+  }
+  return content;
+}
+
+// Each row version ever given stands for one content of a row, wherever
+// the row has moved since.
+void expect_versions_keep_their_content(const LiveMonitor& live, const Pc& pc,
+                                        std::map<uint64_t, RowContent>& seen, int step) {
+  size_t glyphs = 0;
+  for (int row = 0; row < pc.rows(); ++row) {
+    const RowContent content = content_of(live, row, pc.columns());
+    glyphs += content.glyphs.size();
+    auto [known, added] = seen.try_emplace(live.row_version(row), content);
+    EXPECT_TRUE(added || known->second == content) << "step " << step << " row " << row;
+  }
+  EXPECT_EQ(glyphs, live.glyphs().size()) << "step " << step;
 }
 
 // The live reading against a whole one.
@@ -61,6 +99,7 @@ TEST_P(LiveReading, EqualsAWholeReadingAfterEveryChange) {
   std::mt19937 random(7);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int columns = pc.columns(), rows = pc.rows();
+  std::map<uint64_t, RowContent> versions;
   for (int step = 0; step < 300; ++step) {
     if (step == 40) font->loaded = true;
     switch (pick(7)) {
@@ -92,6 +131,7 @@ TEST_P(LiveReading, EqualsAWholeReadingAfterEveryChange) {
         break;
     }
     expect_whole_reading(live, pc, recogniser, step);
+    expect_versions_keep_their_content(live, pc, versions, step);
     if (HasFailure()) return;
   }
 }
