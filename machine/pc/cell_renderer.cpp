@@ -65,6 +65,23 @@ void CellRenderer::render(int row, int column) {
   undrawn_[at] = all_lines_;
 }
 
+void CellRenderer::render_all() {
+  const int rows = console_.rows();
+  if (!deferred_) {
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns_; ++column) render(row, column);
+    return;
+  }
+  Drawing drawing;
+  drawing.rows = glyph_rows(0, 0, drawing.stride);
+  drawing.attribute = console_.cell(0, 0).attribute;
+  for (size_t at = 0; at < drawings_.size(); ++at) {
+    if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
+    drawings_[at] = drawing;
+    undrawn_[at] = all_lines_;
+  }
+}
+
 void CellRenderer::flush() {
   for (int at : waiting_) {
     const uint64_t lines = undrawn_[static_cast<size_t>(at)];

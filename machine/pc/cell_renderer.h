@@ -19,6 +19,8 @@ class CellRenderer {
 
   // Foreground attribute & 0Fh, background (attribute >> 4) & 7.
   void render(int row, int column);
+  // render() of every cell, when all of them show the same.
+  void render_all();
   void move_span(int from_row, int to_row, int left, int right);
   // A CPU write replaced a scan line (`line_bit`) of cell `cell` (row *
   // columns + column); true when that line of a waiting drawing was still to

@@ -21,6 +21,7 @@ struct Pc::Devices final : CellObserver {
 
   // CellObserver: keeps the pixels with the cells.
   void cell_changed(int row, int column) override;
+  void all_cells_changed() override;
   void span_moved(int from, int to, int left, int right) override;
   void cursor_moved() override;
 

@@ -51,6 +51,12 @@ void Pc::Devices::cell_changed(int row, int column) {
   changed = true;
 }
 
+void Pc::Devices::all_cells_changed() {
+  renderer.render_all();
+  marks.mark_everything();
+  changed = true;
+}
+
 void Pc::Devices::span_moved(int from, int to, int left, int right) {
   renderer.move_span(from, to, left, right);
   if (video_cells.exact()) {

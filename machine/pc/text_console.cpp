@@ -140,12 +140,8 @@ void TextConsole::place_cursor(int row, int column) {
 
 void TextConsole::clear() {
   awaiting_trail_ = false;
-  for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) {
-      at(r, c) = Cell{' ', attribute_, Cell::SINGLE};
-      observer_.cell_changed(r, c);
-    }
-  }
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_, Cell::SINGLE});
+  observer_.all_cells_changed();
   place_cursor(0, 0);
 }
 

@@ -26,6 +26,8 @@ class CellObserver {
  public:
   virtual ~CellObserver() = default;
   virtual void cell_changed(int row, int column) = 0;
+  // Every cell changed at once, as by a clear: one call, not one a cell.
+  virtual void all_cells_changed() = 0;
   // Cells left..right of row `from` now stand in row `to`.
   virtual void span_moved(int from, int to, int left, int right) = 0;
   virtual void cursor_moved() = 0;
