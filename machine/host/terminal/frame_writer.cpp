@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <clocale>
 #include <cwchar>
 
 #include "machine/host/terminal/frame.h"
@@ -170,7 +171,7 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     if (c < 0x80) {
       out_ += static_cast<char>(c);
     } else {
-      out_ += terminal_bytes(c);
+      put_encoded(c);
     }
     column_ += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
@@ -192,8 +193,28 @@ void FrameWriter::put_span(const Screen& next, const RowSpan& span) {
   put(strings_.el);
 }
 
+void FrameWriter::put_encoded(char32_t c) {
+  Encoded& entry = encoded_[(c ^ c >> 9) % encoded_.size()];
+  if (entry.character != c) {
+    const std::string bytes = terminal_bytes(c);
+    if (bytes.size() > entry.bytes.size()) {
+      out_ += bytes;
+      return;
+    }
+    entry.character = c;
+    entry.length = static_cast<uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), entry.bytes.begin());
+  }
+  out_.append(entry.bytes.data(), entry.length);
+}
+
 std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   out_.clear();
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  if (std::string_view(locale ? locale : "") != encoded_locale_) {
+    encoded_locale_ = locale ? locale : "";
+    encoded_.fill(Encoded{});
+  }
   if (clear_first_) {
     set_style(style_of(0x07));
     put(strings_.clear);

@@ -6,6 +6,7 @@
 // it knows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,6 +97,17 @@ class FrameWriter {
   int region_top_ = -1, region_bottom_ = -1;
   // The filled-in strings by control, first and second parameter.
   std::unordered_map<uint64_t, std::string> filled_;
+  // The locale's bytes of characters sent, each asked of it once (a page
+  // of Hangul sends a few hundred characters a thousand times), until the
+  // locale changes.
+  void put_encoded(char32_t c);
+  struct Encoded {
+    char32_t character = kContinuation;  // no character's
+    uint8_t length = 0;
+    std::array<char, 6> bytes{};
+  };
+  std::array<Encoded, 512> encoded_{};
+  std::string encoded_locale_;
 };
 
 // Where a frame's bytes go: one call a frame.
