@@ -1,6 +1,7 @@
 // The PC's devices behind Pc: one plain record per device, wired together.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -62,6 +63,13 @@ struct Pc::Devices final : CellObserver {
   VideoCellMap video_cells;
   ChangeMarks marks;
   GraphicsRegisters graphics;
+  // The value last written to each graphics register, -1 none yet: writing
+  // it again changes nothing.
+  std::array<int16_t, kGraphicsRegisterCount> last_written = [] {
+    std::array<int16_t, kGraphicsRegisterCount> none;
+    none.fill(-1);
+    return none;
+  }();
   PlaneBytes latches{};
   std::optional<uint32_t> set_reset_colour;  // set_reset_word() of `graphics`
   bool fast_writes = false;                  // VGA, exact layout, with a set_reset_colour

@@ -38,10 +38,12 @@ void Pc::Devices::port_out_word(uint16_t port, uint16_t value) {
 
 void Pc::Devices::set_graphics(uint8_t index, uint8_t value) {
   // The painter sets the mode and Set/Reset before every glyph, mostly to
-  // what they already are.
-  const GraphicsRegisters before = graphics;
+  // what they already are. The bit mask has writes of its own (the glyph
+  // painter's), so it is not remembered here.
+  const bool remembered = index < last_written.size() && index != hw::GC_BIT_MASK;
+  if (remembered && last_written[index] == value) return;
   set_graphics_register(graphics, index, value);
-  if (graphics == before) return;
+  if (remembered) last_written[index] = static_cast<int16_t>(value);
   set_reset_colour = set_reset_word(graphics);
   note_writes_mode();
 }

@@ -24,7 +24,6 @@ struct GraphicsRegisters {
   uint8_t miscellaneous = 0x05;    // 06h: graphics mode, memory at A000h
   uint8_t color_dont_care = 0x0F;  // 07h: planes that read mode 1 compares
   uint8_t bit_mask = 0xFF;         // 08h: bits taken from the CPU side, others from the latches
-  bool operator==(const GraphicsRegisters&) const = default;
 };
 
 constexpr int kGraphicsRegisterCount = 9;
