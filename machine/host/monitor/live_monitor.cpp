@@ -20,6 +20,7 @@ void LiveMonitor::start(const Pc& pc) {
   row_glyphs_start_.assign(static_cast<size_t>(rows_) + 1, 0);
   row_versions_.assign(static_cast<size_t>(rows_), 0);
   for (int row = 0; row < rows_; ++row) renew(row);
+  console_stale_.assign(static_cast<size_t>(rows_), 1);
 }
 
 std::span<const RecognisedGlyph> LiveMonitor::row_glyphs(int row) const {
@@ -53,6 +54,10 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
     inked_[static_cast<size_t>(first + column)] = row_inked_[static_cast<size_t>(column)];
   }
   mark_pairs(row, row_columns_);
+  // A row none of whose cells changed reads as it did where it was.
+  uint8_t& stale = console_stale_[static_cast<size_t>(row)];
+  if (row_columns_.empty() && !stale) return;
+  stale = 0;
   const auto console_row = console_.cells.begin() + static_cast<long>(first);
   row_before_.assign(console_row, console_row + columns);
   read_console_row(pc, console_, row, sjis_);
@@ -99,8 +104,10 @@ void LiveMonitor::move(const SpanMove& m) {
               console_.cells.begin() + static_cast<long>(to));
   if (m.left == 0 && m.right == columns_ - 1) {
     row_versions_[static_cast<size_t>(m.to)] = row_versions_[static_cast<size_t>(m.from)];
+    console_stale_[static_cast<size_t>(m.to)] = console_stale_[static_cast<size_t>(m.from)];
   } else {
     renew(m.to);
+    console_stale_[static_cast<size_t>(m.to)] = 1;
   }
   auto dots_at = [&](int row, int line) {
     const size_t y = static_cast<size_t>(row * cell_height_ + line);

@@ -54,6 +54,9 @@ class LiveMonitor {
   std::vector<uint64_t> row_versions_;
   uint64_t last_version_ = 0;
   std::vector<ScreenCell> row_before_;  // a row's console cells before it is read again
+  // Per row: its console cells may read differently though none of them
+  // changed (a part of the row moved, and pairs across its edges with it).
+  std::vector<uint8_t> console_stale_;
   std::vector<uint8_t> inked_;
   DotScreen dots_;
   std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
