@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/shift_jis.h"
+
 namespace vokri {
 
 struct ConsoleEvent {
@@ -27,6 +29,11 @@ struct ConsoleEvent {
 class ConsoleDecoder {
  public:
   ConsoleEvent feed(uint8_t byte);
+  // feed(byte) would give a CHARACTER event and change nothing else: the
+  // bulk of a text, taken without building an event.
+  bool is_plain_character(uint8_t byte) const {
+    return state_ == GROUND && byte >= 0x20 && byte != 0x7F && !sjis::is_lead(byte);
+  }
   // The console moved the cursor away from a lead byte: the next byte starts
   // afresh. An escape sequence in progress goes on.
   void forget_lead() {

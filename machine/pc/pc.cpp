@@ -171,7 +171,12 @@ void Pc::tell_host() {
 
 void Pc::console_write(uint8_t byte) {
   host_.console_output(byte);
-  devices_->console.apply(devices_->decoder.feed(byte));
+  Devices& d = *devices_;
+  if (d.decoder.is_plain_character(byte)) {
+    d.console.put_character(byte);
+  } else {
+    d.console.apply(d.decoder.feed(byte));
+  }
   tell_host();
 }
 

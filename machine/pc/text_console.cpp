@@ -18,8 +18,7 @@ void TextConsole::apply(const ConsoleEvent& event) {
   }
   switch (event.kind) {
     case ConsoleEvent::CHARACTER:
-      put(Cell::SINGLE, event.byte);
-      advance();
+      put_character(event.byte);
       break;
     case ConsoleEvent::LEAD:
       put(Cell::LEAD, event.byte);
@@ -42,6 +41,15 @@ void TextConsole::apply(const ConsoleEvent& event) {
     case ConsoleEvent::NONE:
       break;
   }
+}
+
+void TextConsole::put_character(uint8_t byte) {
+  if (awaiting_trail_) {
+    awaiting_trail_ = false;
+    advance();
+  }
+  put(Cell::SINGLE, byte);
+  advance();
 }
 
 void TextConsole::put(Cell::Part part, uint8_t byte) {

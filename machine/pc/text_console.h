@@ -47,6 +47,8 @@ class TextConsole {
   uint8_t attribute() const { return attribute_; }
 
   void apply(const ConsoleEvent& event);
+  // apply() of a CHARACTER event.
+  void put_character(uint8_t byte);
   // Off-screen positions are taken as the last row or column.
   void place_cursor(int row, int column);
   void clear();
