@@ -372,11 +372,13 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
   return bytes;
 }
 
-void Pc::scan_line_words(int y, int column, int count, uint32_t* words) const {
+void Pc::scan_line_planes(int y, int column, int count,
+                          const std::array<uint8_t*, 4>& planes) const {
   devices_->host_looks();
-  const VideoRam& ram = devices_->ram;
+  VideoRam& ram = devices_->ram;
+  // A scan line's bytes follow each other, wrapping at 64 KiB.
   const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  ram.read_words(static_cast<uint16_t>(first), static_cast<size_t>(count), words);
+  ram.read_planes(static_cast<uint16_t>(first), static_cast<size_t>(count), planes.data());
 }
 
 const ChangeMarks& Pc::changes() const {

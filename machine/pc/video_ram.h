@@ -49,9 +49,9 @@ class VideoRam {
     std::memcpy(&block_[kPlanes * size_t{offset}], &word, sizeof word);
   }
 
-  // word() of offsets first..first + count - 1, wrapping at 64 KiB (planes
-  // the palmtop lacks read 0).
-  void read_words(uint16_t first, size_t count, uint32_t* words) const;
+  // Bytes first..first + count - 1 (wrapping at 64 KiB) of each plane, one
+  // plane to each of `planes`.
+  void read_planes(uint16_t first, size_t count, uint8_t* const* planes) const;
 
   // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store,
   // in the order of word().

@@ -187,13 +187,14 @@ TEST(ScreenPixels, AScanLineSpanReadsAsItsBytesOneByOne) {
         pc.memory_write8(segment, static_cast<uint16_t>(offset),
                          static_cast<uint8_t>(offset * 13 + plane * 71));
     }
-    std::array<uint32_t, 20> words{};
+    std::array<std::array<uint8_t, 24>, 4> planes{};
     for (int y = 0; y < pc.pixel_height(); ++y) {
-      pc.scan_line_words(y, 3, 20, words.data());
+      pc.scan_line_planes(y, 3, 20,
+                          {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()});
       for (int i = 0; i < 20; ++i) {
         const std::array<uint8_t, 4> alone = pc.scan_bytes(3 + i, y);
-        for (size_t p = 0; p < 4; ++p)
-          ASSERT_EQ(static_cast<uint8_t>(words[static_cast<size_t>(i)] >> (8 * p)), alone[p])
+        for (size_t p = 0; p < (c.config.palmtop ? 1u : 4u); ++p)
+          ASSERT_EQ(planes[p][static_cast<size_t>(i)], alone[p])
               << c.name << " line " << y << " byte " << i << " plane " << p;
       }
     }

@@ -106,13 +106,15 @@ struct DotScreen {
   Glyph pair_at(int column, int top) const;
 
  private:
-  // Per column of the span being read: a scan line's words, the cell's
-  // background as a word, the line's dots, and the planes in which any line
-  // so far showed a pixel not of the background.
-  std::vector<uint32_t> words_;
-  std::vector<uint32_t> background_;
+  void combine_line(size_t count, bool palmtop);
+
+  // Per column of the span being read: a scan line's bytes plane by plane,
+  // the cell's background in each plane, the line's dots, and whether any
+  // line so far showed a pixel not of the background.
+  std::array<std::vector<uint8_t>, 4> planes_;
+  std::array<std::vector<uint8_t>, 4> background_;
   std::vector<uint8_t> line_dots_;
-  std::vector<uint32_t> differs_;
+  std::vector<uint8_t> differs_;
 };
 
 class GlyphRecogniser {
