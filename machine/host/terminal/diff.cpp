@@ -15,22 +15,38 @@ constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
 
+// Four lanes: short chains of multiplications.
+uint64_t hash_of(const ScreenCell* cells, size_t columns) {
+  std::array<uint64_t, 4> lanes{};
+  for (size_t column = 0; column < columns; ++column) {
+    const uint64_t value = cells[column].character ^ uint64_t { cells[column].attribute } << 24;
+    lanes[column & 3] = (lanes[column & 3] + value) * 0xFF51AFD7ED558CCDull;
+  }
+  const uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
+  return h ^ (h >> 29);
+}
+
 // Each distinct row of the frames compared gets a number, so that rows are
 // compared whole once each, not at every shift a scroll is looked for at.
 class RowNumbers {
  public:
-  // The numbers of the rows of `screen`, among those of the screens before.
-  std::vector<int> of(const Screen& screen) {
+  // The numbers of the rows of `screen`, whose hash_of() are `hashes`,
+  // among those of the screens before.
+  std::vector<int> of(const Screen& screen, const std::vector<uint64_t>& hashes) {
     std::vector<int> numbers;
     numbers.reserve(static_cast<size_t>(screen.rows));
     const auto columns = static_cast<size_t>(screen.columns);
     for (int row = 0; row < screen.rows; ++row)
-      numbers.push_back(number(screen.cells.data() + static_cast<size_t>(row) * columns, columns));
+      numbers.push_back(number(screen.cells.data() + static_cast<size_t>(row) * columns, columns,
+                               hashes[static_cast<size_t>(row)]));
     return numbers;
   }
 
   int number(const ScreenCell* cells, size_t columns) {
-    const uint64_t hash = hash_of(cells, columns);
+    return number(cells, columns, hash_of(cells, columns));
+  }
+
+  int number(const ScreenCell* cells, size_t columns, uint64_t hash) {
     for (size_t i = 0; i < known_.size(); ++i)
       if (known_[i].hash == hash && std::equal(cells, cells + columns, known_[i].cells))
         return static_cast<int>(i);
@@ -43,17 +59,6 @@ class RowNumbers {
     uint64_t hash;
     const ScreenCell* cells;
   };
-
-  // Four lanes: short chains of multiplications.
-  static uint64_t hash_of(const ScreenCell* cells, size_t columns) {
-    std::array<uint64_t, 4> lanes{};
-    for (size_t column = 0; column < columns; ++column) {
-      const uint64_t value = cells[column].character ^ uint64_t { cells[column].attribute } << 24;
-      lanes[column & 3] = (lanes[column & 3] + value) * 0xFF51AFD7ED558CCDull;
-    }
-    const uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
-    return h ^ (h >> 29);
-  }
 
   std::vector<Known> known_;
 };
@@ -147,14 +152,29 @@ Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
   return result;
 }
 
+std::vector<uint64_t> row_hashes(const Screen& screen) {
+  std::vector<uint64_t> hashes;
+  hashes.reserve(static_cast<size_t>(screen.rows));
+  const auto columns = static_cast<size_t>(screen.columns);
+  for (int row = 0; row < screen.rows; ++row)
+    hashes.push_back(hash_of(screen.cells.data() + static_cast<size_t>(row) * columns, columns));
+  return hashes;
+}
+
 FrameUpdate diff(const Screen& last, const Screen& next) {
+  return diff(last, row_hashes(last), next, row_hashes(next));
+}
+
+FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
+                 const std::vector<uint64_t>& next_hashes) {
   const bool same_size = last.rows == next.rows && last.columns == next.columns;
   const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
   const Screen& before = same_size ? last : blank;
   const auto columns = static_cast<size_t>(next.columns);
   RowNumbers numbers;
-  const std::vector<int> next_rows = numbers.of(next);
-  const std::vector<int> before_rows = numbers.of(before);
+  const std::vector<int> next_rows = numbers.of(next, next_hashes);
+  const std::vector<int> before_rows =
+      numbers.of(before, same_size ? last_hashes : row_hashes(before));
   FrameUpdate update;
   update.scroll = detect_scroll(before_rows, next_rows);
   // What the terminal shows at each row once it has scrolled: a row of

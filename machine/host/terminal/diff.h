@@ -4,6 +4,7 @@
 // keeps `next` as its last frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct FrameUpdate {
 
 // Frames of different sizes: `last` counts as blank.
 FrameUpdate diff(const Screen& last, const Screen& next);
+// A hash of each row's cells, for the diff below.
+std::vector<uint64_t> row_hashes(const Screen& screen);
+// The same diff, given the row_hashes() of both frames: a presenter keeps
+// those of the frame it showed.
+FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
+                 const std::vector<uint64_t>& next_hashes);
 
 // The frame as a terminal shows it after the scroll: the rows freed at the
 // band's edge blank.

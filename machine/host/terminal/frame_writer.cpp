@@ -240,6 +240,7 @@ std::string FrameWriter::leave(int rows) {
 void FramePresenter::reset(int rows, int columns) {
   writer_.forget();
   last_ = Screen(rows, columns);
+  last_hashes_ = row_hashes(last_);
 }
 
 void FramePresenter::present(const Screen& frame) {
@@ -247,10 +248,13 @@ void FramePresenter::present(const Screen& frame) {
   Screen fitted;
   if (!fits) fitted = fit_frame(frame, last_.rows, last_.columns);
   const Screen& next = fits ? frame : fitted;
-  FrameUpdate update = diff(last_, next);
+  if (last_hashes_.size() != static_cast<size_t>(last_.rows)) last_hashes_ = row_hashes(last_);
+  std::vector<uint64_t> next_hashes = row_hashes(next);
+  FrameUpdate update = diff(last_, last_hashes_, next, next_hashes);
   if (update.empty() && !writer_.clearing()) return;
   sink_.write(writer_.frame(update, next));
   last_.cells = next.cells;  // into the cells it has: no allocation a frame
+  last_hashes_ = std::move(next_hashes);
 }
 
 std::string FramePresenter::leave() { return writer_.leave(last_.rows); }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "machine/host/monitor/screen.h"
 #include "machine/host/terminal/diff.h"
@@ -137,6 +138,7 @@ class FramePresenter {
   FrameWriter writer_;
   TerminalSink& sink_;
   Screen last_;
+  std::vector<uint64_t> last_hashes_;  // row_hashes(last_)
 };
 
 // The terminal's bytes of a character in the locale's character set; "?"
