@@ -18,8 +18,7 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       deferred_(deferred),
       columns_(console.columns()),
       all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
-      drawings_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0),
-      undrawn_(drawings_.size(), 0) {
+      undrawn_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0, 0) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
 }
@@ -46,38 +45,33 @@ const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const 
   return box_rows();
 }
 
-// The drawing is what the cell shows now, whenever it is put in video
-// memory.
+CellRenderer::Drawing CellRenderer::drawing_of(int row, int column) const {
+  Drawing drawing;
+  drawing.rows = glyph_rows(row, column, drawing.stride);
+  drawing.attribute = console_.cell(row, column).attribute;
+  return drawing;
+}
+
+// A waiting cell is drawn as it shows when it is drawn: every change of a
+// cell comes here again, and a cell that moves is drawn before it does.
 void CellRenderer::render(int row, int column) {
   if (!deferred_) {
-    Drawing drawing;
-    drawing.rows = glyph_rows(row, column, drawing.stride);
-    drawing.attribute = console_.cell(row, column).attribute;
-    draw(row, column, drawing, all_lines_);
+    draw(row, column, drawing_of(row, column), all_lines_);
     return;
   }
   const auto at = static_cast<size_t>(row * columns_ + column);
   if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
-  // Filled in place: a copy of a record just built costs a stalled load.
-  Drawing& drawing = drawings_[at];
-  drawing.rows = glyph_rows(row, column, drawing.stride);
-  drawing.attribute = console_.cell(row, column).attribute;
   undrawn_[at] = all_lines_;
 }
 
 void CellRenderer::render_all() {
-  const int rows = console_.rows();
   if (!deferred_) {
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < console_.rows(); ++row)
       for (int column = 0; column < columns_; ++column) render(row, column);
     return;
   }
-  Drawing drawing;
-  drawing.rows = glyph_rows(0, 0, drawing.stride);
-  drawing.attribute = console_.cell(0, 0).attribute;
-  for (size_t at = 0; at < drawings_.size(); ++at) {
+  for (size_t at = 0; at < undrawn_.size(); ++at) {
     if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
-    drawings_[at] = drawing;
     undrawn_[at] = all_lines_;
   }
 }
@@ -86,7 +80,8 @@ void CellRenderer::flush() {
   for (int at : waiting_) {
     const uint64_t lines = undrawn_[static_cast<size_t>(at)];
     if (lines == 0) continue;
-    draw(at / columns_, at % columns_, drawings_[static_cast<size_t>(at)], lines);
+    const int row = at / columns_, column = at % columns_;
+    draw(row, column, drawing_of(row, column), lines);
     undrawn_[static_cast<size_t>(at)] = 0;
   }
   waiting_.clear();

@@ -44,14 +44,15 @@ class CellRenderer {
   void flush();
 
  private:
-  // What the cell showed when it changed; the colours are worked out only
-  // for the drawings that are drawn.
+  // What a cell shows; the colours are worked out only for the drawings
+  // that are drawn.
   struct Drawing {
     const uint8_t* rows = nullptr;
     int stride = 1;
     uint8_t attribute = 0;
   };
   void draw(int row, int column, const Drawing& drawing, uint64_t lines);
+  Drawing drawing_of(int row, int column) const;
 
   // The 16 font rows of the cell's glyph, one byte each.
   const uint8_t* glyph_rows(int row, int column, int& stride) const;
@@ -62,10 +63,8 @@ class CellRenderer {
   std::vector<uint8_t> font_row_;  // font row of each scan line of a cell
   bool deferred_;
   int columns_;
-  uint64_t all_lines_;             // a bit for each scan line of a cell
-  std::vector<Drawing> drawings_;  // per cell
-  // Per cell, the scan lines of its drawing still to be drawn, one bit each:
-  // apart from the drawings, as every CPU write looks at them.
+  uint64_t all_lines_;  // a bit for each scan line of a cell
+  // Per cell, the scan lines of its drawing still to be drawn, one bit each.
   std::vector<uint64_t> undrawn_;
   std::vector<int> waiting_;  // cells whose drawing may wait
 };
