@@ -22,18 +22,10 @@ class CellRenderer {
   // render() of every cell, when all of them show the same.
   void render_all();
   void move_span(int from_row, int to_row, int left, int right);
-  // A CPU write replaced a scan line (`line_bit`) of cell `cell` (row *
-  // columns + column); true when that line of a waiting drawing was still to
-  // be drawn.
-  bool replaced(size_t cell, uint64_t line_bit) {
-    if (!deferred_) return false;
-    uint64_t& undrawn = undrawn_[cell];
-    if (!(undrawn & line_bit)) return false;
-    undrawn &= ~line_bit;
-    return true;
-  }
-  // The same for several lines at once; true when any of them was.
-  bool replaced_lines(size_t cell, uint64_t line_bits) {
+  // CPU writes replaced scan lines `line_bits` (a bit each) of cell `cell`
+  // (row * columns + column); true when any of them was still to be drawn
+  // for a waiting drawing.
+  bool replaced(size_t cell, uint64_t line_bits) {
     if (!deferred_) return false;
     uint64_t& undrawn = undrawn_[cell];
     if (!(undrawn & line_bits)) return false;

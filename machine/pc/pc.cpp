@@ -102,8 +102,8 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
   // need not be read: the cells change whatever they hold.
   const uint64_t lines = (rows.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << rows.size()) - 1)
                          << line;
-  bool left_changed = renderer.replaced_lines(spot->cell, lines);
-  bool right_changed = renderer.replaced_lines(spot->cell + 1, lines);
+  bool left_changed = renderer.replaced(spot->cell, lines);
+  bool right_changed = renderer.replaced(spot->cell + 1, lines);
   const bool compare = !(left_changed && right_changed);
   const uint32_t colour = *set_reset_colour;
   const uint32_t latched = plane_word(latches);
