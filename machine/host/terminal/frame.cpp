@@ -64,11 +64,17 @@ int CharacterWidths::width_of(char32_t c) {
   return entry.width;
 }
 
-bool CharacterWidths::follow_locale() {
+bool LocaleWatch::changed() {
   const char* name = std::setlocale(LC_CTYPE, nullptr);
   const std::string_view now = name ? name : "";
-  if (now == locale_) return false;
-  locale_ = now;
+  if (asked_ && now == name_) return false;
+  asked_ = true;
+  name_ = now;
+  return true;
+}
+
+bool CharacterWidths::follow_locale() {
+  if (!locale_.changed()) return false;
   entries_.fill(Entry{});
   return true;
 }

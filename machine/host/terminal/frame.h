@@ -21,6 +21,17 @@ namespace vokri {
 // -1 when it can't be shown (or must not be sent).
 int terminal_width(char32_t c);
 
+// Whether LC_CTYPE's locale changed since the last question: caches of what
+// the locale says of characters are forgotten then.
+class LocaleWatch {
+ public:
+  bool changed();
+
+ private:
+  std::string name_;
+  bool asked_ = false;
+};
+
 // The terminal widths of characters, each asked of the locale once: a page
 // of Hangul holds a few hundred different characters in a thousand cells,
 // and the next page mostly the same ones. Forgotten when the locale changes.
@@ -39,7 +50,7 @@ class CharacterWidths {
     int width = 0;
   };
   std::array<Entry, kEntries> entries_{};
-  std::string locale_;
+  LocaleWatch locale_;
 };
 
 // Puts a character at (row, column), keeping double-width characters whole:

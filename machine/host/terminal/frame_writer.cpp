@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <clocale>
 #include <cwchar>
 
 #include "machine/host/terminal/frame.h"
@@ -210,11 +209,7 @@ void FrameWriter::put_encoded(char32_t c) {
 
 std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   out_.clear();
-  const char* locale = std::setlocale(LC_CTYPE, nullptr);
-  if (std::string_view(locale ? locale : "") != encoded_locale_) {
-    encoded_locale_ = locale ? locale : "";
-    encoded_.fill(Encoded{});
-  }
+  if (encoded_locale_.changed()) encoded_.fill(Encoded{});
   if (clear_first_) {
     set_style(style_of(0x07));
     put(strings_.clear);

@@ -16,6 +16,7 @@
 
 #include "machine/host/monitor/screen.h"
 #include "machine/host/terminal/diff.h"
+#include "machine/host/terminal/frame.h"
 
 namespace vokri {
 
@@ -108,7 +109,7 @@ class FrameWriter {
     std::array<char, 6> bytes{};
   };
   std::array<Encoded, 512> encoded_{};
-  std::string encoded_locale_;
+  LocaleWatch encoded_locale_;
 };
 
 // Where a frame's bytes go: one call a frame.
