@@ -30,18 +30,30 @@ std::size_t size_hint(std::FILE* file) {
   return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
+// What the file's size promised is read straight into the text and kept
+// there as text mode reads it: no block beside it, whose every page would
+// be a fault to take. A block comes only for what the file grew by since.
 void read_file(TextInput& input, std::string& text) {
   std::FILE* file = input.file.get();
-  reserve_for(text, size_hint(file));
-  std::vector<char> block(kFileBlockBytes);
-  for (;;) {
-    std::size_t got = std::fread(block.data(), 1, block.size(), file);
-    if (!append_text(text, block.data(), got)) return;
-    if (got < block.size()) {
+  const std::size_t hint = size_hint(file);
+  reserve_for(text, hint);
+  if (text.capacity() >= hint && hint > 0) {
+    text.resize(hint);
+    const std::size_t got = std::fread(text.data(), 1, hint, file);
+    text.resize(got);
+    if (!keep_as_text(text) || got < hint) {
       input.failed = std::ferror(file) != 0;
       return;
     }
   }
+  std::vector<char> block;
+  for (int next; (next = std::getc(file)) != EOF;) {
+    std::ungetc(next, file);
+    block.resize(kFileBlockBytes);
+    std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    if (!append_text(text, block.data(), got)) return;
+  }
+  input.failed = std::ferror(file) != 0;
 }
 
 // Standard input has no size: blocks, then one copy, so the text never

@@ -38,6 +38,8 @@ int read_text_byte(Services& services, TextInput& input);
 // Appends `size` bytes of the input as text mode reads them; returns false
 // once a Ctrl-Z has ended the text.
 bool append_text(std::string& text, const char* bytes, std::size_t size);
+// The same for bytes already in `text`, in place.
+bool keep_as_text(std::string& text);
 // Reads the whole input into the text, as far as memory holds it.
 void load_text(const Loader& loader, TextInput& input);
 

@@ -32,4 +32,11 @@ bool append_text(std::string& text, const char* bytes, std::size_t size) {
   return stop == nullptr;
 }
 
+bool keep_as_text(std::string& text) {
+  const std::size_t stop = text.find(static_cast<char>(kTextEnd));
+  if (stop != std::string::npos) text.resize(stop);
+  std::erase(text, static_cast<char>(kDroppedByte));
+  return stop == std::string::npos;
+}
+
 }  // namespace vokri

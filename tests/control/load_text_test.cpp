@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/control/control_fixture.h"
@@ -68,6 +70,20 @@ TEST_F(LoadTextTest, LargeTextsAreReadWhole) {
   EXPECT_EQ(load_file(lines + "\x1a" + "after"), expected);
   system = std::make_unique<System>(services);
   EXPECT_EQ(load_stdin(lines), expected);
+}
+
+// A file whose size can't be told (a pipe) is read in blocks, the same way.
+TEST_F(LoadTextTest, AFileWithoutASizeIsReadTheSame) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string bytes = "ab\r\ncd\r\n\x1a" "ef\n";
+  ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(ends[1]);
+  TextInput input;
+  input.file.reset(fdopen(ends[0], "rb"));
+  load_text(*system, input);
+  EXPECT_EQ(system->program.text, "ab\ncd\n");
+  EXPECT_FALSE(input.failed);
 }
 
 }  // namespace
