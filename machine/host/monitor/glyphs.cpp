@@ -6,10 +6,9 @@ namespace vokri {
 
 namespace {
 
-// Twice the store's slots: probes stay short.
-constexpr size_t kIndexSize = 16384;
-// Slot numbers take 14 bits; the other two keep bits of the hash.
-constexpr uint16_t kSlotBits = 0x3FFF;
+// Two slots a bucket or so: the tags keep most misses from the store.
+constexpr size_t kBuckets = 4096;
+constexpr uint32_t kSlotBits = 0x3FFF;
 static_assert(kGlyphSlots < kSlotBits);
 
 struct Words {
@@ -30,50 +29,57 @@ uint64_t bitmap_hash(const Words& words) {
   return h ^ (h >> 29);
 }
 
-size_t position_of(uint64_t hash) { return static_cast<size_t>(hash) & (kIndexSize - 1); }
-uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48) & ~kSlotBits; }
+size_t bucket_of(uint64_t hash) { return static_cast<size_t>(hash) & (kBuckets - 1); }
+uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~kSlotBits; }
 
 }  // namespace
 
-// Open addressing over the store itself: a slot number an entry, the
-// bitmaps compared where they are.
-GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), table_(kIndexSize, 0) {
-  for (int slot = 0; slot < kGlyphSlots; ++slot) {
-    const Glyph& glyph = store[static_cast<size_t>(slot)];
+// A counting sort in two passes over the store, hashing each glyph in both:
+// that costs less than the memory a pass would need to keep the hashes (each
+// new page is a fault), and nothing is probed.
+GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), starts_(kBuckets + 2, 0) {
+  // Bucket b's count goes to starts_[b + 2], so that after the sums
+  // starts_[b + 1] is where b starts, and after the entries where b + 1 does.
+  for (const Glyph& glyph : store) {
     const Words words = words_of(glyph);
+    if (!blank(words)) ++starts_[bucket_of(bitmap_hash(words)) + 2];
+  }
+  for (size_t b = 2; b < starts_.size(); ++b)
+    starts_[b] = static_cast<uint16_t>(starts_[b] + starts_[b - 1]);
+  entries_.resize(starts_.back());
+  for (size_t slot = 0; slot < kGlyphSlots; ++slot) {
+    const Words words = words_of(store[slot]);
     if (blank(words)) continue;
     const uint64_t hash = bitmap_hash(words);
-    const size_t at = probe(glyph, hash);
-    if (table_[at] == 0) {
-      table_[at] = static_cast<uint16_t>(tag_of(hash) | (slot + 1));
-    } else {
-      // The first slot is the one found.
-      same_bitmap_[static_cast<int>(table_[at] & kSlotBits) - 1].push_back(slot);
-    }
+    entries_[starts_[bucket_of(hash) + 1]++] = tag_of(hash) | static_cast<uint32_t>(slot);
   }
 }
 
-size_t GlyphIndex::probe(const Glyph& glyph, uint64_t hash) const {
-  const uint16_t tag = tag_of(hash);
-  size_t at = position_of(hash);
-  for (; table_[at] != 0; at = (at + 1) & (kIndexSize - 1)) {
-    const uint16_t entry = table_[at];
-    if ((entry & ~kSlotBits) == tag && store_[(entry & kSlotBits) - 1] == glyph) break;
-  }
-  return at;
+std::span<const uint32_t> GlyphIndex::bucket(uint64_t hash) const {
+  const size_t b = bucket_of(hash);
+  return {entries_.data() + starts_[b], static_cast<size_t>(starts_[b + 1] - starts_[b])};
 }
 
-const std::vector<int>& GlyphIndex::same_bitmap(int first_slot) const {
-  static const std::vector<int> none;
-  auto found = same_bitmap_.find(first_slot);
-  return found == same_bitmap_.end() ? none : found->second;
+std::vector<int> GlyphIndex::same_bitmap(int first_slot) const {
+  std::vector<int> later;
+  const Glyph& glyph = store_[static_cast<size_t>(first_slot)];
+  for (uint32_t entry : bucket(bitmap_hash(words_of(glyph)))) {
+    const auto slot = static_cast<int>(entry & kSlotBits);
+    if (slot > first_slot && store_[static_cast<size_t>(slot)] == glyph) later.push_back(slot);
+  }
+  return later;
 }
 
 int GlyphIndex::find(const Glyph& bitmap) const {
   const Words words = words_of(bitmap);
   if (blank(words)) return -1;
-  const uint16_t entry = table_[probe(bitmap, bitmap_hash(words))];
-  return entry == 0 ? -1 : static_cast<int>(entry & kSlotBits) - 1;
+  const uint64_t hash = bitmap_hash(words);
+  const uint32_t tag = tag_of(hash);
+  for (uint32_t entry : bucket(hash)) {
+    const size_t slot = entry & kSlotBits;
+    if ((entry & ~kSlotBits) == tag && store_[slot] == bitmap) return static_cast<int>(slot);
+  }
+  return -1;
 }
 
 bool cell_inked(const Pc& pc, int row, int column) {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "font/font.h"
@@ -61,8 +61,9 @@ struct RecognisedGlyph {
 // Empty when the slot has no such character.
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
 
-// The font's glyphs by their bitmaps: a hash table of slot numbers over the
-// store, built in a pass over the store (no copies of the bitmaps).
+// The font's glyphs by their bitmaps: the slots sorted by a hash of their
+// bitmap in two passes over the store (no copies of the bitmaps, no probing
+// while it is built).
 class GlyphIndex {
  public:
   explicit GlyphIndex(const GlyphStore& store);
@@ -70,18 +71,17 @@ class GlyphIndex {
   // for a blank bitmap.
   int find(const Glyph& bitmap) const;
   // The later slots with the same bitmap as `first_slot`, in order.
-  const std::vector<int>& same_bitmap(int first_slot) const;
+  std::vector<int> same_bitmap(int first_slot) const;
 
  private:
-  // The entry of the first slot holding `glyph` (whose hash is `hash`), or
-  // the empty entry where it would go.
-  size_t probe(const Glyph& glyph, uint64_t hash) const;
+  // Bucket b holds entries_[starts_[b]] up to entries_[starts_[b + 1]],
+  // ascending by slot. An entry is the slot in its low bits and bits of the
+  // hash above them, so that most misses never touch the store.
+  std::span<const uint32_t> bucket(uint64_t hash) const;
 
   const GlyphStore& store_;
-  // Per entry: slot + 1 (0: none) and bits of the bitmap's hash, so that
-  // most misses never touch the store.
-  std::vector<uint16_t> table_;
-  std::unordered_map<int, std::vector<int>> same_bitmap_;  // only first slots that share
+  std::vector<uint16_t> starts_;
+  std::vector<uint32_t> entries_;
 };
 
 // Whether the cell's pixels show anything besides its background colour.
