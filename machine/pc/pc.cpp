@@ -105,18 +105,30 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
   bool left_changed = renderer.replaced(spot->cell, lines);
   bool right_changed = renderer.replaced(spot->cell + 1, lines);
   const bool compare = !(left_changed && right_changed);
-  const uint32_t colour = *set_reset_colour;
-  const uint32_t latched = plane_word(latches);
+  // Both bytes of a row at once: the left cell's planes in the low half.
+  const uint64_t colour = uint64_t{*set_reset_colour} * 0x1'0000'0001u;
+  const uint64_t latched = uint64_t{plane_word(latches)} * 0x1'0000'0001u;
   for (const uint16_t word : rows) {
-    const uint32_t left = set_reset_write(colour, static_cast<uint8_t>(word & 0xFF), latched);
-    const uint32_t right = set_reset_write(colour, static_cast<uint8_t>(word >> 8), latched);
-    const auto next = static_cast<uint16_t>(offset + 1);
-    if (compare) {
-      left_changed |= ram.word(offset) != left;
-      right_changed |= ram.word(next) != right;
+    const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
+    const uint64_t written = (colour & mask) | (latched & ~mask);
+    if (offset == 0xFFFF) {
+      // The right byte wraps to the window's start.
+      const auto left = static_cast<uint32_t>(written);
+      const auto right = static_cast<uint32_t>(written >> 32);
+      if (compare) {
+        left_changed |= ram.word(offset) != left;
+        right_changed |= ram.word(0) != right;
+      }
+      ram.set_word(offset, left);
+      ram.set_word(0, right);
+    } else {
+      if (compare) {
+        const uint64_t differs = ram.word_pair(offset) ^ written;
+        left_changed |= static_cast<uint32_t>(differs) != 0;
+        right_changed |= (differs >> 32) != 0;
+      }
+      ram.set_word_pair(offset, written);
     }
-    ram.set_word(offset, left);
-    ram.set_word(next, right);
     offset = static_cast<uint16_t>(offset + pitch);
   }
   if (left_changed) marks.mark_cell_at(spot->cell, spot->row);

@@ -48,6 +48,16 @@ class VideoRam {
   void set_word(uint16_t offset, uint32_t word) {
     std::memcpy(&block_[kPlanes * size_t{offset}], &word, sizeof word);
   }
+  // The words of `offset` and the offset after it (the first in the low
+  // half), which lie side by side unless `offset` is the last.
+  uint64_t word_pair(uint16_t offset) const {
+    uint64_t pair;
+    std::memcpy(&pair, &block_[kPlanes * size_t{offset}], sizeof pair);
+    return pair;
+  }
+  void set_word_pair(uint16_t offset, uint64_t pair) {
+    std::memcpy(&block_[kPlanes * size_t{offset}], &pair, sizeof pair);
+  }
 
   // Bytes first..first + count - 1 (wrapping at 64 KiB) of each plane, one
   // plane to each of `planes`.

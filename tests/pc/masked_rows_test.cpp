@@ -46,6 +46,9 @@ const RowsCase kCases[] = {
     {"another_pitch", {24, 6, 16, 0, 0, false}, 4, 1, 0, 16, 2, true},
     {"tall_cells_and_margin", {24, 6, 19, 30, 4000, false}, 10, 3, 2, 16, 0, true},
     {"display_start_wraps", {24, 6, 16, 0, 65000, false}, 5, 4, 0, 16, 0, true},
+    // The fourth row's left byte is the window's last: its right one is 0.
+    {"right_byte_wraps_to_the_start", {24, 6, 16, 0, 65074, false}, 5, 1, 0, 16, 0, true},
+    {"right_byte_wraps_over_old_pixels", {24, 6, 16, 0, 65074, false}, 5, 1, 0, 16, 0, false},
     {"pitch_below_columns", {24, 6, 16, 12, 0, false}, 5, 1, 0, 16, 0, true},
     {"palmtop", {24, 6, 8, 0, 0, true}, 5, 1, 0, 16, 0, true},
 };
