@@ -21,7 +21,10 @@ void ChangeMarks::move_span(int from, int to, int left, int right) {
   std::copy(cells_.begin() + static_cast<long>(index(from, left)),
             cells_.begin() + static_cast<long>(index(from, right)) + 1,
             cells_.begin() + static_cast<long>(index(to, left)));
-  rows_[static_cast<size_t>(to)] = generation_;
+  // A whole row brings its cells' latest change along; part of one makes a
+  // row that has not been seen as it is.
+  const bool whole_row = left == 0 && right == columns_ - 1;
+  rows_[static_cast<size_t>(to)] = whole_row ? rows_[static_cast<size_t>(from)] : generation_;
   moves_.push_back({from, to, left, right, generation_});
   if (moves_.size() > kRememberedMoves) {
     forgotten_ = moves_.front().generation;

@@ -75,6 +75,20 @@ TEST_F(ChangeMarksTest, ScrollsMoveTheMarksAndMarkTheFreedRows) {
   EXPECT_TRUE(pc_.changes().moves_since(pc_.changes().generation())->empty());
 }
 
+// A whole row that moves brings its latest change with it: a row of cells
+// unchanged since is not one to read again.
+TEST_F(ChangeMarksTest, AWholeRowMovedKeepsItsRowMark) {
+  pc_.console_clear();
+  pc_.bios_set_cursor(3, 4);
+  testing::write(pc_, "x");
+  const uint64_t before = pc_.changes().generation();
+  const uint64_t x_mark = pc_.changes().cell(3, 4);
+  pc_.bios_scroll_up(1, 0x00, 0, 0, 4, 19);
+  EXPECT_EQ(pc_.changes().row(2), x_mark);
+  EXPECT_LE(pc_.changes().row(1), before);
+  EXPECT_GT(pc_.changes().row(4), before);  // freed
+}
+
 TEST(ChangeMarks, MovesLongAgoAreForgotten) {
   ChangeMarks marks(4, 3);
   for (int i = 0; i < 2000; ++i) marks.move_span(1, 0, 0, 3);
