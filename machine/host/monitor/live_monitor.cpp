@@ -17,27 +17,31 @@ void LiveMonitor::start(const Pc& pc) {
   pair_slots_.assign(cells, -1);
   pair_changed_.assign(cells, 0);
   row_inked_.assign(static_cast<size_t>(columns_), 0);
-  row_glyphs_start_.assign(static_cast<size_t>(rows_) + 1, 0);
+  row_glyphs_.assign(static_cast<size_t>(rows_), {});
+  walk_stale_.assign(static_cast<size_t>(rows_), 1);
   row_versions_.assign(static_cast<size_t>(rows_), 0);
   for (int row = 0; row < rows_; ++row) renew(row);
   console_stale_.assign(static_cast<size_t>(rows_), 1);
 }
 
-std::span<const RecognisedGlyph> LiveMonitor::row_glyphs(int row) const {
-  const size_t first = row_glyphs_start_[static_cast<size_t>(row)];
-  return {glyphs_.data() + first, row_glyphs_start_[static_cast<size_t>(row) + 1] - first};
+std::vector<RecognisedGlyph> LiveMonitor::glyphs() const {
+  std::vector<RecognisedGlyph> all;
+  for (const auto& row : row_glyphs_) all.insert(all.end(), row.begin(), row.end());
+  return all;
 }
 
 // A pair of cells at `row` reads 16 scan lines down from its top: with
 // cells lower than that, it also shows rows below it.
 void LiveMonitor::mark_pairs(int row, const std::vector<int>& columns) {
   const int last = columns_ - 1;
+  if (columns.empty()) return;
   for (int r = std::max(0, row - 15 / cell_height_); r <= row; ++r) {
     uint8_t* changed = &pair_changed_[static_cast<size_t>(r * columns_)];
     for (int column : columns) {
       if (column > 0) changed[column - 1] = 1;
       if (column < last) changed[column] = 1;
     }
+    walk_stale_[static_cast<size_t>(r)] = 1;
   }
 }
 
@@ -65,9 +69,13 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
     renew(row);
 }
 
+// Only rows with a changed pair are walked again: a walk reads no pair
+// but its own row's.
 void LiveMonitor::recognise_pairs() {
-  glyphs_.clear();
   for (int row = 0; row < rows_; ++row) {
+    uint8_t& stale = walk_stale_[static_cast<size_t>(row)];
+    if (!stale) continue;
+    stale = 0;
     int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
     uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
     const int top = row * cell_height_;
@@ -81,11 +89,11 @@ void LiveMonitor::recognise_pairs() {
       }
       return slots[column];
     };
-    row_glyphs_start_[static_cast<size_t>(row)] = glyphs_.size();
-    recogniser_.walk_row(row, columns_, slot_at, glyphs_);
+    std::vector<RecognisedGlyph>& found = row_glyphs_[static_cast<size_t>(row)];
+    found.clear();
+    recogniser_.walk_row(row, columns_, slot_at, found);
     if (renewed) renew(row);
   }
-  row_glyphs_start_[static_cast<size_t>(rows_)] = glyphs_.size();
 }
 
 // What was read of the cells moves with them. Moves are followed only with
@@ -105,7 +113,12 @@ void LiveMonitor::move(const SpanMove& m) {
   if (m.left == 0 && m.right == columns_ - 1) {
     row_versions_[static_cast<size_t>(m.to)] = row_versions_[static_cast<size_t>(m.from)];
     console_stale_[static_cast<size_t>(m.to)] = console_stale_[static_cast<size_t>(m.from)];
+    walk_stale_[static_cast<size_t>(m.to)] = walk_stale_[static_cast<size_t>(m.from)];
+    std::vector<RecognisedGlyph>& found = row_glyphs_[static_cast<size_t>(m.to)];
+    found = row_glyphs_[static_cast<size_t>(m.from)];
+    for (RecognisedGlyph& glyph : found) glyph.row = m.to;
   } else {
+    walk_stale_[static_cast<size_t>(m.to)] = 1;
     renew(m.to);
     console_stale_[static_cast<size_t>(m.to)] = 1;
   }
@@ -118,9 +131,8 @@ void LiveMonitor::move(const SpanMove& m) {
     std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
   // The pairs inside the span moved whole; only the two across its edges
   // hold a cell from outside it.
-  uint8_t* changed = &pair_changed_[static_cast<size_t>(m.to * columns_)];
-  if (m.left > 0) changed[m.left - 1] = 1;
-  if (m.right < columns_ - 1) changed[m.right] = 1;
+  if (m.left > 0) mark_pair(m.to, m.left - 1);
+  if (m.right < columns_ - 1) mark_pair(m.to, m.right);
 }
 
 // Moves can be followed when each pair of cells shows its own row only.
@@ -148,6 +160,7 @@ const std::vector<int>& LiveMonitor::update(const Pc& pc) {
     // The glyphs the pixels show are known from now on.
     font_loaded_ = recogniser_.font_loaded();
     pair_changed_.assign(pair_changed_.size(), 1);
+    walk_stale_.assign(walk_stale_.size(), 1);
     for (int row = 0; row < rows_; ++row) renew(row);
   }
   recognise_pairs();

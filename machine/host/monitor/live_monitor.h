@@ -23,11 +23,14 @@ class LiveMonitor {
 
   // As Monitor::read would give them now.
   const Screen& console() const { return console_; }
-  const std::vector<RecognisedGlyph>& glyphs() const { return glyphs_; }
+  // All rows' glyphs, row by row.
+  std::vector<RecognisedGlyph> glyphs() const;
   // Per cell (row * columns + column): pixels besides its background.
   const std::vector<uint8_t>& inked() const { return inked_; }
-  // The glyphs of one row, a part of glyphs().
-  std::span<const RecognisedGlyph> row_glyphs(int row) const;
+  // The glyphs of one row.
+  std::span<const RecognisedGlyph> row_glyphs(int row) const {
+    return row_glyphs_[static_cast<size_t>(row)];
+  }
   // A number for what a row holds (its console cells, inked cells and
   // glyphs): a new one whenever that changes, and the row's own when the
   // row moves. Equal numbers, equal rows.
@@ -37,6 +40,10 @@ class LiveMonitor {
   void start(const Pc& pc);
   void read_cells(const Pc& pc, int row);
   void mark_pairs(int row, const std::vector<int>& columns);
+  void mark_pair(int row, int column) {
+    pair_changed_[static_cast<size_t>(row * columns_ + column)] = 1;
+    walk_stale_[static_cast<size_t>(row)] = 1;
+  }
   void recognise_pairs();
   void move(const SpanMove& m);
   void renew(int row) { row_versions_[static_cast<size_t>(row)] = ++last_version_; }
@@ -49,8 +56,9 @@ class LiveMonitor {
   int rows_ = 0, columns_ = 0, cell_height_ = 0;
   std::vector<int> changed_;
   Screen console_;
-  std::vector<RecognisedGlyph> glyphs_;
-  std::vector<size_t> row_glyphs_start_;  // per row, and one past the last
+  std::vector<std::vector<RecognisedGlyph>> row_glyphs_;
+  // Per row: a pair of it changed since its glyphs were last walked.
+  std::vector<uint8_t> walk_stale_;
   std::vector<uint64_t> row_versions_;
   uint64_t last_version_ = 0;
   std::vector<ScreenCell> row_before_;  // a row's console cells before it is read again
