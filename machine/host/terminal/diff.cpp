@@ -99,11 +99,21 @@ ScrollCandidate best_run(const std::vector<int>& last, const std::vector<int>& n
   return best;
 }
 
+// Only a shift that brings some row of `last` onto an equal row of `next`
+// can gain: the others are not tried.
 std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
                                             const std::vector<int>& next) {
+  const auto rows = static_cast<int>(next.size());
+  const auto last_rows = static_cast<int>(last.size());
+  std::vector<uint8_t> matches(static_cast<size_t>(rows + last_rows), 0);  // by shift + rows
+  for (int row = 0; row < rows; ++row)
+    for (int source = 0; source < last_rows; ++source)
+      matches[static_cast<size_t>(source - row + rows)] |=
+          next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
   ScrollCandidate best;
-  for (int amount = 1; amount < static_cast<int>(next.size()); ++amount) {
+  for (int amount = 1; amount < rows; ++amount) {
     for (int shift : {amount, -amount}) {
+      if (shift + rows >= rows + last_rows || !matches[static_cast<size_t>(shift + rows)]) continue;
       ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
     }
