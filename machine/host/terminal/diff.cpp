@@ -162,12 +162,15 @@ Screen scrolled(const Screen& frame, const TerminalScroll& scroll) {
   return result;
 }
 
+uint64_t row_hash(const Screen& screen, int row) {
+  const auto columns = static_cast<size_t>(screen.columns);
+  return hash_of(screen.cells.data() + static_cast<size_t>(row) * columns, columns);
+}
+
 std::vector<uint64_t> row_hashes(const Screen& screen) {
   std::vector<uint64_t> hashes;
   hashes.reserve(static_cast<size_t>(screen.rows));
-  const auto columns = static_cast<size_t>(screen.columns);
-  for (int row = 0; row < screen.rows; ++row)
-    hashes.push_back(hash_of(screen.cells.data() + static_cast<size_t>(row) * columns, columns));
+  for (int row = 0; row < screen.rows; ++row) hashes.push_back(row_hash(screen, row));
   return hashes;
 }
 

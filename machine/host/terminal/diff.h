@@ -38,6 +38,8 @@ struct FrameUpdate {
 FrameUpdate diff(const Screen& last, const Screen& next);
 // A hash of each row's cells, for the diff below.
 std::vector<uint64_t> row_hashes(const Screen& screen);
+// The hash of one row, as row_hashes() gives it.
+uint64_t row_hash(const Screen& screen, int row);
 // The same diff, given the row_hashes() of both frames: a presenter keeps
 // those of the frame it showed.
 FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,

@@ -238,13 +238,13 @@ void FramePresenter::reset(int rows, int columns) {
   last_hashes_ = row_hashes(last_);
 }
 
-void FramePresenter::present(const Screen& frame) {
+void FramePresenter::present(const Screen& frame, const std::vector<uint64_t>* hashes) {
   const bool fits = frame.rows == last_.rows && frame.columns == last_.columns;
   Screen fitted;
   if (!fits) fitted = fit_frame(frame, last_.rows, last_.columns);
   const Screen& next = fits ? frame : fitted;
   if (last_hashes_.size() != static_cast<size_t>(last_.rows)) last_hashes_ = row_hashes(last_);
-  std::vector<uint64_t> next_hashes = row_hashes(next);
+  std::vector<uint64_t> next_hashes = fits && hashes ? *hashes : row_hashes(next);
   FrameUpdate update = diff(last_, last_hashes_, next, next_hashes);
   if (update.empty() && !writer_.clearing()) return;
   sink_.write(writer_.frame(update, next));

@@ -127,8 +127,10 @@ class FramePresenter {
       : writer_(std::move(strings)), sink_(sink) {}
   // The terminal has this size and shows something unknown.
   void reset(int rows, int columns);
-  // The frame cut or padded to the terminal's size.
-  void present(const Screen& frame);
+  // The frame cut or padded to the terminal's size. `hashes`, when given,
+  // are the frame's row_hashes(), kept by a caller that knows which rows
+  // are new.
+  void present(const Screen& frame, const std::vector<uint64_t>* hashes = nullptr);
   // The bytes that hand the terminal back in its normal state, for the
   // caller to send with its own.
   std::string leave();

@@ -12,6 +12,7 @@
 
 #include "machine/hardware.h"
 #include "machine/host/common/data_dirs.h"
+#include "machine/host/terminal/diff.h"
 #include "machine/host/terminal/first_contact.h"
 #include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/geometry.h"
@@ -145,7 +146,7 @@ void TerminalHost::present() {
   last_present_ = std::chrono::steady_clock::now();
   if (monitor_->update(*pc_).empty() && !frame_stale_) return;
   frame_stale_ = false;
-  screen_->present(next_frame());
+  screen_->present(next_frame(), &frame_hashes_);
 }
 
 // Only rows the monitor has something new for are built again; a row that
@@ -154,11 +155,13 @@ const Screen& TerminalHost::next_frame() {
   const Screen& console = monitor_->console();
   std::swap(frame_, last_frame_);
   last_versions_.swap(frame_versions_);
+  last_hashes_.swap(frame_hashes_);
   const bool fresh = widths_.follow_locale() || last_frame_.rows != console.rows ||
                      last_frame_.columns != console.columns;
   if (frame_.rows != console.rows || frame_.columns != console.columns)
     frame_ = Screen(console.rows, console.columns);
   frame_versions_.resize(static_cast<size_t>(console.rows));
+  frame_hashes_.resize(static_cast<size_t>(console.rows));
   const auto columns = static_cast<size_t>(console.columns);
   for (int row = 0; row < console.rows; ++row) {
     const uint64_t version = monitor_->row_version(row);
@@ -168,9 +171,12 @@ const Screen& TerminalHost::next_frame() {
     if (kept == last_versions_.end()) {
       terminal_frame_row(console, row, monitor_->row_glyphs(row), monitor_->inked(), widths_,
                          frame_);
+      frame_hashes_[static_cast<size_t>(row)] = row_hash(frame_, row);
       continue;
     }
-    const auto from = static_cast<size_t>(kept - last_versions_.begin()) * columns;
+    const auto kept_row = static_cast<size_t>(kept - last_versions_.begin());
+    frame_hashes_[static_cast<size_t>(row)] = last_hashes_[kept_row];
+    const auto from = kept_row * columns;
     std::copy_n(last_frame_.cells.begin() + static_cast<long>(from), columns,
                 frame_.cells.begin() + static_cast<long>(static_cast<size_t>(row) * columns));
   }

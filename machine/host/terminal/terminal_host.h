@@ -90,9 +90,10 @@ class TerminalHost final : public PcHost {
   std::unique_ptr<LiveMonitor> monitor_;
   CharacterWidths widths_;  // of the frames presented
   // The frame presented last and the one before, each with the monitor's
-  // row versions it was built from.
+  // row versions it was built from and its row hashes.
   Screen frame_, last_frame_;
   std::vector<uint64_t> frame_versions_, last_versions_;
+  std::vector<uint64_t> frame_hashes_, last_hashes_;
   bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
   LineModeConverter line_mode_;
   std::string text_out_;
