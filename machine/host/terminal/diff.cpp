@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,8 +29,12 @@ uint64_t hash_of(const ScreenCell* cells, size_t columns) {
 
 // Each distinct row of the frames compared gets a number, so that rows are
 // compared whole once each, not at every shift a scroll is looked for at.
+// The numbers are found by the rows' hashes, in a table of at least twice
+// as many places as the rows it may hold.
 class RowNumbers {
  public:
+  explicit RowNumbers(size_t most_rows) : places_(std::bit_ceil(2 * most_rows + 1), -1) {}
+
   // The numbers of the rows of `screen`, whose hash_of() are `hashes`,
   // among those of the screens before.
   std::vector<int> of(const Screen& screen, const std::vector<uint64_t>& hashes) {
@@ -47,11 +52,17 @@ class RowNumbers {
   }
 
   int number(const ScreenCell* cells, size_t columns, uint64_t hash) {
-    for (size_t i = 0; i < known_.size(); ++i)
-      if (known_[i].hash == hash && std::equal(cells, cells + columns, known_[i].cells))
-        return static_cast<int>(i);
-    known_.push_back({hash, cells});
-    return static_cast<int>(known_.size() - 1);
+    const size_t mask = places_.size() - 1;
+    for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+      const int known = places_[at];
+      if (known < 0) {
+        places_[at] = static_cast<int>(known_.size());
+        known_.push_back({hash, cells});
+        return places_[at];
+      }
+      const Known& row = known_[static_cast<size_t>(known)];
+      if (row.hash == hash && std::equal(cells, cells + columns, row.cells)) return known;
+    }
   }
 
  private:
@@ -60,6 +71,7 @@ class RowNumbers {
     const ScreenCell* cells;
   };
 
+  std::vector<int> places_;
   std::vector<Known> known_;
 };
 
@@ -184,7 +196,8 @@ FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, c
   const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
   const Screen& before = same_size ? last : blank;
   const auto columns = static_cast<size_t>(next.columns);
-  RowNumbers numbers;
+  // Both frames' rows, and the blank one.
+  RowNumbers numbers(static_cast<size_t>(next.rows) + static_cast<size_t>(before.rows) + 1);
   const std::vector<int> next_rows = numbers.of(next, next_hashes);
   const std::vector<int> before_rows =
       numbers.of(before, same_size ? last_hashes : row_hashes(before));
