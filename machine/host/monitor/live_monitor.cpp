@@ -65,7 +65,7 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
   const auto console_row = console_.cells.begin() + static_cast<long>(first);
   row_before_.assign(console_row, console_row + columns);
   read_console_row(pc, console_, row, sjis_);
-  if (!row_columns_.empty() || !std::equal(row_before_.begin(), row_before_.end(), console_row))
+  if (!row_columns_.empty() || !same_cells(row_before_.data(), &*console_row, row_before_.size()))
     renew(row);
 }
 
@@ -127,8 +127,13 @@ void LiveMonitor::move(const SpanMove& m) {
     return dots_.bytes.begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
                                                    static_cast<size_t>(m.left));
   };
-  for (int line = 0; line < cell_height_; ++line)
-    std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
+  if (width == static_cast<size_t>(dots_.byte_columns)) {
+    // The cell row's scan lines lie one after the other.
+    std::copy_n(dots_at(m.from, 0), width * static_cast<size_t>(cell_height_), dots_at(m.to, 0));
+  } else {
+    for (int line = 0; line < cell_height_; ++line)
+      std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
+  }
   // The pairs inside the span moved whole; only the two across its edges
   // hold a cell from outside it.
   if (m.left > 0) mark_pair(m.to, m.left - 1);

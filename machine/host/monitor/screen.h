@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "machine/host/common/charset.h"
@@ -20,11 +22,19 @@ constexpr char32_t kContinuation = 0x110000;
 // broken double-byte character, bytes of no character).
 constexpr char32_t kPlaceholder = U'\uFFFD';
 
+// Every byte of it a member, all set: rows of cells compare as bytes.
 struct ScreenCell {
   char32_t character = U' ';
   uint8_t attribute = 0x07;
+  uint8_t unused[3] = {};
   bool operator==(const ScreenCell&) const = default;
 };
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
+
+// Whether two runs of `count` cells are the same.
+inline bool same_cells(const ScreenCell* a, const ScreenCell* b, size_t count) {
+  return std::memcmp(a, b, count * sizeof(ScreenCell)) == 0;
+}
 
 struct Screen {
   int rows = 0;

@@ -61,7 +61,7 @@ class RowNumbers {
         return places_[at];
       }
       const Known& row = known_[static_cast<size_t>(known)];
-      if (row.hash == hash && std::equal(cells, cells + columns, row.cells)) return known;
+      if (row.hash == hash && same_cells(cells, row.cells, columns)) return known;
     }
   }
 
