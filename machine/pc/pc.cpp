@@ -108,9 +108,21 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
   // Both bytes of a row at once: the left cell's planes in the low half.
   const uint64_t colour = uint64_t{*set_reset_colour} * 0x1'0000'0001u;
   const uint64_t latched = uint64_t{plane_word(latches)} * 0x1'0000'0001u;
-  for (const uint16_t word : rows) {
+  auto written_of = [&](uint16_t word) {
     const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
-    const uint64_t written = (colour & mask) | (latched & ~mask);
+    return (colour & mask) | (latched & ~mask);
+  };
+  // Over fresh cells, where nothing is compared, rows that don't reach the
+  // window's end are stores alone.
+  if (!compare && offset + (rows.size() - 1) * pitch + 1 < 0x10000) {
+    for (const uint16_t word : rows) {
+      ram.set_word_pair(offset, written_of(word));
+      offset = static_cast<uint16_t>(offset + pitch);
+    }
+    rows = {};
+  }
+  for (const uint16_t word : rows) {
+    const uint64_t written = written_of(word);
     if (offset == 0xFFFF) {
       // The right byte wraps to the window's start.
       const auto left = static_cast<uint32_t>(written);

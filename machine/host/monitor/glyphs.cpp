@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/host/monitor/monitor.h"
@@ -181,12 +183,19 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   for (int column : columns) inked[column] = differs_[static_cast<size_t>(column - first)] != 0;
 }
 
+// A row word is its two bytes as they lie, read as one on a little-endian
+// machine.
 Glyph DotScreen::pair_at(int column, int top) const {
   Glyph bitmap{};
-  for (int line = 0; line < 16 && top + line < height; ++line) {
-    const size_t at = static_cast<size_t>(top + line) * static_cast<size_t>(byte_columns) +
+  const int lines = std::min(16, height - top);
+  const uint8_t* at = bytes.data() + static_cast<size_t>(top) * static_cast<size_t>(byte_columns) +
                       static_cast<size_t>(column);
-    bitmap[static_cast<size_t>(line)] = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  for (int line = 0; line < lines; ++line, at += byte_columns) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bitmap[static_cast<size_t>(line)], at, sizeof(uint16_t));
+    } else {
+      bitmap[static_cast<size_t>(line)] = static_cast<uint16_t>(at[0] | at[1] << 8);
+    }
   }
   return bitmap;
 }
