@@ -76,7 +76,9 @@ TEST_F(LoadTextTest, LargeTextsAreReadWhole) {
 TEST_F(LoadTextTest, AFileWithoutASizeIsReadTheSame) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  const std::string bytes = "ab\r\ncd\r\n\x1a" "ef\n";
+  const std::string bytes =
+      "ab\r\ncd\r\n\x1a"
+      "ef\n";
   ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(ends[1]);
   TextInput input;
