@@ -40,24 +40,12 @@ class VideoRam {
   }
   // The four planes' bytes at `offset` as one word, as they lie in memory
   // (plane 0 first): side by side, so that a write of all four is one store.
-  uint32_t word(uint16_t offset) const {
-    uint32_t word;
-    std::memcpy(&word, &block_[kPlanes * size_t{offset}], sizeof word);
-    return word;
-  }
-  void set_word(uint16_t offset, uint32_t word) {
-    std::memcpy(&block_[kPlanes * size_t{offset}], &word, sizeof word);
-  }
+  uint32_t word(uint16_t offset) const { return load<uint32_t>(offset); }
+  void set_word(uint16_t offset, uint32_t word) { store(offset, word); }
   // The words of `offset` and the offset after it (the first in the low
   // half), which lie side by side unless `offset` is the last.
-  uint64_t word_pair(uint16_t offset) const {
-    uint64_t pair;
-    std::memcpy(&pair, &block_[kPlanes * size_t{offset}], sizeof pair);
-    return pair;
-  }
-  void set_word_pair(uint16_t offset, uint64_t pair) {
-    std::memcpy(&block_[kPlanes * size_t{offset}], &pair, sizeof pair);
-  }
+  uint64_t word_pair(uint16_t offset) const { return load<uint64_t>(offset); }
+  void set_word_pair(uint16_t offset, uint64_t pair) { store(offset, pair); }
 
   // Bytes first..first + count - 1 (wrapping at 64 KiB) of each plane, one
   // plane to each of `planes`.
@@ -87,6 +75,17 @@ class VideoRam {
   static constexpr size_t kPlanes = 4;  // the palmtop uses the first only
   // Copies `count` offsets' bytes, wrapping at 64 KiB.
   void move(uint16_t from, uint16_t to, uint32_t count);
+  // The planes' bytes from `offset` on, as they lie.
+  template <typename Bytes>
+  Bytes load(uint16_t offset) const {
+    Bytes bytes;
+    std::memcpy(&bytes, &block_[kPlanes * size_t{offset}], sizeof bytes);
+    return bytes;
+  }
+  template <typename Bytes>
+  void store(uint16_t offset, Bytes bytes) {
+    std::memcpy(&block_[kPlanes * size_t{offset}], &bytes, sizeof bytes);
+  }
   ScanLayout layout_;
   int plane_count_;
   // One zeroed block for all planes: the pages of video memory the screen
