@@ -112,15 +112,6 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
     const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
     return (colour & mask) | (latched & ~mask);
   };
-  // Over fresh cells, where nothing is compared, rows that don't reach the
-  // window's end are stores alone.
-  if (!compare && offset + (rows.size() - 1) * pitch + 1 < 0x10000) {
-    for (const uint16_t word : rows) {
-      ram.set_word_pair(offset, written_of(word));
-      offset = static_cast<uint16_t>(offset + pitch);
-    }
-    rows = {};
-  }
   for (const uint16_t word : rows) {
     const uint64_t written = written_of(word);
     if (offset == 0xFFFF) {
