@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # dpkg-dev: dpkg-shlibdeps, which cpack uses for the package's Depends.
-packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev
+packages=(g++ cmake make pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev
           googletest unifont tmux locales dpkg-dev)
 # vokri-preview: cairo for the PDF, FreeType and the 24-dot X11 fonts for
 # the printers' characters, ghostscript for the tests that compare with it.

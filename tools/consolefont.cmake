@@ -11,6 +11,7 @@ endforeach()
 add_executable(mkconsolefont ${CMAKE_CURRENT_SOURCE_DIR}/mkconsolefont.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/unifont_hex.cpp)
 target_include_directories(mkconsolefont PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(mkconsolefont PRIVATE ZLIB::ZLIB)
 set_target_properties(mkconsolefont PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(console_font_cpp ${CMAKE_CURRENT_BINARY_DIR}/console_font_data.cpp)

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/shift_jis.h"
-
 namespace vokri {
 
 // One byte a scan line, most significant bit leftmost.
@@ -18,14 +16,9 @@ using FullWidthGlyph = std::array<uint8_t, 32>;
 
 // Defined by the generated source of the vokri_console_font library.
 extern const HalfWidthGlyph console_half_width_glyphs[256];
-// Indexed by sjis::pair_index; the extra last entry is the box.
-extern const FullWidthGlyph console_full_width_glyphs[sjis::kPairCount + 1];
 
 inline const HalfWidthGlyph& console_glyph(uint8_t byte) { return console_half_width_glyphs[byte]; }
-
-inline const FullWidthGlyph& console_glyph(uint8_t lead, uint8_t trail) {
-  int i = sjis::pair_index(lead, trail);
-  return console_full_width_glyphs[i < 0 ? sjis::kPairCount : i];
-}
+// The box for bytes that are no lead and trail.
+const FullWidthGlyph& console_glyph(uint8_t lead, uint8_t trail);
 
 }  // namespace vokri
