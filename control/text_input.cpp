@@ -35,7 +35,21 @@ bool append_text(std::string& text, const char* bytes, std::size_t size) {
 bool keep_as_text(std::string& text) {
   const std::size_t stop = text.find(static_cast<char>(kTextEnd));
   if (stop != std::string::npos) text.resize(stop);
-  std::erase(text, static_cast<char>(kDroppedByte));
+  // The runs between dropped bytes move down as wholes, found as append_text
+  // finds them; a text without any is not written at all.
+  const std::size_t size = text.size();
+  std::size_t out = text.find(static_cast<char>(kDroppedByte));
+  for (std::size_t in = out; in < size;) {
+    ++in;  // past the dropped byte
+    const auto* next =
+        static_cast<const char*>(std::memchr(text.data() + in, kDroppedByte, size - in));
+    const std::size_t run_end =
+        next != nullptr ? static_cast<std::size_t>(next - text.data()) : size;
+    std::memmove(text.data() + out, text.data() + in, run_end - in);
+    out += run_end - in;
+    in = run_end;
+  }
+  if (out != std::string::npos) text.resize(out);
   return stop == std::string::npos;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "display/display.h"
@@ -17,7 +18,8 @@ struct Cutter {
   int columns;
   const uint8_t* end;
   bool marker_start[256] = {};  // first bytes of the markers, to skip the rest fast
-  uint8_t kind[256] = {};       // ByteKind of each byte
+  bool any_marker = false;
+  uint8_t kind[256] = {};  // ByteKind of each byte
 };
 
 // What the quick pass over plain characters makes of a byte.
@@ -58,6 +60,25 @@ void note_marker_starts(Cutter& cut) {
   for (const auto& marker : cut.records.marker_set) {
     if (marker[0] != '\0') cut.marker_start[static_cast<uint8_t>(marker[0])] = true;
   }
+  cut.any_marker = std::any_of(std::begin(cut.marker_start), std::end(cut.marker_start),
+                               [](bool start) { return start; });
+}
+
+// Past the line feed of a line that ends inside the row at `p` and holds no
+// tab or marker, or null for any other row. Such a line's characters each
+// take as many columns as bytes, so it fits whatever pairs its bytes form,
+// even a lead that takes the line feed as its trail: most rows of a text are
+// cut here without looking at their characters one by one.
+const uint8_t* short_line_end(const Cutter& cut, const uint8_t* p) {
+  if (cut.columns <= 0) return nullptr;
+  const auto room = static_cast<size_t>(std::min<std::ptrdiff_t>(cut.columns, cut.end - p));
+  const auto* feed = static_cast<const uint8_t*>(std::memchr(p, 0x0A, room));
+  if (feed == nullptr) return nullptr;
+  const auto length = static_cast<size_t>(feed - p);
+  if (!cut.any_marker) return std::memchr(p, 0x09, length) == nullptr ? feed + 1 : nullptr;
+  bool special = false;
+  for (const uint8_t* b = p; b < feed; ++b) special |= cut.kind[*b] == SPECIAL;
+  return special ? nullptr : feed + 1;
 }
 
 // Past the last byte of the row that starts at `p`, leaving `hangul_on` as
@@ -65,6 +86,7 @@ void note_marker_starts(Cutter& cut) {
 // wider than the screen still gets a row of its own; markers take no column,
 // so a full row still takes those that follow it.
 const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) {
+  if (const uint8_t* end = short_line_end(cut, p)) return end;
   int column = 0;
   while (p < cut.end) {
     p = skip_plain(cut, p, column);

@@ -88,5 +88,26 @@ TEST_F(LoadTextTest, AFileWithoutASizeIsReadTheSame) {
   EXPECT_FALSE(input.failed);
 }
 
+// Carriage returns anywhere, alone or in runs, go; the rest keeps its order.
+TEST(KeepAsText, DropsEveryCarriageReturnAndEndsAtCtrlZ) {
+  struct Case {
+    std::string in, out;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"", "", true},
+      {"no returns", "no returns", true},
+      {"\r", "", true},
+      {"\r\r\ra\r\r", "a", true},
+      {"\ra\r\nb\r\nc", "a\nb\nc", true},
+      {"ab\r\n\x1a\r\ncd", "ab\n", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(keep_as_text(text), c.whole);
+    EXPECT_EQ(text, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace vokri::testing

@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("a\0b\nc", 5),
                 {std::string("a\0b\n", 4), "c"}},
         RowCase{"LeadTakesTheLineFeedAsTrail", MODE_TEXT, "a\x88\nb\x88", {"a\x88\n", "b\x88"}},
+        RowCase{"LeadAndLineFeedInTheLastTwoColumns",
+                MODE_TEXT,
+                as(78) + "\x88\nb",
+                {as(78) + "\x88\n", "b"}},
+        RowCase{"LeadAndLineFeedPastTheLastColumn",
+                MODE_TEXT,
+                as(79) + "\x88\nb",
+                {as(79), "\x88\n", "b"}},
+        RowCase{"TabsOutsideAn", MODE_TEXT, repeat("a\t", 11) + "\n", {repeat("a\t", 10), "a\t\n"}},
         RowCase{"CharacterWiderThanTheScreen", MODE_KW, kw + kw, {kw, kw}, {}, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
