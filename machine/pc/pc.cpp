@@ -396,6 +396,13 @@ void Pc::scan_line_planes(int y, int column, int count,
   ram.read_planes(static_cast<uint16_t>(first), static_cast<size_t>(count), planes.data());
 }
 
+void Pc::scan_line_offsets(int y, int column, int count, uint8_t* bytes) const {
+  devices_->host_looks();
+  VideoRam& ram = devices_->ram;
+  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  ram.read_offsets(static_cast<uint16_t>(first), static_cast<size_t>(count), bytes);
+}
+
 const ChangeMarks& Pc::changes() const {
   devices_->writes_told = false;
   return devices_->marks;

@@ -97,4 +97,10 @@ void VideoRam::read_planes(uint16_t first, size_t count, uint8_t* const* planes)
   split_planes(block_.get(), 0, count - before_wrap, plane_count_, planes, before_wrap);
 }
 
+void VideoRam::read_offsets(uint16_t first, size_t count, uint8_t* bytes) const {
+  const size_t before_wrap = std::min(count, size_t{0x10000} - first);
+  std::memcpy(bytes, block_.get() + 4 * size_t{first}, 4 * before_wrap);
+  std::memcpy(bytes + 4 * before_wrap, block_.get(), 4 * (count - before_wrap));
+}
+
 }  // namespace vokri

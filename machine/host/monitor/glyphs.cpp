@@ -2,6 +2,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "machine/host/monitor/monitor.h"
 
 namespace vokri {
@@ -107,40 +111,55 @@ DotScreen::DotScreen(const Pc& pc)
 
 namespace {
 
-uint64_t load(const uint8_t* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
+// Whole groups of sixteen offsets: the span's buffers are padded to them.
+constexpr size_t kGroup = 16;
+size_t padded(size_t count) { return (count + kGroup - 1) / kGroup * kGroup; }
+
+// The dots of `count` offsets (four plane bytes each) into `dots`, and the
+// plane bits that differ from the background's gathered into `differs`: a
+// dot is one of colour 15, set in all four planes.
+void combine_planes(const uint8_t* in, const uint8_t* background, size_t count, uint8_t* dots,
+                    uint8_t* differs) {
+#if defined(__SSE2__)
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  // Four offsets: their dots in the low byte of each lane.
+  auto lanes = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + at));
+    auto* gathered = reinterpret_cast<__m128i*>(differs + at);
+    _mm_storeu_si128(gathered, _mm_or_si128(_mm_loadu_si128(gathered), _mm_xor_si128(v, b)));
+    __m128i all = _mm_and_si128(v, _mm_srli_epi32(v, 8));
+    all = _mm_and_si128(all, _mm_srli_epi32(all, 16));
+    return _mm_and_si128(all, low_byte);
+  };
+  for (size_t i = 0; i < count; i += kGroup) {
+    const size_t at = 4 * i;
+    const __m128i low = _mm_packs_epi32(lanes(at), lanes(at + 16));
+    const __m128i high = _mm_packs_epi32(lanes(at + 32), lanes(at + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dots + i), _mm_packus_epi16(low, high));
+  }
+#else
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* b = in + 4 * i;
+    dots[i] = b[0] & b[1] & b[2] & b[3];
+    for (size_t p = 0; p < 4; ++p) differs[4 * i + p] |= b[p] ^ background[4 * i + p];
+  }
+#endif
 }
-
-void store(uint8_t* bytes, uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
-
-// The span's buffers hold whole words.
-size_t padded(size_t count) { return (count + 7) & ~size_t{7}; }
 
 }  // namespace
 
-// Eight columns at a time.
+// What differs from the background is told per cell once the row is read.
 void DotScreen::combine_line(size_t count, bool palmtop) {
-  const uint8_t* p0 = planes_[0].data();
-  uint8_t* dots = line_dots_.data();
-  uint8_t* differs = differs_.data();
+  const uint8_t* in = offsets_.data();
   if (palmtop) {
-    for (size_t i = 0; i < count; i += 8) {
-      store(dots + i, load(p0 + i));
-      store(differs + i, load(differs + i) | load(p0 + i));
+    for (size_t i = 0; i < count; ++i) {
+      line_dots_[i] = in[4 * i];
+      differs_[4 * i] |= in[4 * i];
     }
     return;
   }
-  const uint8_t *p1 = planes_[1].data(), *p2 = planes_[2].data(), *p3 = planes_[3].data();
-  const uint8_t *b0 = background_[0].data(), *b1 = background_[1].data(),
-                *b2 = background_[2].data(), *b3 = background_[3].data();
-  for (size_t i = 0; i < count; i += 8) {
-    const uint64_t w0 = load(p0 + i), w1 = load(p1 + i), w2 = load(p2 + i), w3 = load(p3 + i);
-    store(dots + i, w0 & w1 & w2 & w3);
-    store(differs + i, load(differs + i) | (w0 ^ load(b0 + i)) | (w1 ^ load(b1 + i)) |
-                           (w2 ^ load(b2 + i)) | (w3 ^ load(b3 + i)));
-  }
+  combine_planes(in, background_.data(), count, line_dots_.data(), differs_.data());
 }
 
 // The whole span between the first and the last cell is read a scan line
@@ -150,26 +169,21 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   const int first = columns.front();
   const auto count = static_cast<size_t>(columns.back() - first + 1);
   const bool palmtop = pc.config().palmtop;
-  std::array<uint8_t*, 4> span{};
-  for (size_t p = 0; p < planes_.size(); ++p) {
-    planes_[p].resize(padded(count));
-    background_[p].resize(padded(count));
-    span[p] = planes_[p].data();
-  }
+  offsets_.resize(4 * padded(count));
+  background_.resize(4 * padded(count));
   line_dots_.resize(padded(count));
-  differs_.assign(padded(count), 0);
+  differs_.assign(4 * padded(count), 0);
   const Cell* cells = pc.row_cells(row);
   for (int column : columns) {
     const uint8_t background = cells[column].attribute >> 4 & 0x07;
     const auto at = static_cast<size_t>(column - first);
-    for (size_t p = 0; p < background_.size(); ++p)
-      background_[p][at] = (background >> p) & 1 ? 0xFF : 0x00;
+    for (size_t p = 0; p < 4; ++p) background_[4 * at + p] = (background >> p) & 1 ? 0xFF : 0x00;
     // Its pixels are 0 or 15: only a black background can be blank.
-    if (palmtop) differs_[at] = background != 0;
+    if (palmtop) differs_[4 * at] = background != 0;
   }
   const int top = row * pc.cell_height();
   for (int y = top; y < top + pc.cell_height(); ++y) {
-    pc.scan_line_planes(y, first, static_cast<int>(count), span);
+    pc.scan_line_offsets(y, first, static_cast<int>(count), offsets_.data());
     combine_line(count, palmtop);
     uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
                            static_cast<size_t>(first)];
@@ -180,7 +194,10 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
         dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
     }
   }
-  for (int column : columns) inked[column] = differs_[static_cast<size_t>(column - first)] != 0;
+  for (int column : columns) {
+    const uint8_t* d = &differs_[4 * static_cast<size_t>(column - first)];
+    inked[column] = (d[0] | d[1] | d[2] | d[3]) != 0;
+  }
 }
 
 // A row word is its two bytes as they lie, read as one on a little-endian

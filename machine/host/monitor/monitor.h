@@ -108,11 +108,12 @@ struct DotScreen {
  private:
   void combine_line(size_t count, bool palmtop);
 
-  // Per column of the span being read: a scan line's bytes plane by plane,
-  // the cell's background in each plane, the line's dots, and whether any
-  // line so far showed a pixel not of the background.
-  std::array<std::vector<uint8_t>, 4> planes_;
-  std::array<std::vector<uint8_t>, 4> background_;
+  // Per column of the span being read (padded): a scan line's four plane
+  // bytes as video memory holds them, the cell's background in the same
+  // form, the line's dots, and the plane bits that so far differed from the
+  // background.
+  std::vector<uint8_t> offsets_;
+  std::vector<uint8_t> background_;
   std::vector<uint8_t> line_dots_;
   std::vector<uint8_t> differs_;
 };
