@@ -115,6 +115,14 @@ namespace {
 constexpr size_t kGroup = 16;
 size_t padded(size_t count) { return (count + kGroup - 1) / kGroup * kGroup; }
 
+// A colour's four plane bytes, plane 0 first.
+constexpr auto kPlaneBytes = [] {
+  std::array<std::array<uint8_t, 4>, 16> bytes{};
+  for (size_t colour = 0; colour < bytes.size(); ++colour)
+    for (size_t p = 0; p < 4; ++p) bytes[colour][p] = (colour >> p) & 1 ? 0xFF : 0x00;
+  return bytes;
+}();
+
 // The dots of `count` offsets (four plane bytes each) into `dots`, and the
 // plane bits that differ from the background's gathered into `differs`: a
 // dot is one of colour 15, set in all four planes.
@@ -177,7 +185,7 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   for (int column : columns) {
     const uint8_t background = cells[column].attribute >> 4 & 0x07;
     const auto at = static_cast<size_t>(column - first);
-    for (size_t p = 0; p < 4; ++p) background_[4 * at + p] = (background >> p) & 1 ? 0xFF : 0x00;
+    std::memcpy(&background_[4 * at], kPlaneBytes[background].data(), 4);
     // Its pixels are 0 or 15: only a black background can be blank.
     if (palmtop) differs_[4 * at] = background != 0;
   }
