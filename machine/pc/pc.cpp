@@ -387,18 +387,10 @@ PlaneBytes Pc::scan_bytes(int column, int y) const {
   return bytes;
 }
 
-void Pc::scan_line_planes(int y, int column, int count,
-                          const std::array<uint8_t*, 4>& planes) const {
-  devices_->host_looks();
-  VideoRam& ram = devices_->ram;
-  // A scan line's bytes follow each other, wrapping at 64 KiB.
-  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  ram.read_planes(static_cast<uint16_t>(first), static_cast<size_t>(count), planes.data());
-}
-
 void Pc::scan_line_offsets(int y, int column, int count, uint8_t* bytes) const {
   devices_->host_looks();
   VideoRam& ram = devices_->ram;
+  // A scan line's bytes follow each other, wrapping at 64 KiB.
   const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
   ram.read_offsets(static_cast<uint16_t>(first), static_cast<size_t>(count), bytes);
 }

@@ -145,12 +145,10 @@ class Pc final : public Services {
   // The eight pixels of byte `column` of monitor scan line y, one byte a
   // plane (the palmtop has plane 0 only; the others read 0).
   std::array<uint8_t, 4> scan_bytes(int column, int y) const;
-  // Bytes `column` to `column` + `count` - 1 of scan line y, plane by
-  // plane into planes[p] (the palmtop fills planes[0] only): a host reads a
-  // row of cells a scan line at a time. All of them must be on the screen.
-  void scan_line_planes(int y, int column, int count, const std::array<uint8_t*, 4>& planes) const;
-  // The same bytes as video memory holds them: four an offset, plane 0 first
-  // (the palmtop's in the first of each four).
+  // Bytes `column` to `column` + `count` - 1 of scan line y as video memory
+  // holds them: four an offset, plane 0 first (the palmtop's in the first of
+  // each four). A host reads a row of cells a scan line at a time. All of
+  // them must be on the screen.
   void scan_line_offsets(int y, int column, int count, uint8_t* bytes) const;
   // What changed, and when, for hosts that show only the changes.
   const ChangeMarks& changes() const;

@@ -67,36 +67,6 @@ uint8_t VideoRam::pixel(uint32_t x, uint32_t y) const {
   return colour;
 }
 
-namespace {
-
-// Offsets [from, from + count) of the planes that sit side by side, four
-// bytes an offset, split plane by plane.
-void split_planes(const uint8_t* block, size_t from, size_t count, int plane_count,
-                  uint8_t* const* planes, size_t out_at) {
-  const uint8_t* in = block + 4 * from;
-  if (plane_count == 1) {
-    for (size_t i = 0; i < count; ++i) planes[0][out_at + i] = in[4 * i];
-    return;
-  }
-  uint8_t *p0 = planes[0] + out_at, *p1 = planes[1] + out_at, *p2 = planes[2] + out_at,
-          *p3 = planes[3] + out_at;
-  for (size_t i = 0; i < count; ++i) {
-    p0[i] = in[4 * i];
-    p1[i] = in[4 * i + 1];
-    p2[i] = in[4 * i + 2];
-    p3[i] = in[4 * i + 3];
-  }
-}
-
-}  // namespace
-
-void VideoRam::read_planes(uint16_t first, size_t count, uint8_t* const* planes) const {
-  const size_t before_wrap = std::min(count, size_t{0x10000} - first);
-  static_assert(kPlanes == 4);
-  split_planes(block_.get(), first, before_wrap, plane_count_, planes, 0);
-  split_planes(block_.get(), 0, count - before_wrap, plane_count_, planes, before_wrap);
-}
-
 void VideoRam::read_offsets(uint16_t first, size_t count, uint8_t* bytes) const {
   const size_t before_wrap = std::min(count, size_t{0x10000} - first);
   std::memcpy(bytes, block_.get() + 4 * size_t{first}, 4 * before_wrap);

@@ -47,10 +47,8 @@ class VideoRam {
   uint64_t word_pair(uint16_t offset) const { return load<uint64_t>(offset); }
   void set_word_pair(uint16_t offset, uint64_t pair) { store(offset, pair); }
 
-  // Bytes first..first + count - 1 (wrapping at 64 KiB) of each plane, one
-  // plane to each of `planes`.
-  void read_planes(uint16_t first, size_t count, uint8_t* const* planes) const;
-  // The same offsets as they lie: four bytes an offset, plane 0 first.
+  // Offsets first..first + count - 1 (wrapping at 64 KiB) as they lie: four
+  // bytes an offset, plane 0 first.
   void read_offsets(uint16_t first, size_t count, uint8_t* bytes) const;
 
   // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store,

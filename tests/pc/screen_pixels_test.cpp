@@ -187,14 +187,13 @@ TEST(ScreenPixels, AScanLineSpanReadsAsItsBytesOneByOne) {
         pc.memory_write8(segment, static_cast<uint16_t>(offset),
                          static_cast<uint8_t>(offset * 13 + plane * 71));
     }
-    std::array<std::array<uint8_t, 24>, 4> planes{};
+    std::array<uint8_t, 4 * 20> offsets{};
     for (int y = 0; y < pc.pixel_height(); ++y) {
-      pc.scan_line_planes(y, 3, 20,
-                          {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()});
+      pc.scan_line_offsets(y, 3, 20, offsets.data());
       for (int i = 0; i < 20; ++i) {
         const std::array<uint8_t, 4> alone = pc.scan_bytes(3 + i, y);
         for (size_t p = 0; p < (c.config.palmtop ? 1u : 4u); ++p)
-          ASSERT_EQ(planes[p][static_cast<size_t>(i)], alone[p])
+          ASSERT_EQ(offsets[4 * static_cast<size_t>(i) + p], alone[p])
               << c.name << " line " << y << " byte " << i << " plane " << p;
       }
     }
