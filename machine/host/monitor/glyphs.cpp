@@ -13,7 +13,7 @@ namespace vokri {
 namespace {
 
 // Two slots a bucket or so: the tags keep most misses from the store.
-constexpr size_t kBuckets = 4096;
+constexpr size_t kBuckets = 4096;  // the hash's top 12 bits
 constexpr uint32_t kSlotBits = 0x3FFF;
 static_assert(kGlyphSlots < kSlotBits);
 
@@ -29,14 +29,17 @@ Words words_of(const Glyph& bitmap) {
 
 bool blank(const Words& words) { return (words.w[0] | words.w[1] | words.w[2] | words.w[3]) == 0; }
 
+// The rotations keep a row's dots from cancelling the same dots four or
+// eight rows away; one multiply then spreads every bit into the high ones,
+// which give the bucket and the tag.
 uint64_t bitmap_hash(const Words& words) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (uint64_t w : words.w) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-  return h ^ (h >> 29);
+  const uint64_t folded = words.w[0] ^ std::rotl(words.w[1], 13) ^ std::rotl(words.w[2], 27) ^
+                          std::rotl(words.w[3], 41);
+  return folded * 0x9E3779B97F4A7C15ull;
 }
 
-size_t bucket_of(uint64_t hash) { return static_cast<size_t>(hash) & (kBuckets - 1); }
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~kSlotBits; }
+size_t bucket_of(uint64_t hash) { return static_cast<size_t>(hash >> 52); }
+uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 20) & ~kSlotBits; }
 
 }  // namespace
 
