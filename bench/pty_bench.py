@@ -210,7 +210,7 @@ class PageRun:
     """Figures of one start, page-through and quit."""
 
     def __init__(self, first, steps, end_wall, usage, peak_kb):
-        self.first_ms = first.elapsed * 1000 if first.elapsed is not None else None
+        self.first_ms = elapsed_ms(first)
         self.step_ms = [s.elapsed * 1000 for s in steps]
         self.bytes = sum(len(s.data) for s in steps)
         self.reads = sum(s.reads for s in steps)
@@ -227,11 +227,24 @@ def run_pages(program, text, args, argv_prefix=(), max_steps=10000):
 
 
 def run_downs(program, text, args):
+    """The Down latencies of one run, and its first screen's time."""
     session = Session(program.argv_of(text), args.quiet)
-    session.first_screen(text.first_words.encode(), args.start_limit)
+    first = session.first_screen(text.first_words.encode(), args.start_limit)
     steps = [session.press(session.down_key(), args.key_wait) for _ in range(args.downs)]
     session.quit(program.quit_key)
-    return [s.elapsed * 1000 for s in steps if s.elapsed is not None]
+    return [s.elapsed * 1000 for s in steps if s.elapsed is not None], elapsed_ms(first)
+
+
+def run_start(program, text, args):
+    """The first screen's time of a start followed by a quit."""
+    session = Session(program.argv_of(text), args.quiet)
+    first = session.first_screen(text.first_words.encode(), args.start_limit)
+    session.quit(program.quit_key)
+    return elapsed_ms(first)
+
+
+def elapsed_ms(step):
+    return step.elapsed * 1000 if step.elapsed is not None else None
 
 
 TRACED_WRITE = re.compile(r"^(?:\d+\s+)?(\d+\.\d+) (?:write|writev|pwrite64)\(\d+<(/dev/(?:pts/\d+|tty))>")
@@ -329,23 +342,33 @@ def bench_screen(args, progs):
     names = list(progs)
     pages = {n: [] for n in names}
     downs = {n: [] for n in names}
+    # A start varies by more than the programs differ: every start of the
+    # runs counts, and more are made.
+    firsts = {n: [] for n in names}
     for _ in range(args.repeat):  # interleaved, so that load changes hit all alike
         for name in names:
             pages[name].append(run_pages(progs[name], text, args))
-            downs[name].extend(run_downs(progs[name], text, args))
+            latencies, first = run_downs(progs[name], text, args)
+            downs[name].extend(latencies)
+            firsts[name] += [pages[name][-1].first_ms, first]
+    for _ in range(args.starts):
+        for name in names:
+            firsts[name].append(run_start(progs[name], text, args))
     writes = {n: None for n in names}
     traced = shutil.which("strace") and not args.no_strace
     if traced:
         writes = {n: traced_writes(progs[n], text, args) for n in names}
-    print(f"{args.lines}-line KS C 5601 text, {COLUMNS}x{ROWS} pty, medians of {args.repeat} runs, "
-          f"quiet period {args.quiet * 1000:.0f} ms; (Nx) = ratio to less\n")
+    print(f"{args.lines}-line KS C 5601 text, {COLUMNS}x{ROWS} pty, medians of {args.repeat} runs "
+          f"({2 * args.repeat + args.starts} starts), quiet period {args.quiet * 1000:.0f} ms; "
+          f"(Nx) = ratio to less\n")
     print(header(names))
     fig = lambda f: {n: median([f(r) for r in pages[n]]) for n in names}
     print(row("Page Down to the end of the screen update (median)",
               {n: median([ms for r in pages[n] for ms in r.step_ms]) for n in names}, "ms", names))
     print(row("Down to the end of the update", {n: median(downs[n]) for n in names}, "ms", names))
     print(row("CPU of a whole page-through (user+sys of the child)", fig(lambda r: r.cpu_ms), "ms", names))
-    print(row("start to first screen complete", fig(lambda r: r.first_ms), "ms", names))
+    print(row("start to first screen complete (median of all starts)",
+              {n: median(firsts[n]) for n in names}, "ms", names))
     print(row("peak memory (VmHWM of the child)",
               fig(lambda r: r.peak_kb / 1024 if r.peak_kb else None), "MB", names))
     print(row("bytes to the terminal for the page-through", fig(lambda r: r.bytes), "B", names))
@@ -444,6 +467,7 @@ def parse_args():
     parser.add_argument("--start-limit", type=float, default=300, help="seconds to the first screen at most")
     parser.add_argument("--lines", type=int, default=1000, help="screen: lines of the text")
     parser.add_argument("--downs", type=int, default=60, help="screen: Down keys a run")
+    parser.add_argument("--starts", type=int, default=20, help="screen: starts besides the runs' own")
     parser.add_argument("--no-strace", action="store_true", help="screen: don't count write calls")
     parser.add_argument("--sizes", default="1,10,100", help="long: text sizes in MB")
     parser.add_argument("--steps", type=int, default=200, help="long: Page Downs a run at most")
