@@ -1,5 +1,9 @@
 #include "machine/pc/cell_renderer.h"
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 #include "machine/pc/console_font.h"
 
 namespace vokri {
@@ -70,10 +74,11 @@ void CellRenderer::render_all() {
       for (int column = 0; column < columns_; ++column) render(row, column);
     return;
   }
-  for (size_t at = 0; at < undrawn_.size(); ++at) {
-    if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
-    undrawn_[at] = all_lines_;
-  }
+  // Every cell waits, each once: cells draw apart from each other, so the
+  // order they waited in does not matter.
+  waiting_.resize(undrawn_.size());
+  std::iota(waiting_.begin(), waiting_.end(), 0);
+  std::fill(undrawn_.begin(), undrawn_.end(), all_lines_);
 }
 
 void CellRenderer::flush() {
@@ -88,18 +93,23 @@ void CellRenderer::flush() {
 }
 
 void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t lines) {
-  const uint8_t* rows = drawing.rows;
-  const int stride = drawing.stride;
-  const VideoRam::Colours colours =
-      ram_.colours(static_cast<uint8_t>(drawing.attribute & 0x0F),
-                   static_cast<uint8_t>((drawing.attribute >> 4) & 0x07));
-  const auto top = static_cast<uint32_t>(row * cell_height_);
-  const auto x = static_cast<uint32_t>(column);
-  for (int y = 0; y < cell_height_; ++y) {
-    if (!((lines >> y) & 1)) continue;
-    ram_.put(top + static_cast<uint32_t>(y), x, rows[font_row_[static_cast<size_t>(y)] * stride],
-             colours);
+  std::array<uint8_t, kMaxCellHeight> bits;
+  const auto height = static_cast<size_t>(cell_height_);
+  for (size_t y = 0; y < height; ++y)
+    bits[y] = drawing.rows[font_row_[y] * static_cast<size_t>(drawing.stride)];
+  ram_.put_lines(static_cast<uint32_t>(row * cell_height_), static_cast<uint32_t>(column),
+                 bits.data(), static_cast<uint32_t>(height), lines, colours_of(drawing.attribute));
+}
+
+// A run of cells mostly shares one attribute: its colours are worked out once.
+VideoRam::Colours CellRenderer::colours_of(uint8_t attribute) {
+  if (attribute != colours_attribute_ || !colours_known_) {
+    colours_ = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
+                            static_cast<uint8_t>((attribute >> 4) & 0x07));
+    colours_attribute_ = attribute;
+    colours_known_ = true;
   }
+  return colours_;
 }
 
 void CellRenderer::move_span(int from_row, int to_row, int left, int right) {

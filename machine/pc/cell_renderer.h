@@ -5,6 +5,7 @@
 // clears two cells and covers them whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,10 @@ class CellRenderer {
     int stride = 1;
     uint8_t attribute = 0;
   };
+  static constexpr size_t kMaxCellHeight = 64;  // a bit a scan line in a uint64_t
+
   void draw(int row, int column, const Drawing& drawing, uint64_t lines);
+  VideoRam::Colours colours_of(uint8_t attribute);
   Drawing drawing_of(int row, int column) const;
 
   // The 16 font rows of the cell's glyph, one byte each.
@@ -59,6 +63,10 @@ class CellRenderer {
   // Per cell, the scan lines of its drawing still to be drawn, one bit each.
   std::vector<uint64_t> undrawn_;
   std::vector<int> waiting_;  // cells whose drawing may wait
+  // The colours of the attribute drawn last.
+  VideoRam::Colours colours_;
+  uint8_t colours_attribute_ = 0;
+  bool colours_known_ = false;
 };
 
 }  // namespace vokri

@@ -31,6 +31,21 @@ VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
   return {expand(fg), expand(bg)};
 }
 
+// The stores are of bytes, which may alias anything: what the loop reads is
+// copied first, so that it is not read again after each store.
+void VideoRam::put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
+                         uint64_t lines, const Colours& colours) {
+  const ScanLayout layout = layout_;
+  const Colours both = colours;
+  uint8_t* const block = block_.get();
+  for (uint32_t y = 0; y < count; ++y) {
+    if (!((lines >> y) & 1)) continue;
+    const uint32_t set = bits[y] * 0x01010101u;
+    const uint32_t word = (set & both.fg) | (~set & both.bg);
+    std::memcpy(block + kPlanes * size_t{scan_offset(layout, top + y, column)}, &word, sizeof word);
+  }
+}
+
 void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count,
                     uint32_t lines) {
   // VGA scan lines as wide as the pitch follow each other: one run, when it

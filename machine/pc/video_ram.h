@@ -60,11 +60,10 @@ class VideoRam {
   // The palmtop lights any non-zero colour.
   Colours colours(uint8_t fg, uint8_t bg) const;
 
-  // Eight pixels of scan line y from a cell's glyph bits.
-  void put(uint32_t y, uint32_t column, uint8_t bits, const Colours& colours) {
-    const uint32_t set = bits * 0x01010101u;
-    set_word(scan_offset(layout_, y, column), (set & colours.fg) | (~set & colours.bg));
-  }
+  // Eight pixels of each of `count` scan lines from `top` on, from the glyph
+  // bits bits[0] on; a line whose bit in `lines` is clear stays as it is.
+  void put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count, uint64_t lines,
+                 const Colours& colours);
   // Copies `count` bytes from each of `lines` scan lines from from_y on to as
   // many from to_y on, in every plane; the two sets of lines don't overlap.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count, uint32_t lines);

@@ -23,45 +23,48 @@ struct Words {
 
 Words words_of(const Glyph& bitmap) {
   Words words;
-  std::memcpy(words.w, bitmap.data(), sizeof words.w);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(bitmap.data());
+  for (size_t i = 0; i < 4; ++i) std::memcpy(&words.w[i], bytes + 8 * i, sizeof(uint64_t));
   return words;
 }
 
 bool blank(const Words& words) { return (words.w[0] | words.w[1] | words.w[2] | words.w[3]) == 0; }
 
 // The rotations keep a row's dots from cancelling the same dots four or
-// eight rows away; one multiply then spreads every bit into the high ones,
-// which give the bucket and the tag.
+// eight rows away; one multiply then spreads every bit into the high ones.
 uint64_t bitmap_hash(const Words& words) {
   const uint64_t folded = words.w[0] ^ std::rotl(words.w[1], 13) ^ std::rotl(words.w[2], 27) ^
                           std::rotl(words.w[3], 41);
   return folded * 0x9E3779B97F4A7C15ull;
 }
 
-size_t bucket_of(uint64_t hash) { return static_cast<size_t>(hash >> 52); }
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 20) & ~kSlotBits; }
+// An entry's tag is the hash's top bits, the bucket the top of those: an
+// entry tells its own bucket.
+uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~kSlotBits; }
+size_t bucket_of_entry(uint32_t entry) { return entry >> 20; }
+size_t bucket_of(uint64_t hash) { return bucket_of_entry(tag_of(hash)); }
+static_assert((~kSlotBits >> 20) == kBuckets - 1);
 
 }  // namespace
 
-// A counting sort in two passes over the store, hashing each glyph in both:
-// that costs less than the memory a pass would need to keep the hashes (each
-// new page is a fault), and nothing is probed.
+// A counting sort: the glyphs are hashed once, into their entries in slot
+// order, which the sort moves to their buckets keeping that order.
 GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), starts_(kBuckets + 2, 0) {
+  std::vector<uint32_t> in_slot_order;
+  in_slot_order.reserve(kGlyphSlots);
   // Bucket b's count goes to starts_[b + 2], so that after the sums
   // starts_[b + 1] is where b starts, and after the entries where b + 1 does.
-  for (const Glyph& glyph : store) {
-    const Words words = words_of(glyph);
-    if (!blank(words)) ++starts_[bucket_of(bitmap_hash(words)) + 2];
-  }
-  for (size_t b = 2; b < starts_.size(); ++b)
-    starts_[b] = static_cast<uint16_t>(starts_[b] + starts_[b - 1]);
-  entries_.resize(starts_.back());
   for (size_t slot = 0; slot < kGlyphSlots; ++slot) {
     const Words words = words_of(store[slot]);
     if (blank(words)) continue;
-    const uint64_t hash = bitmap_hash(words);
-    entries_[starts_[bucket_of(hash) + 1]++] = tag_of(hash) | static_cast<uint32_t>(slot);
+    const uint32_t entry = tag_of(bitmap_hash(words)) | static_cast<uint32_t>(slot);
+    in_slot_order.push_back(entry);
+    ++starts_[bucket_of_entry(entry) + 2];
   }
+  for (size_t b = 2; b < starts_.size(); ++b)
+    starts_[b] = static_cast<uint16_t>(starts_[b] + starts_[b - 1]);
+  entries_.resize(in_slot_order.size());
+  for (uint32_t entry : in_slot_order) entries_[starts_[bucket_of_entry(entry) + 1]++] = entry;
 }
 
 std::span<const uint32_t> GlyphIndex::bucket(uint64_t hash) const {
@@ -232,7 +235,8 @@ GlyphRecogniser::GlyphRecogniser(const FontRecords& font) : font_(font) {}
 GlyphRecogniser::~GlyphRecogniser() = default;
 
 int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
-  if (!font_.loaded) return -1;
+  // A blank pair never needs the index: a blank screen never builds it.
+  if (!font_.loaded || blank(words_of(bitmap))) return -1;
   if (!index_) index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
   return index_->find(bitmap);
 }
