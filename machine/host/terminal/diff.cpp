@@ -122,8 +122,16 @@ std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
     for (int source = 0; source < last_rows; ++source)
       matches[static_cast<size_t>(source - row + rows)] |=
           next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
+  // The most a shift of `amount` either way can gain: the rows it keeps on
+  // both frames. It only falls as the amount grows, so once the best found
+  // reaches it no larger shift can do better.
+  auto most_gain = [&](int amount) {
+    const int down = std::min(rows, last_rows + amount) - amount;
+    const int up = std::min(rows, last_rows - amount);
+    return std::max(down, up);
+  };
   ScrollCandidate best;
-  for (int amount = 1; amount < rows; ++amount) {
+  for (int amount = 1; amount < rows && best.gain < most_gain(amount); ++amount) {
     for (int shift : {amount, -amount}) {
       if (shift + rows >= rows + last_rows || !matches[static_cast<size_t>(shift + rows)]) continue;
       ScrollCandidate candidate = best_run(last, next, shift);
