@@ -22,7 +22,8 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       deferred_(deferred),
       columns_(console.columns()),
       all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
-      undrawn_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0, 0) {
+      undrawn_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0, 0),
+      colours_(ram.colours(0, 0)) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
 }
@@ -103,11 +104,10 @@ void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t li
 
 // A run of cells mostly shares one attribute: its colours are worked out once.
 VideoRam::Colours CellRenderer::colours_of(uint8_t attribute) {
-  if (attribute != colours_attribute_ || !colours_known_) {
+  if (attribute != colours_attribute_) {
     colours_ = ram_.colours(static_cast<uint8_t>(attribute & 0x0F),
                             static_cast<uint8_t>((attribute >> 4) & 0x07));
     colours_attribute_ = attribute;
-    colours_known_ = true;
   }
   return colours_;
 }

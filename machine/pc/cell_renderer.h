@@ -63,10 +63,9 @@ class CellRenderer {
   // Per cell, the scan lines of its drawing still to be drawn, one bit each.
   std::vector<uint64_t> undrawn_;
   std::vector<int> waiting_;  // cells whose drawing may wait
-  // The colours of the attribute drawn last.
+  // The colours of the attribute drawn last (at first, attribute 0's).
   VideoRam::Colours colours_;
   uint8_t colours_attribute_ = 0;
-  bool colours_known_ = false;
 };
 
 }  // namespace vokri
