@@ -3,43 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chars/chars.h"
+
 namespace vokri::convert {
 
 namespace {
 
 constexpr size_t kMostPending = 1 << 16;
 constexpr size_t kMarkerWindow = 3;
-
-struct Utf8Step {
-  char32_t cp = 0;
-  size_t length = 1;
-  bool valid = false;
-  bool incomplete = false;
-};
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-Utf8Step next_utf8(const uint8_t* p, size_t left) {
-  uint8_t b = p[0];
-  if (b < 0x80) return {b, 1, true};
-  size_t length = b >= 0xC2 && b <= 0xDF   ? 2
-                  : b >= 0xE0 && b <= 0xEF ? 3
-                  : b >= 0xF0 && b <= 0xF4 ? 4
-                                           : 0;
-  if (length == 0) return {};
-  uint8_t low = 0x80, high = 0xBF;
-  if (b == 0xE0) low = 0xA0;
-  if (b == 0xED) high = 0x9F;
-  if (b == 0xF0) low = 0x90;
-  if (b == 0xF4) high = 0x8F;
-  char32_t cp = b & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= left) return {0, i, false, true};
-    uint8_t c = p[i];
-    if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return {0, i, false};
-    cp = cp << 6 | (c & 0x3F);
-  }
-  return {cp, length, true};
-}
 
 std::string hex_byte(uint8_t b) {
   char text[8];
@@ -111,10 +82,10 @@ size_t Encoder::encode(const TextSource& source, bool final, std::string& out) {
     uint64_t offset = source.offset_of(i);
     if (!step.valid) {
       if (!report(offset, "invalid UTF-8 byte " + hex_byte(p[i]))) break;
-      step.cp = '?';
+      step.code_point = '?';
     }
-    write_character(offset, step.cp, out);
-    if (step.cp == '\n') ++line_;
+    write_character(offset, step.code_point, out);
+    if (step.code_point == '\n') ++line_;
     i += step.length;
   }
   return i;

@@ -65,19 +65,6 @@ class Output {
   bool failed_ = false;
 };
 
-const char* mode_name(int16_t mode) {
-  switch (mode) {
-    case MODE_AN:
-      return "AN";
-    case MODE_KW:
-      return "KW";
-    case MODE_KS:
-      return "KS";
-    default:
-      return "TEXT";
-  }
-}
-
 std::string hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*x", digits, value);

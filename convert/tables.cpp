@@ -3,14 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "chars/chars.h"
 #include "machine/host/common/charset.h"
 
 namespace vokri::convert {
 
 namespace {
 
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kSurrogateLast = 0xDFFF;
 constexpr size_t kBmp = 0x10000;
 
 // A decoded character as UTF-8, or 0: a NUL is no character here.
@@ -34,13 +33,8 @@ std::vector<Utf8Char> ks_characters() {
 std::vector<Utf8Char> font_code_characters(const CodeBlockTable& table,
                                            const std::vector<Utf8Char>& ks) {
   std::vector<Utf8Char> out(kBmp, 0);
-  for (size_t code = 0x8000; code < kBmp; ++code) {
-    auto slot = find_slot(table, static_cast<uint16_t>(code));
-    if (!slot) continue;
-    auto slot_in_table = slot_code(table, *slot);
-    if (!slot_in_table) continue;
-    out[code] = ks[sjis_form_to_ks(*slot_in_table)];
-  }
+  for (size_t code = 0x8000; code < kBmp; ++code)
+    out[code] = ks[font_code_ks(table, static_cast<uint16_t>(code))];
   return out;
 }
 
@@ -97,26 +91,24 @@ void fill_inverse(const std::vector<Utf8Char>& reading, std::vector<uint16_t>& o
 
 }  // namespace
 
+// Only the BMP's characters fit three bytes and the count in a word.
 Utf8Char utf8_char(char32_t cp) {
-  if (cp < 0x80) return 1u << 24 | cp;
-  if (cp < 0x800) return 2u << 24 | (0x80 | (cp & 0x3F)) << 8 | (0xC0 | cp >> 6);
-  if (cp < kBmp && (cp < kSurrogateFirst || cp > kSurrogateLast))
-    return 3u << 24 | (0x80 | (cp & 0x3F)) << 16 | (0x80 | ((cp >> 6) & 0x3F)) << 8 |
-           (0xE0 | cp >> 12);
-  return 0;
+  if (cp >= kBmp) return 0;
+  char bytes[kMostUtf8Bytes] = {};
+  const size_t length = put_utf8(cp, bytes);
+  Utf8Char packed = static_cast<Utf8Char>(length) << 24;
+  for (size_t i = 0; i < length; ++i)
+    packed |= static_cast<Utf8Char>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  return length == 0 ? 0 : packed;
 }
 
 char32_t code_point_of(Utf8Char c) {
-  switch (utf8_length(c)) {
-    case 1:
-      return c & 0x7F;
-    case 2:
-      return (c & 0x1F) << 6 | ((c >> 8) & 0x3F);
-    case 3:
-      return (c & 0x0F) << 12 | ((c >> 8) & 0x3F) << 6 | ((c >> 16) & 0x3F);
-    default:
-      return 0;
-  }
+  const auto length = static_cast<size_t>(utf8_length(c));
+  if (length == 0) return 0;
+  uint8_t bytes[3];
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(c >> (8 * i));
+  const Utf8Step step = next_utf8(bytes, length);
+  return step.valid ? step.code_point : 0;
 }
 
 ReadingTables make_reading_tables(const CodeBlockTable& table) {

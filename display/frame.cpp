@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "chars/chars.h"
 #include "display/display.h"
 #include "machine/services.h"
-#include "machine/shift_jis.h"
 
 namespace vokri {
 

@@ -63,6 +63,13 @@ uint16_t glyph_index(const FontRecords& font, uint16_t code);
 std::optional<uint16_t> find_slot(const CodeBlockTable& table, uint16_t code);
 // The code whose glyph lies in `slot`, walking the blocks as the lookup does.
 std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
+// The KS C 5601 character (EUC form) a slot's glyph is drawn for: the
+// slot's code by the block table, read as a row and cell of the standard;
+// 0 for none. What the search, the converter and the monitor all read a
+// Hangul font code as.
+uint16_t slot_ks_code(const CodeBlockTable& table, int slot);
+// The same for the slot that a font code finds.
+uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.
 const Glyph& glyph_at(const FontRecords& font, int slot);

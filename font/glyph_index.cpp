@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "chars/chars.h"
 #include "font/font.h"
 
 namespace vokri {
@@ -63,6 +64,17 @@ std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot) {
     sum = static_cast<uint16_t>(sum + size);
   }
   return std::nullopt;
+}
+
+uint16_t slot_ks_code(const CodeBlockTable& table, int slot) {
+  if (slot < 0) return 0;
+  auto code = slot_code(table, slot);
+  return code ? sjis_form_to_ks(*code) : 0;
+}
+
+uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
+  auto slot = find_slot(table, code);
+  return slot ? slot_ks_code(table, *slot) : 0;
 }
 
 const Glyph& glyph_at(const FontRecords& font, int slot) {

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chars/chars.h"
 #include "convert/converter.h"
 #include "convert/decoder.h"
 #include "convert/encoder.h"
@@ -168,24 +169,6 @@ void same(const Conversion& a, const Conversion& b, const char* what) {
   if (a.ok != b.ok || a.out != b.out) fail(std::string(what) + " differ");
 }
 
-bool valid_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<uint8_t>(s[i]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    uint32_t cp = n == 1 ? b : b & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-      auto c = static_cast<uint8_t>(s[i + k]);
-      if ((c >> 6) != 2) return false;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return false;
-    i += n;
-  }
-  return true;
-}
-
 struct Setup {
   int16_t mode;
   int16_t style;
@@ -232,11 +215,11 @@ std::vector<std::string> words(const Setup& s, std::optional<Form> to, bool repl
 
 void check_read(const Setup& s, std::string_view text) {
   Conversion read = read_text(text, s.mode, s.style, false, kWholeBlock);
-  if (!valid_utf8(read.out)) fail("the reading wrote bad UTF-8");
+  if (!is_valid_utf8(read.out)) fail("the reading wrote bad UTF-8");
   same(read_text(text, s.mode, s.style, false, s.block), read, "readings in blocks");
   Conversion replaced = read_text(text, s.mode, s.style, true, kWholeBlock);
   if (!replaced.ok) fail("the reading with --replace failed");
-  if (!valid_utf8(replaced.out)) fail("--replace wrote bad UTF-8");
+  if (!is_valid_utf8(replaced.out)) fail("--replace wrote bad UTF-8");
   if (!replaced.out.starts_with(read.out)) fail("before the bad character, --replace differs");
   same(read_text(text, s.mode, s.style, true, s.block), replaced, "readings in blocks");
   if (s.whole_run) same(run_whole(words(s, std::nullopt, false), text), read, "whole runs");

@@ -1,4 +1,4 @@
-#include "machine/shift_jis.h"
+#include "chars/chars.h"
 #include "printer/printer.h"
 
 namespace vokri {

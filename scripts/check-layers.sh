@@ -10,7 +10,7 @@
 #   3  display/                                               probe, frame, painter
 #   2  printer/ (the rest)                                    the printer device
 #   1  font/                                                  glyph store and lookup
-#   0  machine/services.h, machine/hardware.h, machine/shift_jis.h
+#   0  machine/services.h, machine/hardware.h, chars/
 set -u
 src=${1:-$(dirname "$0")/..}
 cd "$src" || exit 2
@@ -24,7 +24,7 @@ layer() {
     display/*) echo 3 ;;
     printer/*) echo 2 ;;
     font/*) echo 1 ;;
-    machine/services.h | machine/hardware.h | machine/shift_jis.h) echo 0 ;;
+    machine/services.h | machine/hardware.h | chars/*) echo 0 ;;
     *) echo none ;;
   esac
 }

@@ -19,7 +19,7 @@ fi
 rm -f /tmp/vokri-format.$$
 
 # Headers of machine/ that the system may include.
-allowed='machine/(services|hardware|shift_jis)\.h'
+allowed='machine/(services|hardware)\.h'
 system_dirs=(control text font display pager printer)
 while IFS= read -r hit; do
   echo "forbidden include in the system: $hit" >&2

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chars/chars.h"
 #include "font/font.h"
-#include "machine/shift_jis.h"
 #include "text/settings.h"
 
 namespace vokri {
@@ -23,14 +23,8 @@ constexpr bool is_double_byte(int16_t mode, uint8_t byte) {
   return mode == MODE_KS ? sjis::is_euc_byte(byte) : sjis::begins_double_byte(byte);
 }
 
-// Lead and trail of a KS C 5601 pair (EUC form) into the Shift_JIS form of
-// the font code, in 16-bit arithmetic.
-void ks_to_sjis(uint16_t& lead, uint16_t& trail);
 // The 16-bit code of a double-byte character as `mode` reads it.
 uint16_t character_code(int16_t mode, uint8_t lead, uint8_t trail);
-// The KS C 5601 code (EUC form) of a font code in Shift_JIS form; 0 for a
-// code that is no row and cell of the standard.
-uint16_t sjis_form_to_ks(uint16_t code);
 
 // One row of the marker table; the strings are Shift_JIS bytes.
 struct MarkerStrings {

@@ -16,15 +16,6 @@ bool is_ks_pair(uint16_t code) {
   return in_row(code >> 8) && in_row(code & 0xFF);
 }
 
-// The KS C 5601 character whose glyph a font code shows: its slot's own
-// code, read as a row and cell of the standard.
-uint16_t reading_ks(const CodeBlockTable& table, uint16_t code) {
-  auto slot = find_slot(table, code);
-  if (!slot) return 0;
-  auto own = slot_code(table, *slot);
-  return own ? sjis_form_to_ks(*own) : 0;
-}
-
 // The text as the search reads it, one character at a time.
 struct Reader {
   const SearchTables& tables;
@@ -124,7 +115,7 @@ SearchTables make_search_tables(int16_t mode, int16_t marker_style, const CodeBl
       // Only a trail of the standard makes a KS pair of the reading.
       if (mode == MODE_KS && !is_ks_pair(static_cast<uint16_t>(0xA100 | trail))) continue;
       uint16_t code = character_code(mode, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
-      t.hangul_ks[static_cast<size_t>(lead << 8 | trail)] = reading_ks(table, code);
+      t.hangul_ks[static_cast<size_t>(lead << 8 | trail)] = font_code_ks(table, code);
     }
   }
   return t;

@@ -1,15 +1,14 @@
-// The settings the options write, with the codes they hold: text modes here,
-// printer kinds with the printer.
+// The settings the options write; the codes they hold are the text modes
+// (chars.h) and the printer kinds (printer.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "chars/chars.h"
 #include "printer/printer.h"
 
 namespace vokri {
-
-enum : int16_t { MODE_AUTO = -1, MODE_AN = 0, MODE_TEXT = 1, MODE_KW = 2, MODE_KS = 3 };
 
 struct Settings {
   int16_t printer_kind = PRINTER_NONE;

@@ -3,6 +3,7 @@
 add_executable(mkhan16 ${CMAKE_CURRENT_SOURCE_DIR}/mkhan16.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unifont_hex.cpp
                        ${CMAKE_SOURCE_DIR}/font/builtin_blocks.cpp)
 target_include_directories(mkhan16 PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(mkhan16 PRIVATE vokri_chars)
 # A build tool, not a program we ship: kept out of bin/.
 set_target_properties(mkhan16 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

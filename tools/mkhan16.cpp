@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "chars/chars.h"
 #include "font/font.h"
 #include "tools/unifont_hex.h"
 
@@ -27,15 +28,10 @@ namespace {
 using vokri::Glyph;
 using vokri::HexGlyph;
 
-// The KS C 5601 EUC pair of a code in Shift_JIS form: the inverse of the
-// conversion the text uses before the lookup.
+// The KS C 5601 EUC pair of a code in Shift_JIS form.
 std::array<uint8_t, 2> euc_pair(uint16_t code) {
-  int lead = code >> 8;
-  int trail = code & 0xFF;
-  int pair = lead <= 0x9F ? lead - 0x81 : lead - 0xC1;
-  int row = 2 * pair + (trail >= 0x9F ? 2 : 1);
-  int cell = trail >= 0x9F ? trail - 0x9E : trail - 0x3F - (trail >= 0x80 ? 1 : 0);
-  return {static_cast<uint8_t>(0xA0 + row), static_cast<uint8_t>(0xA0 + cell)};
+  const uint16_t ks = vokri::sjis_form_to_ks(code);
+  return {static_cast<uint8_t>(ks >> 8), static_cast<uint8_t>(ks & 0xFF)};
 }
 
 class EucKr {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/shift_jis.h"
+#include "chars/chars.h"
 
 namespace vokri {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/shift_jis.h"
+#include "chars/chars.h"
 
 namespace vokri {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "chars/chars.h"
 #include "machine/pc/console_font.h"
-#include "machine/shift_jis.h"
 
 namespace vokri {
 

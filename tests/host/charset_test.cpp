@@ -60,27 +60,6 @@ TEST(Charset, UnknownCharsetsAreRefusedAtOnce) {
   EXPECT_THROW(CharsetEncoder("NO-SUCH-CHARSET"), std::runtime_error);
 }
 
-TEST(Charset, Utf8BothWays) {
-  struct Case {
-    char32_t c;
-    std::string utf8;
-  };
-  const Case cases[] = {
-      {U'A', "A"},
-      {U'\u00A7', "\xc2\xa7"},
-      {U'\uAC00', "\xea\xb0\x80"},
-      {U'\uFFFD', "\xef\xbf\xbd"},
-      {U'\U0001F600', "\xf0\x9f\x98\x80"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(utf8_of(c.c), c.utf8);
-    EXPECT_EQ(code_point_of_utf8(c.utf8), c.c);
-  }
-  const std::string not_one[] = {"",     "ab",           "\xea\xb0",         "\xc0\x80",
-                                 "\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xea\xb0\x80x"};
-  for (const std::string& text : not_one) EXPECT_EQ(code_point_of_utf8(text), std::nullopt) << text;
-}
-
 // Messages carry bytes from outside (VOKRI_PRN, a command's output, file
 // names): none may reach the terminal as a control.
 TEST(TerminalSafeText, ControlsAndBrokenCharactersBecomeQuestionMarks) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chars/chars.h"
 #include "machine/host/common/charset.h"
 #include "machine/host/common/code_pages.h"
 #include "text/search.h"
@@ -39,12 +40,11 @@ std::string ascii_lower(std::string s) {
 std::vector<SearchCharacter> typed(CodePages& pages, std::string_view utf8) {
   std::vector<SearchCharacter> needle;
   while (!utf8.empty()) {
-    auto lead = static_cast<uint8_t>(utf8[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = *code_point_of_utf8(utf8.substr(0, length));
+    const Utf8Step step = next_utf8(utf8);
+    const char32_t c = step.code_point;
     needle.push_back(search_character(c, pages.code(c, CodePage::SHIFT_JIS),
                                       pages.code(c, CodePage::KS_C_5601)));
-    utf8.remove_prefix(length);
+    utf8.remove_prefix(step.length);
   }
   return needle;
 }

@@ -72,34 +72,7 @@ std::optional<char32_t> KsDecoder::character(uint16_t euc_code) const {
                                static_cast<uint8_t>(euc_code & 0xFF));
 }
 
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 namespace {
-
-// The length of the UTF-8 sequence a byte begins; 0 for a byte that begins
-// none.
-size_t utf8_length(uint8_t lead) {
-  if (lead > 0xF4) return 0;
-  return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-}
 
 bool harmless(char32_t c) { return c == '\n' || c == '\t' || !is_unsafe_code_point(c); }
 
@@ -108,16 +81,13 @@ bool harmless(char32_t c) { return c == '\n' || c == '\t' || !is_unsafe_code_poi
 std::string safe_utf8(std::string_view text) {
   std::string safe;
   for (size_t i = 0; i < text.size();) {
-    size_t length = std::max<size_t>(utf8_length(static_cast<uint8_t>(text[i])), 1);
-    std::string_view character = text.substr(i, length);
-    auto c = code_point_of_utf8(character);
-    if (c && harmless(*c)) {
-      safe += character;
-      i += length;
+    const Utf8Step step = next_utf8(text.substr(i));
+    if (step.valid && harmless(step.code_point)) {
+      safe += text.substr(i, step.length);
     } else {
       safe += '?';
-      i += c ? length : 1;
     }
+    i += step.valid ? step.length : 1;
   }
   return safe;
 }
@@ -136,23 +106,6 @@ std::string safe_8bit(std::string_view text) {
 
 std::string terminal_safe_text(std::string_view text, bool utf8) {
   return utf8 ? safe_utf8(text) : safe_8bit(text);
-}
-
-std::optional<char32_t> code_point_of_utf8(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  auto lead = static_cast<uint8_t>(text[0]);
-  size_t length = utf8_length(lead);
-  if (length == 0 || text.size() != length) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    auto byte = static_cast<uint8_t>(text[i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (byte & 0x3F);
-  }
-  // Overlong forms, surrogates and what lies past Unicode are no characters.
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kShortest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-  return c;
 }
 
 bool is_unsafe_code_point(char32_t c) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "chars/chars.h"
+
 namespace vokri {
 
 // One character's bytes in `charset` to its code point.
@@ -63,11 +65,6 @@ class KsDecoder {
   // Nothing when the code is no character of the standard.
   std::optional<char32_t> character(uint16_t euc_code) const;
 };
-
-// UTF-8 without iconv: the bytes of a code point, and the one code point of
-// a UTF-8 string (nothing when it is empty, malformed or longer).
-std::string utf8_of(char32_t c);
-std::optional<char32_t> code_point_of_utf8(std::string_view text);
 
 // A code point that must never reach a terminal as it is: C0 and C1
 // controls, DEL, and the private-use code points CP932 gives unassigned

@@ -13,10 +13,8 @@ Utf8Character::Utf8Character(std::string_view text)
 }
 
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {
-  if (slot < 0 || slot >= kGlyphSlots) return {};
-  auto code = slot_code(font.code_block_table, slot);
-  if (!code) return {};
-  uint16_t ks = sjis_form_to_ks(*code);
+  if (slot >= kGlyphSlots) return {};
+  const uint16_t ks = slot_ks_code(font.code_block_table, slot);
   if (ks == 0) return {};
   auto c = ks_decoder.character(ks);
   return c ? utf8_of(*c) : std::string();

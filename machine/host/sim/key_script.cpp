@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "chars/chars.h"
 #include "machine/host/common/charset.h"
 
 namespace vokri {
@@ -88,13 +89,12 @@ std::optional<std::vector<KeyStep>> typed_text(std::string_view word) {
   std::vector<KeyStep> steps;
   std::string_view text = word.substr(kPrefix.size());
   while (!text.empty()) {
-    auto lead = static_cast<uint8_t>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    auto c = code_point_of_utf8(text.substr(0, length));
-    if (!c) return std::nullopt;
-    uint8_t character = *c < 0x80 ? static_cast<uint8_t>(*c) : 0;
-    steps.push_back(KeyStep{KeyStep::KEY, {character, 0, *c}, 0});
-    text.remove_prefix(length);
+    const Utf8Step step = next_utf8(text);
+    if (!step.valid) return std::nullopt;
+    const char32_t c = step.code_point;
+    uint8_t character = c < 0x80 ? static_cast<uint8_t>(c) : 0;
+    steps.push_back(KeyStep{KeyStep::KEY, {character, 0, c}, 0});
+    text.remove_prefix(step.length);
   }
   return steps;
 }

@@ -1,6 +1,6 @@
 #include "machine/host/terminal/line_mode.h"
 
-#include "machine/shift_jis.h"
+#include "chars/chars.h"
 
 namespace vokri {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "text/text.h"
+#include "chars/chars.h"
 
 namespace vokri::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The Shift_JIS byte classes: each variant's bounds, where they part.
-#include "machine/shift_jis.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "chars/chars.h"
 
 namespace vokri {
 namespace {
