@@ -23,6 +23,31 @@ namespace {
 // sysexits' EX_SOFTWARE: a fault of vokri itself, not of the text or options.
 constexpr int kInternalErrorCode = 70;
 
+// The system's own usage (-h) is Japanese and ends with 1; this is for
+// everyone else.
+constexpr const char kHelp[] =
+    "usage: vokri [-option ...] [file]\n"
+    "Shows a Korean (Hangul) text from Japanese DOS PCs page by page, or prints\n"
+    "it; without a file the text comes from standard input.\n"
+    "  -an          Shift_JIS with Hangul between on/off markers ([: :] by default)\n"
+    "  -o, -jh      the markers are [ ] or { }\n"
+    "  -kw          every double-byte code is a Hangul font code (Korean Writer)\n"
+    "  -ks          KS C 5601 (EUC-KR)\n"
+    "               (without one of these, the kind is guessed from the text)\n"
+    "  -fFONT       another Hangul font (FONTX2, or bare 16 x 16 in KS C 5601 order)\n"
+    "  -e, -2       print instead of viewing: ESC/P, or NEC PC-PR201\n"
+    "  -tN          tab stops every N columns (8)\n"
+    "  -v, -go      for the vtext console driver, and for garbled Hangul\n"
+    "  -h           the usage, in Japanese\n"
+    "  --version    the version\n"
+    "Options start with '-' or '/'; of two that conflict the leftmost wins, and the\n"
+    "environment variable VOKRI holds default option words.\n"
+    "Printing goes to VOKRI_PRN: a file or device, or '|command'; unset, to lp -o raw.\n"
+    "Keys: Page Down and Page Up page, Down and Up scroll, F1 the text mode,\n"
+    "F2 markers, /word search, h help, q or Esc quits.\n"
+    "Exit status: 0 after viewing or printing, 1 for a bad option, text or font.\n"
+    "See man vokri.\n";
+
 void report(const std::string& text, bool utf8) {
   std::string safe = vokri::terminal_safe_text(text, utf8);
   if (!safe.empty() && safe.back() != '\n') safe += '\n';
@@ -77,6 +102,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   if (std::find(words.begin(), words.end(), "--version") != words.end()) {
     std::printf("vokri %s\n", VOKRI_VERSION);
+    return 0;
+  }
+  if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+    std::fputs(kHelp, stdout);
     return 0;
   }
   std::optional<std::string> hint = vokri::locale_hint(nl_langinfo(CODESET));

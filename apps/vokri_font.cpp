@@ -1,9 +1,10 @@
 // vokri-font: looks into a Hangul font file the way vokri reads it.
 //
 //   vokri-font FILE                 kind, header, block table, glyphs held
-//   vokri-font FILE --slot N        glyph N drawn in '#' and '.'
-//   vokri-font FILE --code 0xXXXX   the glyph of a Shift_JIS-form code
-//   vokri-font FILE --ks 0xXXXX     the glyph of a KS C 5601 (EUC) code
+//   vokri-font --slot N FILE        glyph N drawn in '#' and '.'
+//   vokri-font --code 0xXXXX FILE   the glyph of a Shift_JIS-form code
+//   vokri-font --ks 0xXXXX FILE     the glyph of a KS C 5601 (EUC) code
+// (the option before or after FILE)
 //
 // Exit status: 0 when vokri would load the font, 1 when it would refuse it or
 // the file can't be read, 2 for bad arguments.

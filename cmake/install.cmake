@@ -27,6 +27,21 @@ if(NOT EXISTS ${UNIFONT_COPYRIGHT})
   message(FATAL_ERROR "${UNIFONT_COPYRIGHT} not found: install the Debian package unifont, "
                       "or set UNIFONT_COPYRIGHT")
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${CMAKE_SOURCE_DIR}/README.md
-              ${CMAKE_SOURCE_DIR}/fonts/HAN16.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${CMAKE_SOURCE_DIR}/LICENSE
+              ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/fonts/HAN16.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog gzipped, where Debian keeps one.
+set(changelog_gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/changelog ${CMAKE_BINARY_DIR}/doc/changelog
+  COMMAND ${GZIP_PROGRAM} -9nf ${CMAKE_BINARY_DIR}/doc/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/changelog
+  VERBATIM)
+add_custom_target(vokri_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${UNIFONT_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright.unifont)
+
+# Last of the install rules: the directories it made, 0755.
+install(CODE "set(vokri_install_step open)")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_dirs.cmake)

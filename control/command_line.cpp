@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -27,14 +28,18 @@ bool is_option_word(const std::string& word) {
 // directory opens on some hosts but is no file to read, as on DOS.
 std::FILE* open_input_file(const std::string& name) {
   std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return nullptr;
+  if (std::filesystem::is_directory(name, error)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   return std::fopen(name.c_str(), "rb");
 }
 
 void open_named_input(System& system, const std::string& name, TextInput& input) {
   std::FILE* file = open_input_file(name);
   if (file == nullptr) {
-    console_print(system.services, "Can't open file '" + name + "'\n");
+    console_print(system.services,
+                  "Can't open file '" + name + "': " + file_error_reason(errno) + "\n");
     end_program(system.services, 1);
   }
   // The input it replaces is closed at once; nothing was read from it.

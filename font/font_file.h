@@ -14,11 +14,12 @@ enum class FontFileResult {
   FONTX2,      // header read, table replaced
   BAD_WIDTH,   // FONTX2 width byte not 16; nothing read after it
   BAD_HEIGHT,  // FONTX2 height over 16; glyph_rows already holds it
+  UNREADABLE,  // a read failed (EIO, /proc/self/mem): what was stored is no font
 };
 
 // Reads the file from its start, a byte at a time; every byte read
 // past the end counts as -1 and the arithmetic wraps at 16 bits, so a short
-// file is never an error.
+// file is never an error. A read that fails is, whatever came of it.
 FontFileResult read_font_file(std::FILE* file, FontRecords& font);
 
 // How much glyph data a font file holds: `wanted` glyphs from slot 0 on (all

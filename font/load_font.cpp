@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ void load_font(const Font& font) {
   }
   console_print(font.services, kLoading);
   FontFileResult result = read_font_file(file.get(), font.records);
+  if (result == FontFileResult::UNREADABLE) {
+    fail(font.services, "Can't read font file '" + name + "': " + file_error_reason(errno) + "\n");
+  }
   if (result == FontFileResult::BAD_WIDTH) fail(font.services, kBadWidth);
   if (result == FontFileResult::BAD_HEIGHT) fail(font.services, kBadHeight);
   report_short_font(font, file.get(), result);

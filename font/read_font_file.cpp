@@ -65,9 +65,7 @@ void read_glyphs(std::FILE* file, FontRecords& font) {
   }
 }
 
-}  // namespace
-
-FontFileResult read_font_file(std::FILE* file, FontRecords& font) {
+FontFileResult read_fields(std::FILE* file, FontRecords& font) {
   std::rewind(file);
   if (!read_signature(file)) {
     std::rewind(file);
@@ -82,6 +80,15 @@ FontFileResult read_font_file(std::FILE* file, FontRecords& font) {
   read_block_table(file, font.code_block_table);
   read_glyphs(file, font);
   return FontFileResult::FONTX2;
+}
+
+}  // namespace
+
+// A failed read gives EOF as the end of the file does; only the stream's
+// error flag tells them apart.
+FontFileResult read_font_file(std::FILE* file, FontRecords& font) {
+  FontFileResult result = read_fields(file, font);
+  return std::ferror(file) ? FontFileResult::UNREADABLE : result;
 }
 
 }  // namespace vokri

@@ -4,6 +4,9 @@
 // reaches nothing else, apart from opening and reading files.
 #pragma once
 
+#include <locale.h>
+#include <string.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -131,6 +134,14 @@ inline void console_print(Services& services, std::string_view text) {
     if (c == '\0') break;
     services.console_write(static_cast<uint8_t>(c));
   }
+}
+
+// Why a file operation failed (an errno value), in English whatever the
+// user's locale: the system's messages are English, and its console bytes
+// Shift_JIS.
+inline std::string file_error_reason(int error) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c_locale ? strerror_l(error, c_locale) : "error " + std::to_string(error);
 }
 
 // Ends the program with `code`.

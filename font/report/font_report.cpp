@@ -19,7 +19,7 @@
 namespace vokri {
 
 const char kFontReportUsage[] =
-    "usage: vokri-font FILE [--slot N | --code 0xXXXX | --ks 0xXXXX]\n"
+    "usage: vokri-font [--slot N | --code 0xXXXX | --ks 0xXXXX] FILE\n"
     "  FILE alone: FONTX2 or bare, the header, the block table and the\n"
     "  number of glyphs the file holds.\n"
     "  --slot N       draw glyph slot N (0 to 8223)\n"
@@ -27,6 +27,7 @@ const char kFontReportUsage[] =
     "                 file's block table (the built-in one for a bare file)\n"
     "  --ks 0xXXXX    the same for a KS C 5601 code in EUC form (0xB0A1 is\n"
     "                 the first Hangul syllable)\n"
+    "  The option may stand before or after FILE.\n"
     "Exit status: 0 the font is usable, 1 refused or unreadable, 2 bad arguments.\n";
 
 namespace {
@@ -121,6 +122,10 @@ int describe(const Request& request, std::FILE* file, FontRecords& font, uintmax
   unsigned char header[kHeaderBytes] = {};
   size_t got = std::fread(header, 1, sizeof header, file);
   FontFileResult result = read_font_file(file, font);
+  if (result == FontFileResult::UNREADABLE) {
+    std::fprintf(stderr, "vokri-font: %s: %s\n", shown_name(request).c_str(), std::strerror(errno));
+    return 1;
+  }
   if (result == FontFileResult::BARE) {
     std::printf("%s: bare glyph file (no FONTX2 header), %ju bytes\n", shown_name(request).c_str(),
                 size);
@@ -203,22 +208,31 @@ struct ReportFileCloser {
 }  // namespace
 
 std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<std::string>& args) {
-  if (args.size() != 1 && args.size() != 3) return std::nullopt;
   Request request;
-  request.file = args[0];
-  if (args.size() == 1) return request;
-  const std::string& option = args[1];
-  if (option == "--slot") {
-    request.lookup = Lookup::SLOT;
-  } else if (option == "--code") {
-    request.lookup = Lookup::CODE;
-  } else if (option == "--ks") {
-    request.lookup = Lookup::KS;
-  } else {
-    return std::nullopt;
+  bool named = false;
+  std::string option, number;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--slot" || word == "--code" || word == "--ks") {
+      if (!option.empty() || i + 1 == args.size()) return std::nullopt;
+      option = word;
+      number = args[++i];
+    } else if (word.size() > 1 && word[0] == '-') {
+      return std::nullopt;
+    } else if (named) {
+      return std::nullopt;
+    } else {
+      request.file = word;
+      named = true;
+    }
   }
+  if (!named) return std::nullopt;
+  if (option.empty()) return request;
+  request.lookup = option == "--slot"   ? Lookup::SLOT
+                   : option == "--code" ? Lookup::CODE
+                                        : Lookup::KS;
   uint32_t max = request.lookup == Lookup::SLOT ? kGlyphSlots - 1 : 0xFFFF;
-  auto value = parse_number(args[2], max);
+  auto value = parse_number(number, max);
   if (!value) return std::nullopt;
   if (request.lookup == Lookup::KS) {
     unsigned lead = *value >> 8, trail = *value & 0xFF;

@@ -22,8 +22,9 @@ struct FontReportRequest {
 
 extern const char kFontReportUsage[];
 
-// The words after the program's name: FILE, then at most one of --slot N,
-// --code 0xXXXX, --ks 0xXXXX. Nothing when they are no such request.
+// The words after the program's name: FILE and at most one of --slot N,
+// --code 0xXXXX, --ks 0xXXXX, in either order. Nothing when they are no
+// such request. A name that starts with '-' is given as ./-name.
 std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<std::string>& args);
 
 // Prints the report on standard output, a file that can't be read on

@@ -41,13 +41,14 @@ TEST_F(ProgramFlowTest, UnopenableFileIsReportedBeforeAnyWordToItsLeft) {
   std::string missing_left = dir.file("a.txt");
   std::string missing_right = dir.file("b.txt");
   EXPECT_EQ(run({missing_left, missing_right}), 1);
-  EXPECT_EQ(services.console, "Can't open file '" + missing_right + "'\n");
+  EXPECT_EQ(services.console,
+            "Can't open file '" + missing_right + "': No such file or directory\n");
 }
 
 TEST_F(ProgramFlowTest, HelpLeftOfABadFileIsNeverSeen) {
   std::string missing = dir.file("missing.txt");
   EXPECT_EQ(run({"-h", missing}), 1);
-  EXPECT_EQ(services.console, "Can't open file '" + missing + "'\n");
+  EXPECT_EQ(services.console, "Can't open file '" + missing + "': No such file or directory\n");
 }
 
 TEST_F(ProgramFlowTest, HelpRightOfABadFileShowsTheUsage) {
@@ -63,7 +64,7 @@ TEST_F(ProgramFlowTest, SlashWordIsAnOptionUnlessItIsAnAbsolutePath) {
   // One slash, but it names something that exists (here a directory).
   services.console.clear();
   EXPECT_EQ(run({"/tmp"}), 1);
-  EXPECT_EQ(services.console, "Can't open file '/tmp'\n");
+  EXPECT_EQ(services.console, "Can't open file '/tmp': Is a directory\n");
 
   services.console.clear();
   std::string absolute = std::filesystem::absolute(dir.write("abs.txt", "A\n")).string();
@@ -90,7 +91,7 @@ TEST_F(ProgramFlowTest, StandardInputThatCantBeReadEndsBeforeTheScreenAndThePrin
 
 TEST_F(ProgramFlowTest, DirectoryIsNoInputFile) {
   EXPECT_EQ(run({dir.file("")}), 1);
-  EXPECT_EQ(services.console, "Can't open file '" + dir.file("") + "'\n");
+  EXPECT_EQ(services.console, "Can't open file '" + dir.file("") + "': Is a directory\n");
 }
 
 TEST_F(ProgramFlowTest, CommandLineWinsOverTheEnvironmentAndItsLeftmostWordWins) {

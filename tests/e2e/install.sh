@@ -19,9 +19,14 @@ shows_hangul() {
   head -1 "$work/dump" | grep -q '"glyphs":\[\[' || fail "$what: no Hangul glyph on the screen"
 }
 
-# Every file under the prefix, and every man page of doc/ gzipped.
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+# Every file under the prefix, and every man page of doc/ gzipped; the
+# install made under umask 077, as a careful administrator's shell has it.
+(umask 077 && cmake --install "$build" --prefix "$work/prefix") >"$work/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.log")"
+modes=$(find "$work/prefix" -printf '%y %m %P\n' | awk '
+  $1 == "d" && $2 != "755" || $1 == "f" && $3 ~ /^bin\// && $2 != "755" ||
+  $1 == "f" && $3 !~ /^bin\// && $2 != "644" { print $2, $3 }')
+[[ -z $modes ]] || fail "installed under umask 077 with modes: $modes"
 outside=$(grep -v "^$work/prefix/" "$build/install_manifest.txt")
 [[ -z $outside ]] || fail "installed outside the prefix: $outside"
 for f in bin/vokri bin/vokri-sim share/vokri/han16.bm share/doc/vokri/copyright \
@@ -31,6 +36,15 @@ done
 for page in "$src"/doc/*.1; do
   gzip -t "$work/prefix/share/man/man1/$(basename "$page").gz" 2>/dev/null ||
     fail "man page not installed gzipped: $(basename "$page")"
+done
+# Every program has its page, and man finds it in the installed tree.
+for program in "$work"/prefix/bin/*; do
+  name=$(basename "$program")
+  [[ -f $src/doc/$name.1 ]] || fail "no man page for $name"
+  if command -v man >/dev/null; then
+    MANPATH=$work/prefix/share/man MANWIDTH=80 man "$name" 2>"$work/man.err" | grep -q "^NAME" ||
+      fail "man $name from the install: $(cat "$work/man.err")"
+  fi
 done
 
 mv "$work/prefix" "$work/moved"
@@ -76,7 +90,7 @@ fi
 
 # The Debian package: its fields, its files, and its programs unpacked.
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  (umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(cat "$work/cpack.log")"
   debs=("$work"/pkg/vokri_*.deb)
   deb=${debs[0]}
@@ -87,7 +101,8 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     [[ $(dpkg-deb -f "$deb" Version) =~ ^[0-9]+(\.[0-9]+)+-[0-9]+$ ]] ||
       fail "version: $(dpkg-deb -f "$deb" Version)"
     [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
-    for lib in libc6 libtinfo6 libpng16-16 libstdc++6; do
+    # The libraries, and the printer fonts vokri-preview opens at run time.
+    for lib in libc6 libtinfo6 libpng16-16 libstdc++6 libcairo2 libfreetype6 xfonts-base; do
       dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "Depends lacks $lib: $(dpkg-deb -f "$deb" Depends)"
     done
     dpkg-deb -c "$deb" >"$work/contents"
@@ -96,6 +111,16 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
       grep -q " \./$f\$" "$work/contents" || fail "not in the package: $f"
     done
     grep -v ' \./usr/' "$work/contents" | grep -v ' \./$' && fail "package files outside /usr"
+    modes=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" || $6 ~ /^\.\/usr\/bin\/./ && $1 != "-rwxr-xr-x" ||
+                 $1 ~ /^-/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print $1, $6 }' "$work/contents")
+    [[ -z $modes ]] || fail "packaged under umask 077 with modes: $modes"
+    for f in usr/share/man/man1/vokri-sim.1.gz usr/share/man/man1/vokri-font.1.gz \
+      usr/share/doc/vokri/changelog.gz; do
+      grep -q " \./$f\$" "$work/contents" || fail "not in the package: $f"
+    done
+    [[ -n $(dpkg-deb --fsys-tarfile "$deb" |
+      tar -xOf - ./usr/share/doc/vokri/copyright | grep -x 'License: MIT') ]] ||
+      fail "the package's copyright does not give vokri's code the MIT licence"
     dpkg-deb -x "$deb" "$work/root"
     shows_hangul "$work/root/usr/bin/vokri-sim" "unpacked package"
   fi

@@ -28,7 +28,8 @@ if [[ -w /dev/full ]]; then
   "$bin/vokri-sim" --printer /dev/full -- -e t.txt 2>err
   rc=$?
   [[ $rc -eq 125 ]] || fail "a full printer file exited $rc"
-  grep -q "cannot write /dev/full" err || fail "no message for the full printer file"
+  grep -q "cannot write /dev/full: No space left on device" err ||
+    fail "no message, or no reason, for the full printer file: $(cat err)"
 fi
 
 exit $((failures > 0))

@@ -1,5 +1,8 @@
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "font/font_file.h"
 #include "tests/font/font_test_support.h"
 
 namespace vokri::testing {
@@ -203,6 +206,62 @@ TEST_F(FontLoadTest, ShortFontIsReportedInOneLineAndStillLoads) {
         c.report.empty() ? "" : "Font file '" + font.path() + "' ends early" + c.report + "\n";
     EXPECT_EQ(services.console, kLoadingMessage + line);
     EXPECT_TRUE(system->font.loaded);
+  }
+}
+
+// A file whose reads fail reads as EOF from then on, as a short one does:
+// it must not load as a short font.
+TEST_F(FontLoadTest, FontThatCantBeReadEndsTheRunAfterTheLoadingMessage) {
+  use_font(*system, "/proc/self/mem");  // regular, but every read fails with EIO
+  EXPECT_EQ(load(), 1);
+  EXPECT_EQ(services.console,
+            kLoadingMessage + "Can't read font file '/proc/self/mem': Input/output error\n");
+  EXPECT_FALSE(system->font.loaded);
+}
+
+// A stream that gives `bytes`, then fails.
+struct FailingStream {
+  std::string bytes;
+  size_t at = 0;
+};
+
+ssize_t read_then_fail(void* cookie, char* buffer, size_t size) {
+  auto& stream = *static_cast<FailingStream*>(cookie);
+  if (stream.at == stream.bytes.size()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t n = std::min(size, stream.bytes.size() - stream.at);
+  std::memcpy(buffer, stream.bytes.data() + stream.at, n);
+  stream.at += n;
+  return static_cast<ssize_t>(n);
+}
+
+int rewind_stream(void* cookie, off64_t* offset, int whence) {
+  if (whence != SEEK_SET) return -1;
+  static_cast<FailingStream*>(cookie)->at = static_cast<size_t>(*offset);
+  return 0;
+}
+
+TEST(ReadFontFile, AReadThatFailsAnywhereIsNoShortFile) {
+  const std::string header = fontx2_bytes({.blocks = {{0x8140, 0x8140}}}).substr(0, 18 + 4);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"at the start", ""},
+      {"in the FONTX2 header (else a bad width)", header.substr(0, 10)},
+      {"in the FONTX2 glyphs", header + std::string(40, '\x11')},
+      {"in the bare glyphs", std::string(1000, '\x22')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingStream stream{c.bytes};
+    std::FILE* file = fopencookie(&stream, "rb", {read_then_fail, nullptr, rewind_stream, nullptr});
+    ASSERT_NE(file, nullptr);
+    auto font = std::make_unique<FontRecords>();
+    EXPECT_EQ(read_font_file(file, *font), FontFileResult::UNREADABLE);
+    std::fclose(file);
   }
 }
 

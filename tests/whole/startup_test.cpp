@@ -19,7 +19,7 @@ TEST(Startup, UnknownOptionPrintsMessageThenUsage) {
 TEST(Startup, FileErrorToTheRightOfHelpWinsAndHelpToItsRightShowsUsage) {
   SimRun left_help;
   EXPECT_EQ(left_help.run({"-h", "missing.txt"}), 1);
-  EXPECT_EQ(left_help.console, "Can't open file 'missing.txt'\n");
+  EXPECT_EQ(left_help.console, "Can't open file 'missing.txt': No such file or directory\n");
 
   SimRun right_help;
   EXPECT_EQ(right_help.run({"missing.txt", "-h"}), 1);

@@ -54,9 +54,18 @@ void SimFiles::put(Output& output, uint8_t byte) {
   if (output.pending.size() >= kPendingBytes) flush(output);
 }
 
+// The first failure keeps its reason: errno of the write that failed.
 void SimFiles::flush(Output& output) {
+  errno = 0;
   output.stream.write(output.pending.data(), static_cast<std::streamsize>(output.pending.size()));
+  if (!output.stream) note_write_error(output);
   output.pending.clear();
+}
+
+void SimFiles::note_write_error(const Output& output) {
+  if (!error_.empty()) return;
+  error_ = "cannot write " + output.path;
+  if (errno != 0) error_ += std::string(": ") + std::strerror(errno);
 }
 
 void SimFiles::console(uint8_t byte) { put(stdout_, byte); }
@@ -75,8 +84,9 @@ std::string SimFiles::close() {
   for (Output* output : {&stdout_, &printer_, &dump_}) {
     if (!output->stream.is_open()) continue;
     flush(*output);
+    errno = 0;
     output->stream.close();
-    if (!output->stream && error_.empty()) error_ = "cannot write " + output->path;
+    if (!output->stream) note_write_error(*output);
   }
   return error_;
 }

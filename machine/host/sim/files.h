@@ -36,8 +36,9 @@ class SimFiles {
     std::string pending;  // bytes not yet handed to the stream
   };
   static void open(Output& output, const std::optional<std::string>& path);
-  static void put(Output& output, uint8_t byte);
-  static void flush(Output& output);
+  void put(Output& output, uint8_t byte);
+  void flush(Output& output);
+  void note_write_error(const Output& output);
   Output stdout_;
   Output printer_;
   Output dump_;
