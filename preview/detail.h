@@ -41,18 +41,25 @@ class ByteSource {
 };
 
 // Tells each kind of problem once, with the offset of its first sighting.
+// A stream of ever new commands would make the set of those told as large
+// as the stream: past kMaxTold kinds the rest are only counted.
 class Reporter {
  public:
+  static constexpr size_t kMaxTold = 100;
   explicit Reporter(std::ostream& out) : out_(out) {}
   void unknown(int64_t offset, const std::string& command);
   void truncated(int64_t offset, const std::string& command);
   // A command read and passed over: it changes nothing on the page here.
   void ignored(int64_t offset, const std::string& command);
   void note(const std::string& message);
+  // Tells how many went untold.
+  void finish();
 
  private:
+  bool first_time(const std::string& key);
   std::ostream& out_;
   std::set<std::string> told_;
+  int64_t untold_ = 0;
 };
 
 // "ESC x (1B 78)": how a report names a command from its bytes.
@@ -60,7 +67,9 @@ std::string command_name(const std::vector<uint8_t>& bytes);
 
 // The paper under the head: the current page's dots, and the flow of
 // continuous paper onto the next page. Dots that fall below the page's end
-// are kept (up to an inch) and appear at the top of the next page.
+// are kept (up to an inch) and appear at the top of the next page. Past the
+// page cap nothing is drawn: the pages are only counted, so that a stream
+// which makes pages faster than it is read stays quick.
 class Paper {
  public:
   Paper(const PreviewOptions& options, int dpi, const PageSink& sink);
@@ -77,13 +86,16 @@ class Paper {
   void finish();
 
   int64_t y() const { return y_; }
-  int pages() const { return pages_; }
+  int64_t pages() const { return pages_; }
+  // Past the cap: drawing can be skipped, ink() only notes that there was some.
+  bool counting() const { return pages_ >= max_pages_; }
 
  private:
   void emit();
   int to_dots(int64_t units) const;
 
   const PageSink& sink_;
+  int64_t max_pages_ = 0;
   PageImage page_;
   int64_t length_ = 0;  // units
   int64_t y_ = 0;
@@ -92,7 +104,8 @@ class Paper {
   bool inked_ = false;          // the page has dots
   bool moved_ = false;          // the paper moved since the page's top
   bool form_top_ = true;        // reached by a form feed (or the job's start): one ejects it
-  int pages_ = 0;
+  bool carry_inked_ = false;    // while counting: ink fell below the page
+  int64_t pages_ = 0;
 };
 
 // A glyph of a 24-dot bitmap font: rows top to bottom, bit (width - 1 - x)

@@ -1,6 +1,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 #include "preview/detail.h"
@@ -18,6 +21,7 @@ constexpr const char* kKanjiFile = "jiskan24.pcf.gz";
 }  // namespace
 
 struct Fonts::Face {
+  std::vector<uint8_t> bytes;  // the whole file, unpacked; FreeType reads from it
   FT_Face face = nullptr;
   int ascent = 0;
   int height = 0;
@@ -74,17 +78,53 @@ Glyph cell_glyph(const FT_GlyphSlot slot, int ascent, int height) {
   return glyph;
 }
 
+// FreeType reads a packed font through a stream that unpacks it afresh
+// from the start for each glyph looked up behind the last one, so a stream
+// of many kanji took seconds: the font is unpacked into memory once (zlib
+// reads a file that is not packed as it is).
+constexpr size_t kMaxFontBytes = 1 << 24;
+
+// Returns why the file can't be read, or "".
+std::string read_unpacked(const std::string& path, std::vector<uint8_t>& bytes) {
+  errno = 0;
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) return std::strerror(errno ? errno : ENOMEM);
+  std::string error;
+  for (char block[1 << 16]; error.empty();) {
+    errno = 0;
+    int got = gzread(file, block, sizeof block);
+    if (got < 0) {
+      int code = 0;
+      const char* message = gzerror(file, &code);
+      error = code == Z_ERRNO ? std::strerror(errno ? errno : EIO) : message;
+    } else if (bytes.size() + static_cast<size_t>(got) > kMaxFontBytes) {
+      error = "larger than any font of the printers";
+    } else if (got == 0) {
+      break;
+    } else {
+      bytes.insert(bytes.end(), block, block + got);
+    }
+  }
+  gzclose(file);
+  return error;
+}
+
 std::unique_ptr<Fonts::Face> open_face(const std::string& path, Reporter& reporter) {
+  auto result = std::make_unique<Fonts::Face>();
   FT_Face face = nullptr;
-  if (!library() || FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
-    reporter.note("cannot read the font " + path + "; its characters stay blank");
+  std::string error = library() ? read_unpacked(path, result->bytes) : "FreeType did not start";
+  if (error.empty() && FT_New_Memory_Face(library(), result->bytes.data(),
+                                          static_cast<FT_Long>(result->bytes.size()), 0,
+                                          &face) != 0)
+    error = "not a font FreeType reads";
+  if (!error.empty()) {
+    reporter.note("can't read the font " + path + " (" + error + "); its characters stay blank");
     return nullptr;
   }
   if (face->num_fixed_sizes > 0) FT_Select_Size(face, 0);
   // Bitmap fonts of a legacy registry have one charmap, in the font's own
   // codes: JIS X 0208 row and cell, or the JIS X 0201 byte.
   if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
-  auto result = std::make_unique<Fonts::Face>();
   result->face = face;
   result->ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   result->height = result->ascent - static_cast<int>(face->size->metrics.descender >> 6);

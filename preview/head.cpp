@@ -7,6 +7,13 @@ namespace vokri::preview {
 void draw_glyph(Printer& printer, const Glyph* glyph, int64_t x, int64_t dot_units) {
   if (!glyph) return;
   int64_t top = printer.paper.y();
+  if (printer.paper.counting()) {
+    bool any = std::any_of(glyph->rows.begin(), glyph->rows.end(), [](uint32_t r) { return r; });
+    if (any)
+      printer.paper.ink(x, top, glyph->width * dot_units,
+                        static_cast<int64_t>(glyph->rows.size()) * dot_units);
+    return;
+  }
   for (size_t r = 0; r < glyph->rows.size(); ++r)
     for (int c = 0; c < glyph->width; ++c)
       if ((glyph->rows[r] >> (glyph->width - 1 - c)) & 1)

@@ -1,16 +1,21 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "preview/preview.h"
 
 namespace vokri::preview {
 
 struct PdfWriter::State {
+  std::string path;
+  PaperSheet paper;
   FILE* file = nullptr;
   bool own_file = false;
-  bool write_failed = false;
+  int write_errno = 0;  // the first failed write's
   cairo_surface_t* surface = nullptr;
   std::string error;
 };
@@ -20,7 +25,7 @@ namespace {
 cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
   auto* state = static_cast<PdfWriter::State*>(closure);
   if (std::fwrite(data, 1, length, state->file) != length) {
-    state->write_failed = true;
+    if (!state->write_errno) state->write_errno = errno ? errno : EIO;
     return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
@@ -37,6 +42,7 @@ uint8_t reversed(uint8_t b) {
 // dot of each byte is its least significant bit.
 cairo_surface_t* page_mask(const PageImage& page) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
   cairo_surface_flush(mask);
   unsigned char* data = cairo_image_surface_get_data(mask);
   int stride = cairo_image_surface_get_stride(mask);
@@ -53,49 +59,89 @@ cairo_surface_t* page_mask(const PageImage& page) {
   return mask;
 }
 
+std::string shown_name(const std::string& path) {
+  return path == "-" ? "the PDF on standard output" : path;
+}
+
 }  // namespace
 
-PdfWriter::PdfWriter(const std::string& path) : state_(std::make_unique<State>()) {
+PdfWriter::PdfWriter(const std::string& path, const PaperSheet& paper)
+    : state_(std::make_unique<State>()) {
+  state_->path = path;
+  state_->paper = paper;
   state_->own_file = path != "-";
   state_->file = state_->own_file ? std::fopen(path.c_str(), "wb") : stdout;
   if (!state_->file) {
-    state_->error = "cannot write " + path;
+    state_->error = "can't write " + path + ": " + std::strerror(errno);
     return;
   }
-  state_->surface = cairo_pdf_surface_create_for_stream(write_out, state_.get(), 612, 792);
+  state_->surface = cairo_pdf_surface_create_for_stream(
+      write_out, state_.get(), paper.width_in * 72, paper.height_in * 72);
 }
 
 PdfWriter::~PdfWriter() { close(); }
 
+std::string PdfWriter::error() const {
+  if (state_->error.empty() && state_->write_errno)
+    return "can't write " + shown_name(state_->path) + ": " + std::strerror(state_->write_errno);
+  return state_->error;
+}
+
+namespace {
+
+bool blank(const PageImage& page) {
+  return std::all_of(page.bits.begin(), page.bits.end(), [](uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+// The page goes on the paper as place_form puts it; a blank one needs no
+// picture.
 void PdfWriter::add_page(const PageImage& page) {
-  if (!state_->surface) return;
-  double points = 72.0 / page.dpi;
-  cairo_pdf_surface_set_size(state_->surface, page.width * points, page.height * points);
+  if (!state_->surface || !state_->error.empty()) return;
+  Placement place = place_form(static_cast<double>(page.width) / page.dpi,
+                               static_cast<double>(page.height) / page.dpi, state_->paper);
   cairo_t* cr = cairo_create(state_->surface);
-  cairo_surface_t* mask = page_mask(page);
-  cairo_scale(cr, points, points);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-  cairo_mask(cr, pattern);
-  cairo_pattern_destroy(pattern);
+  if (!blank(page)) {
+    cairo_surface_t* mask = page_mask(page);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+      state_->error = "cairo can't hold a page of " + std::to_string(page.width) + " x " +
+                      std::to_string(page.height) + " dots: " +
+                      cairo_status_to_string(cairo_surface_status(mask));
+    } else {
+      double scale = 72.0 / page.dpi * place.scale;
+      cairo_translate(cr, place.x_in * 72, place.y_in * 72);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+      cairo_mask(cr, pattern);
+      cairo_pattern_destroy(pattern);
+    }
+    cairo_surface_destroy(mask);
+  }
   cairo_show_page(cr);
   cairo_destroy(cr);
-  cairo_surface_destroy(mask);
 }
 
 std::string PdfWriter::close() {
+  std::string name = shown_name(state_->path);
   if (state_->surface) {
     cairo_surface_finish(state_->surface);
-    if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS || state_->write_failed)
-      state_->error = "cannot write the PDF";
+    cairo_status_t status = cairo_surface_status(state_->surface);
+    if (state_->error.empty() && state_->write_errno)
+      state_->error = "can't write " + name + ": " + std::strerror(state_->write_errno);
+    else if (state_->error.empty() && status != CAIRO_STATUS_SUCCESS)
+      state_->error = "can't write " + name + ": " + cairo_status_to_string(status);
     cairo_surface_destroy(state_->surface);
     state_->surface = nullptr;
   }
   if (state_->file) {
+    errno = 0;
     bool failed =
         state_->own_file ? std::fclose(state_->file) != 0 : std::fflush(state_->file) != 0;
-    if (failed) state_->error = "cannot write the PDF";
+    if (failed && state_->error.empty())
+      state_->error = "can't write " + name + ": " + std::strerror(errno ? errno : EIO);
     state_->file = nullptr;
   }
   return state_->error;

@@ -1,6 +1,8 @@
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "preview/preview.h"
 
@@ -50,12 +52,17 @@ bool write_rows(FILE* file, const PageImage& page) {
 
 }  // namespace
 
+// libpng's writes go through the FILE, so a failed one leaves its errno.
 std::string write_page_png(const std::string& path, const PageImage& page) {
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return "cannot write " + path;
+  if (!file) return "can't write " + path + ": " + std::strerror(errno);
+  errno = 0;
   bool ok = write_rows(file, page);
-  if (std::fclose(file) != 0 || !ok) return "cannot write " + path;
-  return "";
+  int write_errno = errno;
+  bool closed = std::fclose(file) == 0;
+  if (!closed && !write_errno) write_errno = errno;
+  if (ok && closed) return "";
+  return "can't write " + path + ": " + std::strerror(write_errno ? write_errno : EIO);
 }
 
 }  // namespace vokri::preview

@@ -4,8 +4,8 @@
 
 namespace vokri::preview {
 
-int render_stream(std::istream& in, const PreviewOptions& options, const PageSink& sink,
-                  std::ostream& report) {
+int64_t render_stream(std::istream& in, const PreviewOptions& options, const PageSink& sink,
+                      std::ostream& report) {
   ByteSource source(in);
   PrinterKind kind = options.kind ? *options.kind : detect_kind(source.peek_start(4096));
   Reporter reporter(report);
@@ -17,6 +17,7 @@ int render_stream(std::istream& in, const PreviewOptions& options, const PageSin
   else
     run_pr201(printer);
   paper.finish();
+  reporter.finish();
   return paper.pages();
 }
 

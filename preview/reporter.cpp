@@ -25,25 +25,41 @@ std::string command_name(const std::vector<uint8_t>& bytes) {
   return words + " (" + hex + ")";
 }
 
+bool Reporter::first_time(const std::string& key) {
+  if (told_.count(key)) return false;
+  if (told_.size() >= kMaxTold) {
+    ++untold_;
+    return false;
+  }
+  told_.insert(key);
+  return true;
+}
+
 void Reporter::unknown(int64_t offset, const std::string& command) {
-  if (told_.insert("unknown " + command).second)
+  if (first_time("unknown " + command))
     out_ << "vokri-preview: unknown command " << command << " at offset " << offset
          << ", not rendered\n";
 }
 
 void Reporter::truncated(int64_t offset, const std::string& command) {
-  if (told_.insert("truncated " + command).second)
+  if (first_time("truncated " + command))
     out_ << "vokri-preview: the stream ends inside " << command << " at offset " << offset << '\n';
 }
 
 void Reporter::ignored(int64_t offset, const std::string& command) {
-  if (told_.insert("ignored " + command).second)
+  if (first_time("ignored " + command))
     out_ << "vokri-preview: command " << command << " at offset " << offset
          << " has no effect in the preview\n";
 }
 
 void Reporter::note(const std::string& message) {
-  if (told_.insert(message).second) out_ << "vokri-preview: " << message << '\n';
+  if (first_time(message)) out_ << "vokri-preview: " << message << '\n';
+}
+
+void Reporter::finish() {
+  if (untold_ > 0)
+    out_ << "vokri-preview: " << untold_ << " more commands the preview can't render, not told ("
+         << kMaxTold << " kinds were)\n";
 }
 
 }  // namespace vokri::preview

@@ -52,11 +52,14 @@ std::string two_page_stream() {
 
 TEST(Files, ThePdfHoldsThePngPagesDotForDot) {
   std::string dir = scratch_dir("pdf");
-  PreviewCommand command =
-      parse_preview_command({"--pdf", dir + "/out.pdf", "--png", dir + "/page-%d.png"});
+  // Paper of the form's own size without a margin: the form at its real size.
+  PreviewCommand command = parse_preview_command({"--pdf", dir + "/out.pdf", "--png",
+                                                  dir + "/page-%d.png", "--paper", "8.5x11",
+                                                  "--margin", "0"});
   std::istringstream in(two_page_stream());
   std::ostringstream report;
-  ASSERT_EQ(run_preview(command, in, report), 0) << report.str();
+  ASSERT_EQ(run_preview(command, report, &in), 0) << report.str();
+  EXPECT_EQ(report.str(), "");
   ASSERT_TRUE(std::filesystem::exists(dir + "/page-2.png"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/page-3.png"));
   ASSERT_EQ(shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pngmono -r360 -sOutputFile='" + dir +
