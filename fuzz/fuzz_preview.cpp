@@ -1,21 +1,22 @@
-// vokri-preview's stream reader and renderer over any bytes, as either
-// printer or with the kind told from the stream.
+// vokri-preview's whole command over any input: its words (options, page
+// and paper sizes, the page cap) and the printer stream, rendered into
+// outputs in a temporary directory.
 //
-// Input: one byte of set-up, then the printer stream. Its low two bits pick
-// the kind (0 and 3: told from the stream, 1: ESC/P, 2: PC-PR201), the next
-// two the form (the default letter page and three small ones, so that a
-// short stream can fill many pages quickly); bit 4 also writes the first
-// page of a small form as PNG and PDF to /dev/null. A letter page costs
-// milliseconds: a run stops after kMaxLetterPages of them, as a stream of
-// form feeds would otherwise time out. The printer fonts are unpacked once
-// into a temporary directory: a run opens them afresh, and inflating them
-// took much of its time.
+// Input: the first line holds the command's words; the rest is the stream.
+// The words are parsed as the program parses them; then the outputs are
+// put in the temporary directory (a --pdf or --png word, "-" too, names a
+// file there; the input's word, if the same as the PDF's, names the same
+// file), a named input is the stream written to a file, "-" or none reads
+// it from memory, and the fonts are the ones unpacked once at the start.
+// So that a run stays short, the page cap is at most kMaxPages, and a form
+// of more than kMaxFormDots dots is only parsed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
-#include <span>
 #include <sstream>
 #include <string>
 
@@ -24,18 +25,13 @@
 
 namespace {
 
-using vokri::preview::PageImage;
-using vokri::preview::PrinterKind;
+constexpr int64_t kMaxPages = 6;
+constexpr double kMaxFormDots = 24e6;
 
-constexpr int kMaxLetterPages = 50;
-
-struct EnoughPages {};
-
-struct Form {
-  double width_in;
-  double length_in;
-};
-constexpr Form kForms[] = {{8.5, 11.0}, {1.0, 1.0}, {8.5, 0.5}, {0.1, 3.0}};
+std::string& work_dir() {
+  static std::string dir;
+  return dir;
+}
 
 std::string& font_dir() {
   static std::string dir;
@@ -47,6 +43,8 @@ void unpack_fonts() {
   const char* const kFonts[] = {"12x24rk.pcf.gz", "jiskan24.pcf.gz"};
   std::string dir = vokri::fuzz::write_temp_file("unpacked", "");
   dir.resize(dir.rfind('/'));
+  work_dir() = dir + "/out";
+  std::filesystem::create_directories(work_dir());
   for (const char* name : kFonts) {
     std::string command = std::string("gzip -dc /usr/share/fonts/X11/misc/") + name + " > " + dir +
                           "/" + name + " 2>/dev/null";
@@ -55,33 +53,13 @@ void unpack_fonts() {
   font_dir() = dir;
 }
 
-vokri::preview::PreviewOptions options_from(uint8_t setup) {
-  vokri::preview::PreviewOptions options;
-  options.font_dir = font_dir();
-  if ((setup & 3) == 1) options.kind = PrinterKind::escp;
-  if ((setup & 3) == 2) options.kind = PrinterKind::pr201;
-  const Form& form = kForms[(setup >> 2) & 3];
-  options.page_width_in = form.width_in;
-  options.page_length_in = form.length_in;
-  return options;
-}
-
-// Every page has the form's size at the printer's dpi, and comes in order.
-void check_page(const PageImage& page, int number, int expected_number, int dpi) {
-  if (number != expected_number) vokri::fuzz::fail("page numbers out of order");
-  if (page.dpi != dpi || page.width <= 0 || page.height <= 0) vokri::fuzz::fail("page size");
-  if (page.stride != (page.width + 7) / 8 ||
-      page.bits.size() != static_cast<size_t>(page.stride) * page.height) {
-    vokri::fuzz::fail("page raster");
-  }
-}
-
 // Each kind of unknown or truncated command is told once, at an offset
 // inside the stream.
 void check_report(const std::string& report, size_t stream_size) {
   std::set<std::string> told;
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("vokri-preview: ", 0) != 0) vokri::fuzz::fail("not ours: " + line);
     size_t at = line.find(" at offset ");
     if (at != std::string::npos) {
       size_t digits = at + 11, end = line.find_first_not_of("0123456789", digits);
@@ -94,10 +72,16 @@ void check_report(const std::string& report, size_t stream_size) {
   }
 }
 
-void write_page(const PageImage& page, vokri::preview::PdfWriter& pdf) {
-  std::string error = vokri::preview::write_page_png("/dev/null", page);
-  if (!error.empty()) vokri::fuzz::fail("PNG: " + error);
-  pdf.add_page(page);
+void check_outputs(const vokri::preview::PreviewCommand& command, int code) {
+  int pngs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(work_dir()))
+    pngs += entry.path().extension() == ".png";
+  if (pngs > command.options.max_pages) vokri::fuzz::fail("more pages than the cap");
+  if (code != 0 || command.pdf_path.empty()) return;
+  std::string pdf;
+  std::ifstream(command.pdf_path, std::ios::binary) >> pdf;
+  if (pdf.rfind("%PDF-", 0) != 0) vokri::fuzz::fail("no PDF written");
+  if (command.png_pattern.empty() == (pngs > 0)) vokri::fuzz::fail("PNG pages");
 }
 
 }  // namespace
@@ -108,32 +92,38 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  auto options = options_from(data[0]);
-  std::span<const uint8_t> stream(data + 1, size - 1);
-  PrinterKind kind =
-      options.kind
-          ? *options.kind
-          : vokri::preview::detect_kind(stream.first(std::min<size_t>(stream.size(), 4096)));
-  int dpi = vokri::preview::device_dpi(kind);
-  bool letter = ((data[0] >> 2) & 3) == 0;
-  bool write = (data[0] & 0x10) != 0 && !letter;
-  vokri::preview::PdfWriter pdf("/dev/null");
-  int pages = 0;
-  auto sink = [&](const PageImage& page, int number) {
-    check_page(page, number, ++pages, dpi);
-    if (write && number == 1) write_page(page, pdf);
-    if (letter && pages == kMaxLetterPages) throw EnoughPages{};
-  };
-  std::istringstream in(std::string(stream.begin(), stream.end()));
-  std::ostringstream report;
-  try {
-    int count = vokri::preview::render_stream(in, options, sink, report);
-    if (count != pages || count < 1) vokri::fuzz::fail("page count " + std::to_string(count));
-  } catch (const EnoughPages&) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  auto pieces = vokri::fuzz::split_lines(all, 1);
+  std::vector<std::string> words = vokri::fuzz::split_words(pieces.empty() ? "" : pieces[0]);
+  std::string_view stream = pieces.size() > 1 ? pieces[1] : std::string_view();
+  using namespace vokri::preview;
+  PreviewCommand command = parse_preview_command(words);
+  if (!command.error.empty() || command.help) return 0;
+
+  // The outputs and the input, in the work directory.
+  std::string dir = work_dir();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string pdf_word = command.pdf_path;
+  if (!command.pdf_path.empty()) command.pdf_path = dir + "/out.pdf";
+  if (!command.png_pattern.empty())
+    command.png_pattern =
+        dir + (command.png_pattern.find("%d") != std::string::npos ? "/p-%d.png" : "/page.png");
+  bool from_memory = command.input.empty() || command.input == "-";
+  if (!from_memory) {
+    command.input = command.input == pdf_word ? command.pdf_path : dir + "/stream.prn";
+    std::ofstream(command.input, std::ios::binary) << stream;
   }
+  command.options.font_dir = font_dir();
+  command.options.max_pages = std::min(command.options.max_pages, kMaxPages);
+  if (command.options.page_width_in * command.options.page_length_in * 360 * 360 > kMaxFormDots)
+    return 0;
+
+  std::istringstream in{std::string(stream)};
+  std::ostringstream report;
+  int code = run_preview(command, report, from_memory ? &in : nullptr);
+  if (code != 0 && code != 1 && code != 2) vokri::fuzz::fail("exit code " + std::to_string(code));
   check_report(report.str(), stream.size());
-  std::string error = pdf.close();
-  if (!error.empty()) vokri::fuzz::fail("PDF: " + error);
+  check_outputs(command, code);
   return 0;
 }

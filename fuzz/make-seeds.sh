@@ -93,25 +93,29 @@ key_seed $'--screen\n40x10x8\n--palmtop\n--env\nVOKRI=-o\n--keys\nPgDn Esc\n--\n
 key_seed $'--screen\n80x25\n--bytes-per-line\n162\n--vram-start\n320\n--\n-e\nfile'
 
 # Printer streams: the system's own print runs, both printers, every mode;
-# the first byte is the harness's set-up (kind told, ESC/P, PC-PR201; the
-# default form, a small one; written or not).
+# the first line is the command's words (outputs, kind, form, paper, cap).
 pre=0
-pre_seed() {  # SETUP_BYTE, the stream on standard input
-  { printf "\\x$1"; cat; } >"$out/preview/seed-$((pre += 1))"
+pre_seed() {  # WORDS, the stream on standard input
+  { printf '%s\n' "$1"; cat; } >"$out/preview/seed-$((pre += 1))"
 }
 for printer in -e -2; do
   for text in an-markers.txt ks-euc.txt kw-codes.txt sjis-text.txt; do
     stream=$(mktemp)
     ASAN_OPTIONS=detect_leaks=0 "$bin/vokri-sim" --stdin "$samples/$text" --printer "$stream" \
       -- "$printer" >/dev/null 2>&1 || true
-    for setup in 00 04 15 06; do pre_seed $setup <"$stream"; done
-    pre_seed 02 < <(head -c 600 "$stream")
+    for words in "--pdf o.pdf" "--png p%d.png --page-width 1 --page-length 1 in.prn" \
+      "--pdf o.pdf --png p.png --kind escp --page-width 1 --page-length 1 --paper letter --margin 0" \
+      "--pdf - --kind pr201 --page-width 1 --page-length 1 --max-pages 3 -"; do
+      pre_seed "$words" <"$stream"
+    done
+    pre_seed "--png p%d.png --kind pr201 --paper 100x150mm --page-length 2" < <(head -c 600 "$stream")
     rm -f "$stream"
   done
 done
-pre_seed 00 < <(printf '\x1b@\x1b*\x27\x03\x00\xff\x00\xff\x1c&\x88\xa0\x1c.\x0c')
-pre_seed 00 < <(printf '\x1bc\x1bK\x03\x00\xff\x00\xff\x1bJ0\x1bQabc\x0c')
-pre_seed 13 < <(printf 'plain text\r\n\x0c\x1b')
+pre_seed "--pdf o.pdf" < <(printf '\x1b@\x1b*\x27\x03\x00\xff\x00\xff\x1c&\x88\xa0\x1c.\x0c')
+pre_seed "--pdf o.pdf --paper a4 --margin 6mm" < <(printf '\x1bc\x1bK\x03\x00\xff\x00\xff\x1bJ0\x1bQabc\x0c')
+pre_seed "--pdf o.prn --kind escp --page-length 0.5 o.prn" < <(printf 'plain text\r\n\x0c\x1b')
+pre_seed "--png p%d.png --kind pr201 --max-pages 2" < <(printf '\x1bc1\x1bT99\x1f\xff\x1f\xff')
 
 # Texts for the converter: the samples as they are (read told, and in the
 # mode and style they are written in), and as UTF-8 to write back; the

@@ -82,9 +82,9 @@ std::string apply(PreviewCommand& c, const std::string& option, const std::strin
 
 PreviewCommand parse_preview_command(const std::vector<std::string>& args) {
   PreviewCommand c;
-  static const std::vector<std::string> valued = {
-      "--pdf",   "--png",   "--kind",      "--page-length", "--page-width",
-      "--fonts", "--paper", "--margin",    "--max-pages"};
+  static const std::vector<std::string> valued = {"--pdf",         "--png",        "--kind",
+                                                  "--page-length", "--page-width", "--fonts",
+                                                  "--paper",       "--margin",     "--max-pages"};
   for (size_t i = 0; i < args.size() && c.error.empty(); ++i) {
     const std::string& a = args[i];
     if (a == "-h" || a == "--help") {

@@ -113,9 +113,9 @@ std::unique_ptr<Fonts::Face> open_face(const std::string& path, Reporter& report
   auto result = std::make_unique<Fonts::Face>();
   FT_Face face = nullptr;
   std::string error = library() ? read_unpacked(path, result->bytes) : "FreeType did not start";
-  if (error.empty() && FT_New_Memory_Face(library(), result->bytes.data(),
-                                          static_cast<FT_Long>(result->bytes.size()), 0,
-                                          &face) != 0)
+  if (error.empty() &&
+      FT_New_Memory_Face(library(), result->bytes.data(),
+                         static_cast<FT_Long>(result->bytes.size()), 0, &face) != 0)
     error = "not a font FreeType reads";
   if (!error.empty()) {
     reporter.note("can't read the font " + path + " (" + error + "); its characters stay blank");

@@ -75,8 +75,8 @@ PdfWriter::PdfWriter(const std::string& path, const PaperSheet& paper)
     state_->error = "can't write " + path + ": " + std::strerror(errno);
     return;
   }
-  state_->surface = cairo_pdf_surface_create_for_stream(
-      write_out, state_.get(), paper.width_in * 72, paper.height_in * 72);
+  state_->surface = cairo_pdf_surface_create_for_stream(write_out, state_.get(),
+                                                        paper.width_in * 72, paper.height_in * 72);
 }
 
 PdfWriter::~PdfWriter() { close(); }
@@ -106,8 +106,8 @@ void PdfWriter::add_page(const PageImage& page) {
     cairo_surface_t* mask = page_mask(page);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
       state_->error = "cairo can't hold a page of " + std::to_string(page.width) + " x " +
-                      std::to_string(page.height) + " dots: " +
-                      cairo_status_to_string(cairo_surface_status(mask));
+                      std::to_string(page.height) +
+                      " dots: " + cairo_status_to_string(cairo_surface_status(mask));
     } else {
       double scale = 72.0 / page.dpi * place.scale;
       cairo_translate(cr, place.x_in * 72, place.y_in * 72);

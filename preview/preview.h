@@ -125,8 +125,8 @@ class PdfWriter {
 // The command line of vokri-preview.
 struct PreviewCommand {
   PreviewOptions options;
-  std::optional<PaperSheet> paper;      // nothing: default_paper()
-  std::optional<double> margin_in;      // nothing: the paper's own
+  std::optional<PaperSheet> paper;  // nothing: default_paper()
+  std::optional<double> margin_in;  // nothing: the paper's own
   std::string pdf_path;
   std::string png_pattern;
   std::string input;  // empty or "-": standard input

@@ -82,8 +82,7 @@ void report_scale(const PreviewOptions& options, const PaperSheet& paper, std::o
 
 }  // namespace
 
-int run_preview(const PreviewCommand& command, std::ostream& report,
-                std::istream* standard_input) {
+int run_preview(const PreviewCommand& command, std::ostream& report, std::istream* standard_input) {
   Input input;
   std::string error = open_input(command, standard_input != nullptr, input);
   if (!error.empty()) {

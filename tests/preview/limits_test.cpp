@@ -108,8 +108,7 @@ TEST(Limits, AnInputThatCantBeReadIsAnErrorWithItsReason) {
   }
   // Standard input a directory: refused before the PDF is made.
   std::filesystem::remove(dir + "/o.pdf");
-  EXPECT_EQ(shell(preview() + " --pdf '" + dir + "/o.pdf' < '" + dir + "' 2>'" + dir + "/err'"),
-            1);
+  EXPECT_EQ(shell(preview() + " --pdf '" + dir + "/o.pdf' < '" + dir + "' 2>'" + dir + "/err'"), 1);
   EXPECT_EQ(read_file(dir + "/err"), "vokri-preview: can't read standard input: Is a directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir + "/o.pdf"));
 }
@@ -146,7 +145,9 @@ TEST(Limits, AnOutputThatIsTheInputIsRefusedBeforeItIsWritten) {
 // up to a cap and counted after it, so the report (and the set of kinds
 // told) stays small.
 TEST(Limits, TheReportOfUnknownCommandsIsCapped) {
-  std::string stream = "\x1b" "c1";
+  std::string stream =
+      "\x1b"
+      "c1";
   for (int i = 0; i < 20000; ++i) {
     char digits[5] = {'x', static_cast<char>('A' + i % 26), static_cast<char>('A' + i / 26 % 26),
                       static_cast<char>('A' + i / 676), 0};
@@ -163,15 +164,19 @@ TEST(Limits, TheReportOfUnknownCommandsIsCapped) {
     last = line;
   }
   EXPECT_EQ(told, 100);
-  EXPECT_EQ(last, "vokri-preview: 19900 more commands the preview can't render, not told (100 "
-                  "kinds were)");
+  EXPECT_EQ(last,
+            "vokri-preview: 19900 more commands the preview can't render, not told (100 "
+            "kinds were)");
 }
 
 // Streams that make pages faster than they are read: the first pages are
 // drawn, the rest only counted, and the count is what drawing them all
 // gives.
 TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
-  std::string ann = "\x1b@\x1b" "A\xff" "A\n";
+  std::string ann =
+      "\x1b@\x1b"
+      "A\xff"
+      "A\n";
   struct Case {
     const char* what;
     PrinterKind kind;
@@ -179,12 +184,17 @@ TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
     double length_in;
   } cases[] = {
       {"PC-PR201 lines of 99/120 inch, 239 at a time", PrinterKind::pr201,
-       "\x1b" "c1\x1bT99" + std::string(30, ' ') + "\x1f\xff\x0c" + "\x1f\xff\x0c" + "A\x1f\xff",
+       "\x1b"
+       "c1\x1bT99" +
+           std::string(30, ' ') + "\x1f\xff\x0c" + "\x1f\xff\x0c" + "A\x1f\xff",
        11},
       {"ESC/P lines of 4.25 inch, characters between", PrinterKind::escp, ann + ann + ann + ann,
        11},
       {"form feeds, blank and inked pages", PrinterKind::escp,
-       "\x1b@\x0c\x0c" "A\x0c\x0c" "B\x0c", 11},
+       "\x1b@\x0c\x0c"
+       "A\x0c\x0c"
+       "B\x0c",
+       11},
       {"an image across the form's end carries onto the next page", PrinterKind::escp,
        "\x1b@" + std::string(7, '\n') + "\x1b*\x27\x05\x00" + std::string(15, '\xff') + "\n\n",
        1.25},
@@ -198,13 +208,15 @@ TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
     std::istringstream all_in(c.stream);
     std::ostringstream report;
     int drawn = 0;
-    int64_t all = render_stream(all_in, options, [&](const PageImage&, int) { ++drawn; }, report);
+    int64_t all = render_stream(
+        all_in, options, [&](const PageImage&, int) { ++drawn; }, report);
     EXPECT_EQ(all, drawn) << c.what;
     for (int64_t cap : {1, 2, 5}) {
       options.max_pages = cap;
       std::istringstream in(c.stream);
       int handed = 0;
-      int64_t counted = render_stream(in, options, [&](const PageImage&, int) { ++handed; }, report);
+      int64_t counted = render_stream(
+          in, options, [&](const PageImage&, int) { ++handed; }, report);
       EXPECT_EQ(counted, all) << c.what << ", cap " << cap;
       EXPECT_EQ(handed, std::min<int64_t>(cap, all)) << c.what << ", cap " << cap;
     }
@@ -214,7 +226,9 @@ TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
 TEST(Limits, TheProgramWritesTheCappedPagesAndTellsTheRest) {
   std::string dir = scratch_dir("cap");
   // 207 bytes of ESC T 99 and US FF: 1,792 pages.
-  std::string stream = "\x1b" "c1\x1bT99";
+  std::string stream =
+      "\x1b"
+      "c1\x1bT99";
   while (stream.size() < 207) stream += "\x1f\xff";
   write_file(dir + "/job.prn", stream);
   EXPECT_EQ(shell(preview() + " --max-pages 7 --png '" + dir + "/p-%d.png' '" + dir +
@@ -231,7 +245,9 @@ TEST(Limits, TheProgramWritesTheCappedPagesAndTellsTheRest) {
 // outside text: no escape sequence, BEL or C1 control gets through.
 TEST(Limits, NamesInMessagesCantControlTheTerminal) {
   std::string dir = scratch_dir("names");
-  std::string hostile = "x\x1b]0;owned\x07\xc2\x9b" "31m\x9b";
+  std::string hostile =
+      "x\x1b]0;owned\x07\xc2\x9b"
+      "31m\x9b";
   for (const char* locale : {"C", "C.UTF-8"}) {
     for (const std::string& args :
          {"--pdf o.pdf '" + hostile + "'", "--page-width '" + hostile + "' --pdf o.pdf",

@@ -53,9 +53,9 @@ std::string two_page_stream() {
 TEST(Files, ThePdfHoldsThePngPagesDotForDot) {
   std::string dir = scratch_dir("pdf");
   // Paper of the form's own size without a margin: the form at its real size.
-  PreviewCommand command = parse_preview_command({"--pdf", dir + "/out.pdf", "--png",
-                                                  dir + "/page-%d.png", "--paper", "8.5x11",
-                                                  "--margin", "0"});
+  PreviewCommand command =
+      parse_preview_command({"--pdf", dir + "/out.pdf", "--png", dir + "/page-%d.png", "--paper",
+                             "8.5x11", "--margin", "0"});
   std::istringstream in(two_page_stream());
   std::ostringstream report;
   ASSERT_EQ(run_preview(command, report, &in), 0) << report.str();
