@@ -1,7 +1,5 @@
-// The live monitor reads again only what the PC marks as changed, and still
+// The monitor reads again only what the PC marks as changed, and still
 // reads what a whole reading would.
-#include "machine/host/monitor/live_monitor.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/host/monitor/monitor.h"
 #include "tests/support/painted_glyphs.h"
 
 namespace vokri {
@@ -39,7 +38,7 @@ struct RowContent {
   bool operator==(const RowContent&) const = default;
 };
 
-RowContent content_of(const LiveMonitor& live, int row, int columns) {
+RowContent content_of(const Monitor& live, int row, int columns) {
   RowContent content;
   const auto first = static_cast<long>(row * columns);
   content.console.assign(live.console().cells.begin() + first,
@@ -54,7 +53,7 @@ RowContent content_of(const LiveMonitor& live, int row, int columns) {
 
 // Each row version ever given stands for one content of a row, wherever
 // the row has moved since.
-void expect_versions_keep_their_content(const LiveMonitor& live, const Pc& pc,
+void expect_versions_keep_their_content(const Monitor& live, const Pc& pc,
                                         std::map<uint64_t, RowContent>& seen, int step) {
   size_t glyphs = 0;
   for (int row = 0; row < pc.rows(); ++row) {
@@ -67,7 +66,7 @@ void expect_versions_keep_their_content(const LiveMonitor& live, const Pc& pc,
 }
 
 // The live reading against a whole one.
-void expect_whole_reading(LiveMonitor& live, const Pc& pc, const GlyphRecogniser& recogniser,
+void expect_whole_reading(Monitor& live, const Pc& pc, const GlyphRecogniser& recogniser,
                           int step) {
   live.update(pc);
   SjisDecoder sjis;
@@ -94,8 +93,8 @@ TEST_P(LiveReading, EqualsAWholeReadingAfterEveryChange) {
   Pc pc(GetParam().config, host);
   auto font = font_with({{986, patterned(1)}, {987, patterned(2)}, {3336, patterned(3)}});
   font->loaded = false;  // the font comes after the first screens
-  GlyphRecogniser recogniser(*font);
-  LiveMonitor live(recogniser);
+  Monitor live(*font);
+  const GlyphRecogniser& recogniser = live.recogniser();
   std::mt19937 random(7);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int columns = pc.columns(), rows = pc.rows();
@@ -145,12 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"scan_lines_overlap", {24, 6, 16, 8, 0, false}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(LiveMonitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
+TEST(Monitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   QuietHost host;
   Pc pc({20, 4, 16, 0, 0, false}, host);
   auto font = font_with({{986, patterned(1)}});
-  GlyphRecogniser recogniser(*font);
-  LiveMonitor live(recogniser);
+  Monitor live(*font);
   pc.console_clear();
   EXPECT_EQ(live.update(pc).size(), 80u);  // the first reading reads everything
   EXPECT_TRUE(live.update(pc).empty());
@@ -168,12 +166,12 @@ TEST(LiveMonitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   EXPECT_TRUE(live.update(pc).empty());
 }
 
-TEST(LiveMonitor, FollowsScrollsWithoutReadingTheMovedCells) {
+TEST(Monitor, FollowsScrollsWithoutReadingTheMovedCells) {
   QuietHost host;
   Pc pc({20, 5, 16, 0, 0, false}, host);
   auto font = font_with({{986, patterned(1)}, {987, patterned(2)}});
-  GlyphRecogniser recogniser(*font);
-  LiveMonitor live(recogniser);
+  Monitor live(*font);
+  const GlyphRecogniser& recogniser = live.recogniser();
   pc.console_clear();
   paint(pc, 4, 1, patterned(1));  // inside the window below
   paint(pc, 1, 2, patterned(2));  // across its left edge

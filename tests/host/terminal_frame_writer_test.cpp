@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cwchar>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -280,6 +281,50 @@ TEST_F(FrameWriterTest, RandomFramesShowExactly) {
     expect_shows(terminal_, fit_frame(frame, kRows, kColumns), step);
     if (HasFailure()) return;
   }
+}
+
+// Rows given by number: a row whose number the terminal's frame had is
+// taken from there, moved or not, and the terminal shows what building
+// every row would.
+TEST_F(FrameWriterTest, RowsKeptByTheirNumbersShowWhatBuildingThemWould) {
+  std::mt19937 random(5);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::map<std::string, uint64_t> numbers;  // a row's cells as bytes: its number
+  auto number_of = [&](const Screen& frame, int row) {
+    const auto* cells = reinterpret_cast<const char*>(&frame.at(row, 0));
+    std::string bytes(cells, sizeof(ScreenCell) * static_cast<size_t>(frame.columns));
+    return numbers.try_emplace(bytes, numbers.size() + 1).first->second;
+  };
+  Screen frame(kRows, kColumns);
+  std::vector<uint64_t> versions(kRows);
+  int all_built = 0;
+  for (int step = 0; step < 300; ++step) {
+    if (pick(3) == 0) frame = scrolled(frame, {1, kRows - 2, pick(2) ? 1 + pick(2) : -1 - pick(2)});
+    for (int n = pick(4); n > 0; --n)
+      put_character(frame, pick(kRows), pick(kColumns), U'a' + char32_t(pick(3)), 1);
+    for (int row = 0; row < kRows; ++row)
+      versions[static_cast<size_t>(row)] = number_of(frame, row);
+    int built = 0;
+    presenter_.present(FrameRows{kRows, kColumns, &versions, false, [&](int row, Screen& into) {
+                                   ++built;
+                                   for (int c = 0; c < kColumns; ++c)
+                                     into.at(row, c) = frame.at(row, c);
+                                 }});
+    EXPECT_EQ(built, presenter_.rows_built());
+    all_built += built;
+    expect_shows(terminal_, frame, step);
+    if (HasFailure()) return;
+  }
+  EXPECT_LT(all_built, 300 * kRows / 2) << "rows are kept";
+  int built = 0;
+  presenter_.present(FrameRows{kRows, kColumns, &versions, false, [&](int, Screen&) { ++built; }});
+  EXPECT_EQ(built, 0) << "the same frame again builds nothing";
+  presenter_.present(FrameRows{kRows, kColumns, &versions, true, [&](int row, Screen& into) {
+                                 ++built;
+                                 for (int c = 0; c < kColumns; ++c)
+                                   into.at(row, c) = frame.at(row, c);
+                               }});
+  EXPECT_EQ(built, kRows) << "renumbered rows are all built again";
 }
 
 }  // namespace

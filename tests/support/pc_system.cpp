@@ -23,7 +23,10 @@ void PcSystem::use_numbered_font() {
   system->font.loaded = true;
 }
 
-std::string PcSystem::whole_row(int row) const { return row_text(monitor_->console(pc), row); }
+std::string PcSystem::whole_row(int row) const {
+  monitor_->update(pc);
+  return row_text(monitor_->console(), row);
+}
 
 std::string PcSystem::text(int row) const {
   std::string decoded = whole_row(row);
@@ -31,7 +34,10 @@ std::string PcSystem::text(int row) const {
   return decoded;
 }
 
-std::vector<RecognisedGlyph> PcSystem::glyphs() const { return monitor_->glyphs(pc); }
+std::vector<RecognisedGlyph> PcSystem::glyphs() const {
+  monitor_->update(pc);
+  return monitor_->glyphs();
+}
 
 int PcSystem::shown_top_line() const { return std::stoi(whole_row(0).substr(20, 4)); }
 

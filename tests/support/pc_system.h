@@ -38,7 +38,7 @@ class PcSystem {
   std::unique_ptr<System> system;
 
  private:
-  std::unique_ptr<Monitor> monitor_;  // reading decodes, so it changes
+  std::unique_ptr<Monitor> monitor_;  // reading brings it up to date
 };
 
 }  // namespace vokri::testing

@@ -1,4 +1,3 @@
-#include "machine/host/monitor/monitor.h"
 #include "machine/host/monitor/png_writer.h"
 
 namespace vokri {

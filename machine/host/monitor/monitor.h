@@ -1,166 +1,34 @@
-// The monitor as a user would read it: the console cells decoded to
-// characters, and the Hangul glyphs painted over pairs of cells, recognised
-// by their exact bitmap among the glyphs of the loaded font; and the
-// monitor pixel for pixel.
+// The monitor as a user reads it, the one reading of the PC's screen that
+// every host shows: the console's cells decoded to characters, the Hangul
+// glyphs painted over pairs of cells recognised (glyphs.h), and which cells
+// show pixels besides their background (dots.h).
+//
+// It is kept up to date from the PC's change marks: at each update only
+// the cells marked as changed since the last one are read again, moved
+// rows are followed, and an update with nothing changed does nothing.
+//
+// Speed caches, each against the plain reading it must equal:
+//   - update() (change marks, moved rows, row versions) against
+//     console_screen + GlyphRecogniser::recognise + cell_inked on random
+//     screens: tests/host/monitor/live_reading_test.cpp;
+//   - GlyphIndex (hashed buckets) and DotScreen (planes combined sixteen
+//     cells at a time) against painted glyphs: tests/host/monitor/glyphs_test.cpp;
+//   - the terminal's frame rows reused by row version, and its row hashes
+//     (FramePresenter): tests/host/terminal/frame_writer_test.cpp.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "font/font.h"
 #include "machine/host/common/charset.h"
+#include "machine/host/monitor/dots.h"
+#include "machine/host/monitor/glyphs.h"
 #include "machine/host/monitor/screen.h"
+#include "machine/pc/change_marks.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {
-
-// One character as UTF-8, or none: a plain value, as cheap to copy and to
-// drop as the numbers beside it (a screen holds a thousand glyphs). Its
-// code point is decoded once, for hosts that show it a frame at a time.
-struct Utf8Character {
-  std::array<char, 4> bytes{};
-  uint8_t size = 0;
-
-  Utf8Character() = default;
-  // Keeps the first four bytes: one character's at most.
-  Utf8Character(std::string_view text);
-  Utf8Character(const char* text) : Utf8Character(std::string_view(text)) {}
-  Utf8Character(const std::string& text) : Utf8Character(std::string_view(text)) {}
-  operator std::string_view() const { return {bytes.data(), size}; }
-  bool empty() const { return size == 0; }
-  void clear() { *this = {}; }
-  // None when the bytes are not exactly one character.
-  std::optional<char32_t> code_point() const {
-    if (code_point_ == kNoCodePoint) return std::nullopt;
-    return code_point_;
-  }
-  friend bool operator==(const Utf8Character& a, std::string_view b) {
-    return std::string_view(a) == b;
-  }
-
- private:
-  static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
-  char32_t code_point_ = kNoCodePoint;
-};
-
-struct RecognisedGlyph {
-  int row = 0;
-  int column = 0;  // the left one of the glyph's two cells
-  int slot = 0;
-  Utf8Character character;  // the slot's code as KS C 5601, as Unicode
-};
-
-// The Unicode character (UTF-8) that a glyph slot stands for under `font`:
-// slot, then its code by the block table, then KS C 5601, then Unicode.
-// Empty when the slot has no such character.
-std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
-
-// The font's glyphs by their bitmaps: the slots sorted by a hash of their
-// bitmap in two passes over the store (no copies of the bitmaps, no probing
-// while it is built).
-class GlyphIndex {
- public:
-  explicit GlyphIndex(const GlyphStore& store);
-  // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
-  // for a blank bitmap.
-  int find(const Glyph& bitmap) const;
-  // The later slots with the same bitmap as `first_slot`, in order.
-  std::vector<int> same_bitmap(int first_slot) const;
-
- private:
-  // Bucket b holds entries_[starts_[b]] up to entries_[starts_[b + 1]],
-  // ascending by slot. An entry is the slot in its low bits and bits of the
-  // hash above them, so that most misses never touch the store.
-  std::span<const uint32_t> bucket(uint64_t hash) const;
-
-  const GlyphStore& store_;
-  std::vector<uint16_t> starts_;
-  std::vector<uint32_t> entries_;
-};
-
-// Whether the cell's pixels show anything besides its background colour.
-bool cell_inked(const Pc& pc, int row, int column);
-
-// The monitor as glyph dots, eight pixels a byte, filled as it is read: a
-// glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
-// attribute's colours), any lit pixel on the palmtop.
-struct DotScreen {
-  int byte_columns = 0;
-  int height = 0;
-  std::vector<uint8_t> bytes;
-
-  DotScreen() = default;
-  explicit DotScreen(const Pc& pc);
-  // Reads the dots of the cells `columns` (ascending) of `row`, and sets
-  // inked[c] of each to whether it shows anything besides its background
-  // (cell_inked).
-  void read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked);
-  // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
-  // the screen blank).
-  Glyph pair_at(int column, int top) const;
-
- private:
-  void combine_line(size_t count, bool palmtop);
-
-  // Per column of the span being read (padded): a scan line's four plane
-  // bytes as video memory holds them, the cell's background in the same
-  // form, the line's dots, and the plane bits that so far differed from the
-  // background.
-  std::vector<uint8_t> offsets_;
-  std::vector<uint8_t> background_;
-  std::vector<uint8_t> line_dots_;
-  std::vector<uint8_t> differs_;
-};
-
-class GlyphRecogniser {
- public:
-  explicit GlyphRecogniser(const FontRecords& font);
-  ~GlyphRecogniser();
-  // Every pair of cells whose 16 scan lines from the cell's top show exactly
-  // a non-blank glyph of the font, scanned left to right per row. Nothing
-  // before the font is loaded.
-  std::vector<RecognisedGlyph> recognise(const Pc& pc) const;
-
-  // The first slot that shows `bitmap`, -1 for none or before the font is
-  // loaded. The index is made at the first look-up once the store is final.
-  int slot_of(const Glyph& bitmap) const;
-  bool font_loaded() const { return font_.loaded; }
-  // The character the terminal may show for a recognised slot: none where
-  // slots of different characters share the bitmap (a font cut short reads
-  // all its missing slots as one block), so the terminal never shows a
-  // character that the screen doesn't.
-  Utf8Character character(int slot) const;
-  // The glyphs of a row, left to right, from slot_at(c), the slot that
-  // cells c and c + 1 show: a glyph takes both its cells, so the pair that
-  // starts on its right cell is never asked for.
-  template <typename SlotAt>
-  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
-    for (int column = 0; column + 1 < columns;) {
-      const int slot = slot_at(column);
-      if (slot < 0) {
-        ++column;
-        continue;
-      }
-      found.push_back({row, column, slot, character(slot)});
-      column += 2;
-    }
-  }
-
- private:
-  std::string shown_character(int slot) const;
-
-  const FontRecords& font_;
-  mutable std::unique_ptr<GlyphIndex> index_;
-  mutable std::vector<int16_t> character_of_;      // per slot: its entry in characters_, -1 unknown
-  mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
-  mutable KsDecoder ks_;
-};
 
 // `console` with each recognised glyph's character over its two cells
 // (kPlaceholder for a glyph without one, and for a double-byte character
@@ -174,24 +42,75 @@ struct MonitorReading {
   Screen view;  // the console with the glyphs over it
 };
 
-// Reads the monitor with the system's font, which is loaded after the
-// monitor is made; one per run, its conversions opened once.
 class Monitor {
  public:
+  // `font` is the system's, loaded after the monitor is made: the glyphs
+  // are recognised from the first reading after it is.
   explicit Monitor(const FontRecords& font) : recogniser_(font) {}
 
-  Screen console(const Pc& pc) { return console_screen(pc, sjis_); }
-  std::vector<RecognisedGlyph> glyphs(const Pc& pc) const { return recogniser_.recognise(pc); }
+  // Reads what changed; returns the cells read again (row * columns +
+  // column, in order), empty when nothing changed.
+  const std::vector<int>& update(const Pc& pc);
+
+  // What the monitor shows now: update(), then the console with the glyphs
+  // over it.
   MonitorReading read(const Pc& pc);
+
+  // As of the last update: the console's cells,
+  const Screen& console() const { return console_; }
+  // All rows' glyphs, row by row.
+  std::vector<RecognisedGlyph> glyphs() const;
+  // Per cell (row * columns + column): pixels besides its background.
+  const std::vector<uint8_t>& inked() const { return inked_; }
+  // The glyphs of one row.
+  std::span<const RecognisedGlyph> row_glyphs(int row) const {
+    return row_glyphs_[static_cast<size_t>(row)];
+  }
+  // A number for what a row holds (its console cells, inked cells and
+  // glyphs): a new one whenever that changes, and the row's own when the
+  // row moves. Equal numbers, equal rows.
+  uint64_t row_version(int row) const { return row_versions_[static_cast<size_t>(row)]; }
+  const std::vector<uint64_t>& row_versions() const { return row_versions_; }
   const GlyphRecogniser& recogniser() const { return recogniser_; }
 
  private:
+  void start(const Pc& pc);
+  void read_cells(const Pc& pc, int row);
+  void mark_pairs(int row, const std::vector<int>& columns);
+  void mark_pair(int row, int column) {
+    pair_changed_[static_cast<size_t>(row * columns_ + column)] = 1;
+    walk_stale_[static_cast<size_t>(row)] = 1;
+  }
+  void recognise_pairs();
+  void move(const SpanMove& m);
+  void renew(int row) { row_versions_[static_cast<size_t>(row)] = ++last_version_; }
+  bool follow_moves(const Pc& pc);
+
   GlyphRecogniser recogniser_;
+  uint64_t seen_ = 0;  // the PC's change generation at the last update
+  bool everything_ = true;
+  bool font_loaded_ = false;
+  int rows_ = 0, columns_ = 0, cell_height_ = 0;
+  std::vector<int> changed_;
+  Screen console_;
+  std::vector<std::vector<RecognisedGlyph>> row_glyphs_;
+  // Per row: a pair of it changed since its glyphs were last walked.
+  std::vector<uint8_t> walk_stale_;
+  std::vector<uint64_t> row_versions_;
+  uint64_t last_version_ = 0;
+  std::vector<ScreenCell> row_before_;  // a row's console cells before it is read again
+  // Per row: its console cells may read differently though none of them
+  // changed (a part of the row moved, and pairs across its edges with it).
+  std::vector<uint8_t> console_stale_;
+  std::vector<uint8_t> inked_;
+  DotScreen dots_;
+  std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
+  // Per cell: its pair is to be recognised again when a row's walk comes to
+  // it (a pair that starts on a glyph's right cell may wait long).
+  std::vector<uint8_t> pair_changed_;
+  std::vector<int> row_columns_;  // the cells of a row being read
+  std::vector<uint8_t> row_inked_;
   SjisDecoder sjis_;
 };
-
-// The monitor pixel for pixel, colours 0..15 (the palmtop's lit pixels 15).
-struct IndexedImage;
-IndexedImage monitor_image(const Pc& pc);
 
 }  // namespace vokri

@@ -1,10 +1,12 @@
-// Pictures of the emulated monitor: 16-colour indexed images as PNG files.
+// Pictures of the emulated monitor: 16-colour indexed images, as PNG files.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "machine/pc/pc.h"
 
 namespace vokri {
 
@@ -22,6 +24,9 @@ struct IndexedImage {
   int height = 0;
   std::vector<uint8_t> pixels;  // row by row, each 0..15
 };
+
+// The monitor pixel for pixel, colours 0..15 (the palmtop's lit pixels 15).
+IndexedImage monitor_image(const Pc& pc);
 
 // Returns an empty string on success, else what went wrong.
 std::string write_png(const std::string& path, const IndexedImage& image, const Palette16& palette);

@@ -32,6 +32,13 @@ int read_cell(const Cell* cells, Screen& screen, int row, int column, SjisDecode
 
 }  // namespace
 
+void break_covered_halves(Screen& screen, int row, int first, int last) {
+  if (first > 0 && screen.at(row, first).character == kContinuation)
+    screen.at(row, first - 1).character = kPlaceholder;
+  if (last + 1 < screen.columns && screen.at(row, last + 1).character == kContinuation)
+    screen.at(row, last + 1).character = kPlaceholder;
+}
+
 void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
   const Cell* cells = pc.row_cells(row);
   for (int column = 0; column < screen.columns;)

@@ -4,14 +4,9 @@ namespace vokri {
 
 namespace {
 
-// A glyph hides the half of a double-byte character it overlaps; the other
-// half is left broken.
 void cover(Screen& screen, const RecognisedGlyph& glyph) {
   const int row = glyph.row, column = glyph.column;
-  if (screen.at(row, column).character == kContinuation && column > 0)
-    screen.at(row, column - 1).character = kPlaceholder;
-  if (column + 2 < screen.columns && screen.at(row, column + 2).character == kContinuation)
-    screen.at(row, column + 2).character = kPlaceholder;
+  break_covered_halves(screen, row, column, column + 1);
   screen.at(row, column).character = glyph.character.code_point().value_or(kPlaceholder);
   screen.at(row, column + 1).character = kContinuation;
 }
@@ -29,9 +24,10 @@ Screen view_screen(Screen console, const std::vector<RecognisedGlyph>& glyphs) {
 }
 
 MonitorReading Monitor::read(const Pc& pc) {
+  update(pc);
   MonitorReading reading;
-  reading.console = console(pc);
-  reading.glyphs = glyphs(pc);
+  reading.console = console_;
+  reading.glyphs = glyphs();
   reading.view = view_screen(reading.console, reading.glyphs);
   return reading;
 }

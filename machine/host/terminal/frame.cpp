@@ -9,24 +9,9 @@
 
 namespace vokri {
 
-namespace {
-
-// Writing over half of a double-width character leaves the other half
-// alone: it shows as a placeholder.
-void break_neighbours(Screen& frame, int row, int first, int last) {
-  if (frame.at(row, first).character == kContinuation && first > 0) {
-    frame.at(row, first - 1).character = kPlaceholder;
-  }
-  if (last + 1 < frame.columns && frame.at(row, last + 1).character == kContinuation) {
-    frame.at(row, last + 1).character = kPlaceholder;
-  }
-}
-
-}  // namespace
-
 void put_character(Screen& frame, int row, int column, char32_t c, int width) {
   bool wide = width == 2 && column + 1 < frame.columns;
-  break_neighbours(frame, row, column, wide ? column + 1 : column);
+  break_covered_halves(frame, row, column, wide ? column + 1 : column);
   ScreenCell& cell = frame.at(row, column);
   if (width == 1) {
     cell.character = c;

@@ -68,7 +68,7 @@ Screen fit_frame(const Screen& frame, int rows, int columns);
 // placeholders, so nothing on the screen is lost unseen.
 Screen terminal_frame(const Pc& pc, const Screen& console,
                       const std::vector<RecognisedGlyph>& glyphs);
-// The same from what a LiveMonitor keeps: `inked` per cell, row by row.
+// The same from what a Monitor keeps: `inked` per cell, row by row.
 Screen terminal_frame(const Screen& console, const std::vector<RecognisedGlyph>& glyphs,
                       const std::vector<uint8_t>& inked, CharacterWidths& widths);
 // Row `row` of that frame alone, into `frame` (of the console's size), from

@@ -236,20 +236,62 @@ void FramePresenter::reset(int rows, int columns) {
   writer_.forget();
   last_ = Screen(rows, columns);
   last_hashes_ = row_hashes(last_);
+  last_versions_.clear();
 }
 
-void FramePresenter::present(const Screen& frame, const std::vector<uint64_t>* hashes) {
-  const bool fits = frame.rows == last_.rows && frame.columns == last_.columns;
-  Screen fitted;
-  if (!fits) fitted = fit_frame(frame, last_.rows, last_.columns);
-  const Screen& next = fits ? frame : fitted;
-  if (last_hashes_.size() != static_cast<size_t>(last_.rows)) last_hashes_ = row_hashes(last_);
-  std::vector<uint64_t> next_hashes = fits && hashes ? *hashes : row_hashes(next);
-  FrameUpdate update = diff(last_, last_hashes_, next, next_hashes);
-  if (update.empty() && !writer_.clearing()) return;
-  sink_.write(writer_.frame(update, next));
-  last_.cells = next.cells;  // into the cells it has: no allocation a frame
-  last_hashes_ = std::move(next_hashes);
+void FramePresenter::show() {
+  FrameUpdate update = diff(last_, last_hashes_, next_, next_hashes_);
+  if (!update.empty() || writer_.clearing()) sink_.write(writer_.frame(update, next_));
+  // The two frames trade places: no allocation a frame.
+  std::swap(last_, next_);
+  std::swap(last_hashes_, next_hashes_);
+  std::swap(last_versions_, next_versions_);
+}
+
+void FramePresenter::present(const Screen& frame) {
+  if (frame.rows == last_.rows && frame.columns == last_.columns) {
+    next_.rows = frame.rows, next_.columns = frame.columns;
+    next_.cells = frame.cells;  // into the cells it has
+  } else {
+    next_ = fit_frame(frame, last_.rows, last_.columns);
+  }
+  next_hashes_ = row_hashes(next_);
+  next_versions_.clear();
+  show();
+}
+
+// A row whose number the last frame had is copied from where it was there
+// (a scrolled row is found one or more rows away).
+void FramePresenter::present(const FrameRows& frame) {
+  if (frame.rows != last_.rows || frame.columns != last_.columns) {
+    Screen whole(frame.rows, frame.columns);
+    for (int row = 0; row < frame.rows; ++row) frame.build_row(row, whole);
+    rows_built_ = frame.rows;
+    present(whole);
+    return;
+  }
+  if (frame.renumbered) last_versions_.clear();
+  if (next_.rows != frame.rows || next_.columns != frame.columns)
+    next_ = Screen(frame.rows, frame.columns);
+  const auto rows = static_cast<size_t>(frame.rows);
+  const auto columns = static_cast<size_t>(frame.columns);
+  next_hashes_.resize(rows);
+  next_versions_.assign(frame.versions->begin(), frame.versions->begin() + frame.rows);
+  rows_built_ = 0;
+  for (size_t row = 0; row < rows; ++row) {
+    const auto kept = std::find(last_versions_.begin(), last_versions_.end(), next_versions_[row]);
+    if (kept == last_versions_.end()) {
+      frame.build_row(static_cast<int>(row), next_);
+      next_hashes_[row] = row_hash(next_, static_cast<int>(row));
+      ++rows_built_;
+      continue;
+    }
+    const auto kept_row = static_cast<size_t>(kept - last_versions_.begin());
+    next_hashes_[row] = last_hashes_[kept_row];
+    std::copy_n(last_.cells.begin() + static_cast<long>(kept_row * columns), columns,
+                next_.cells.begin() + static_cast<long>(row * columns));
+  }
+  show();
 }
 
 std::string FramePresenter::leave() { return writer_.leave(last_.rows); }

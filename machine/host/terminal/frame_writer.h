@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -119,29 +120,55 @@ class TerminalSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
+// A frame given row by row: each row with a number for what it holds
+// (equal numbers, equal rows), and a way to build a row into a frame of
+// `rows` x `columns`. Only rows whose number the frame shown last lacks are
+// built; the rest are taken from it, wherever they were.
+struct FrameRows {
+  int rows = 0;
+  int columns = 0;
+  const std::vector<uint64_t>* versions = nullptr;  // one a row
+  // The numbers tell nothing of the rows shown so far (another source of
+  // them, a locale that shows characters otherwise).
+  bool renumbered = false;
+  std::function<void(int row, Screen& frame)> build_row;
+};
+
 // The frames shown on a terminal: each one sent as one write of its
-// difference to the one before, nothing for a frame like the last.
+// difference to the one before, nothing for a frame like the last. The
+// one owner of the frame shown last, its row hashes and its row numbers.
 class FramePresenter {
  public:
   FramePresenter(TerminalStrings strings, TerminalSink& sink)
       : writer_(std::move(strings)), sink_(sink) {}
   // The terminal has this size and shows something unknown.
   void reset(int rows, int columns);
-  // The frame cut or padded to the terminal's size. `hashes`, when given,
-  // are the frame's row_hashes(), kept by a caller that knows which rows
-  // are new.
-  void present(const Screen& frame, const std::vector<uint64_t>* hashes = nullptr);
+  // The frame cut or padded to the terminal's size.
+  void present(const Screen& frame);
+  // The same for a frame given by rows; a frame of another size than the
+  // terminal's is built whole.
+  void present(const FrameRows& frame);
   // The bytes that hand the terminal back in its normal state, for the
   // caller to send with its own.
   std::string leave();
   int rows() const { return last_.rows; }
   int columns() const { return last_.columns; }
+  // The rows built by the last present(FrameRows).
+  int rows_built() const { return rows_built_; }
 
  private:
+  // Sends `next_` (of the terminal's size, with next_hashes_) and keeps it
+  // as the frame shown.
+  void show();
+
   FrameWriter writer_;
   TerminalSink& sink_;
   Screen last_;
-  std::vector<uint64_t> last_hashes_;  // row_hashes(last_)
+  std::vector<uint64_t> last_hashes_;    // row_hashes(last_)
+  std::vector<uint64_t> last_versions_;  // the row numbers last_ was built from; empty: none
+  Screen next_;
+  std::vector<uint64_t> next_hashes_, next_versions_;
+  int rows_built_ = 0;
 };
 
 // The terminal's bytes of a character in the locale's character set; "?"

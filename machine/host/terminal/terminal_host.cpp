@@ -132,55 +132,22 @@ void TerminalHost::enter_screen() {
   }
 }
 
-void TerminalHost::set_monitor(Monitor* monitor) {
-  monitor_ = monitor ? std::make_unique<LiveMonitor>(monitor->recogniser()) : nullptr;
-  // Row versions are the monitor's own: a new one may give the same numbers.
-  frame_versions_.clear();
-  last_versions_.clear();
-}
-
-// Only the cells the PC changed are read again; with none changed, nothing
-// is done.
+// Only the cells the PC changed are read again, and only the rows the
+// monitor has something new for are built again; with nothing changed,
+// nothing is done.
 void TerminalHost::present() {
   if (!screen_ || !pc_ || !monitor_) return;
   last_present_ = std::chrono::steady_clock::now();
   if (monitor_->update(*pc_).empty() && !frame_stale_) return;
   frame_stale_ = false;
-  screen_->present(next_frame(), &frame_hashes_);
-}
-
-// Only rows the monitor has something new for are built again; a row that
-// moved is taken from where it was.
-const Screen& TerminalHost::next_frame() {
   const Screen& console = monitor_->console();
-  std::swap(frame_, last_frame_);
-  last_versions_.swap(frame_versions_);
-  last_hashes_.swap(frame_hashes_);
-  const bool fresh = widths_.follow_locale() || last_frame_.rows != console.rows ||
-                     last_frame_.columns != console.columns;
-  if (frame_.rows != console.rows || frame_.columns != console.columns)
-    frame_ = Screen(console.rows, console.columns);
-  frame_versions_.resize(static_cast<size_t>(console.rows));
-  frame_hashes_.resize(static_cast<size_t>(console.rows));
-  const auto columns = static_cast<size_t>(console.columns);
-  for (int row = 0; row < console.rows; ++row) {
-    const uint64_t version = monitor_->row_version(row);
-    frame_versions_[static_cast<size_t>(row)] = version;
-    const auto kept = fresh ? last_versions_.end()
-                            : std::find(last_versions_.begin(), last_versions_.end(), version);
-    if (kept == last_versions_.end()) {
-      terminal_frame_row(console, row, monitor_->row_glyphs(row), monitor_->inked(), widths_,
-                         frame_);
-      frame_hashes_[static_cast<size_t>(row)] = row_hash(frame_, row);
-      continue;
-    }
-    const auto kept_row = static_cast<size_t>(kept - last_versions_.begin());
-    frame_hashes_[static_cast<size_t>(row)] = last_hashes_[kept_row];
-    const auto from = kept_row * columns;
-    std::copy_n(last_frame_.cells.begin() + static_cast<long>(from), columns,
-                frame_.cells.begin() + static_cast<long>(static_cast<size_t>(row) * columns));
-  }
-  return frame_;
+  const bool renumbered = widths_.follow_locale() || renumbered_;
+  renumbered_ = false;
+  screen_->present(FrameRows{console.rows, console.columns, &monitor_->row_versions(), renumbered,
+                             [&](int row, Screen& frame) {
+                               terminal_frame_row(console, row, monitor_->row_glyphs(row),
+                                                  monitor_->inked(), widths_, frame);
+                             }});
 }
 
 std::optional<std::string> TerminalHost::environment(const std::string& name) {

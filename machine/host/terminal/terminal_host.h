@@ -16,7 +16,6 @@
 
 #include "machine/host/common/code_pages.h"
 #include "machine/host/common/printer_channel.h"
-#include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/host/terminal/frame.h"
 #include "machine/host/terminal/line_mode.h"
@@ -39,7 +38,10 @@ class TerminalHost final : public PcHost {
   void attach(Pc& pc) { pc_ = &pc; }
   // The monitor that reads the PC's screen for the terminal (with the
   // system's font); nothing is presented without one.
-  void set_monitor(Monitor* monitor);
+  void set_monitor(Monitor* monitor) {
+    monitor_ = monitor;
+    renumbered_ = true;  // row versions are the monitor's own
+  }
 
   // The end of the run: pending text out, typed keys dropped, the terminal
   // as it was found. Idempotent.
@@ -71,7 +73,6 @@ class TerminalHost final : public PcHost {
   void enter_screen();
   [[noreturn]] void fail(const std::string& message);
   void present();
-  const Screen& next_frame();
   void read_terminal(int timeout_ms, bool waiting_for_key);
   void take_signals();
   bool take_new_screen();
@@ -87,13 +88,9 @@ class TerminalHost final : public PcHost {
   std::string no_screen_reason_;
   bool input_hinted_ = false;
   bool showed_screen_ = false;
-  std::unique_ptr<LiveMonitor> monitor_;
-  CharacterWidths widths_;  // of the frames presented
-  // The frame presented last and the one before, each with the monitor's
-  // row versions it was built from and its row hashes.
-  Screen frame_, last_frame_;
-  std::vector<uint64_t> frame_versions_, last_versions_;
-  std::vector<uint64_t> frame_hashes_, last_hashes_;
+  Monitor* monitor_ = nullptr;
+  bool renumbered_ = true;   // the monitor's row versions are new to the terminal
+  CharacterWidths widths_;   // of the frames presented
   bool frame_stale_ = true;  // the terminal needs the frame whether the PC changed or not
   LineModeConverter line_mode_;
   std::string text_out_;

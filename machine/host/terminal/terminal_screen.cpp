@@ -135,11 +135,11 @@ void TerminalScreen::restore() {
 
 // The frame never goes past the terminal's edge, where it would wrap and
 // scroll: a size that changed without a signal seen yet is taken here.
-void TerminalScreen::present(const Screen& frame, const std::vector<uint64_t>* hashes) {
+void TerminalScreen::present(const FrameRows& frame) {
   if (!taken_) return;
   auto size = size_of(out_);
   if (size && (size->first != rows_ || size->second != columns_)) resize();
-  frames_->present(frame, hashes);
+  frames_->present(frame);
 }
 
 void TerminalScreen::DeviceSink::write(std::string_view bytes) {

@@ -44,8 +44,8 @@ class TerminalScreen {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // `hashes`: the frame's row_hashes(), when the caller keeps them.
-  void present(const Screen& frame, const std::vector<uint64_t>* hashes = nullptr);
+  // The frame as its difference to the one shown (FramePresenter).
+  void present(const FrameRows& frame);
   // The next key, waiting at most `timeout_ms`.
   TerminalInput read(int timeout_ms);
   // Keys typed but not read, here and in the terminal's queue.

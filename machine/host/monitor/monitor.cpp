@@ -1,4 +1,4 @@
-#include "machine/host/monitor/live_monitor.h"
+#include "machine/host/monitor/monitor.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace vokri {
 
-void LiveMonitor::start(const Pc& pc) {
+void Monitor::start(const Pc& pc) {
   rows_ = pc.rows();
   columns_ = pc.columns();
   cell_height_ = pc.cell_height();
@@ -24,7 +24,7 @@ void LiveMonitor::start(const Pc& pc) {
   console_stale_.assign(static_cast<size_t>(rows_), 1);
 }
 
-std::vector<RecognisedGlyph> LiveMonitor::glyphs() const {
+std::vector<RecognisedGlyph> Monitor::glyphs() const {
   std::vector<RecognisedGlyph> all;
   for (const auto& row : row_glyphs_) all.insert(all.end(), row.begin(), row.end());
   return all;
@@ -32,7 +32,7 @@ std::vector<RecognisedGlyph> LiveMonitor::glyphs() const {
 
 // A pair of cells at `row` reads 16 scan lines down from its top: with
 // cells lower than that, it also shows rows below it.
-void LiveMonitor::mark_pairs(int row, const std::vector<int>& columns) {
+void Monitor::mark_pairs(int row, const std::vector<int>& columns) {
   const int last = columns_ - 1;
   if (columns.empty()) return;
   for (int r = std::max(0, row - 15 / cell_height_); r <= row; ++r) {
@@ -45,7 +45,7 @@ void LiveMonitor::mark_pairs(int row, const std::vector<int>& columns) {
   }
 }
 
-void LiveMonitor::read_cells(const Pc& pc, int row) {
+void Monitor::read_cells(const Pc& pc, int row) {
   const ChangeMarks& marks = pc.changes();
   const int columns = columns_;
   row_columns_.clear();
@@ -71,7 +71,7 @@ void LiveMonitor::read_cells(const Pc& pc, int row) {
 
 // Only rows with a changed pair are walked again: a walk reads no pair
 // but its own row's.
-void LiveMonitor::recognise_pairs() {
+void Monitor::recognise_pairs() {
   for (int row = 0; row < rows_; ++row) {
     uint8_t& stale = walk_stale_[static_cast<size_t>(row)];
     if (!stale) continue;
@@ -98,7 +98,7 @@ void LiveMonitor::recognise_pairs() {
 
 // What was read of the cells moves with them. Moves are followed only with
 // cells of 16 scan lines or more, where a pair shows its own row alone.
-void LiveMonitor::move(const SpanMove& m) {
+void Monitor::move(const SpanMove& m) {
   const auto width = static_cast<size_t>(m.right - m.left + 1);
   const auto from = static_cast<size_t>(m.from * columns_ + m.left);
   const auto to = static_cast<size_t>(m.to * columns_ + m.left);
@@ -141,14 +141,14 @@ void LiveMonitor::move(const SpanMove& m) {
 }
 
 // Moves can be followed when each pair of cells shows its own row only.
-bool LiveMonitor::follow_moves(const Pc& pc) {
+bool Monitor::follow_moves(const Pc& pc) {
   auto moves = pc.changes().moves_since(seen_);
   if (!moves || cell_height_ < 16) return moves && moves->empty();
   for (const SpanMove& m : *moves) move(m);
   return true;
 }
 
-const std::vector<int>& LiveMonitor::update(const Pc& pc) {
+const std::vector<int>& Monitor::update(const Pc& pc) {
   changed_.clear();
   if (pc.rows() != rows_ || pc.columns() != columns_ || pc.cell_height() != cell_height_) {
     start(pc);

@@ -1,0 +1,47 @@
+// The monitor's pixels as the glyphs' dots: what the glyph recognition
+// compares with the font, and which cells show anything at all.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "font/font.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+
+// Whether the cell's pixels show anything besides its background colour.
+bool cell_inked(const Pc& pc, int row, int column);
+
+// The monitor as glyph dots, eight pixels a byte, filled as it is read: a
+// glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
+// attribute's colours), any lit pixel on the palmtop.
+struct DotScreen {
+  int byte_columns = 0;
+  int height = 0;
+  std::vector<uint8_t> bytes;
+
+  DotScreen() = default;
+  explicit DotScreen(const Pc& pc);
+  // Reads the dots of the cells `columns` (ascending) of `row`, and sets
+  // inked[c] of each to whether it shows anything besides its background
+  // (cell_inked).
+  void read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked);
+  // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
+  // the screen blank).
+  Glyph pair_at(int column, int top) const;
+
+ private:
+  void combine_line(size_t count, bool palmtop);
+
+  // Per column of the span being read (padded): a scan line's four plane
+  // bytes as video memory holds them, the cell's background in the same
+  // form, the line's dots, and the plane bits that so far differed from the
+  // background.
+  std::vector<uint8_t> offsets_;
+  std::vector<uint8_t> background_;
+  std::vector<uint8_t> line_dots_;
+  std::vector<uint8_t> differs_;
+};
+
+}  // namespace vokri

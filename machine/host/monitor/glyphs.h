@@ -1,0 +1,129 @@
+// The Hangul glyphs painted on the monitor, recognised by their exact
+// bitmap among the glyphs of the loaded font, and the character each one
+// is drawn for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font/font.h"
+#include "machine/host/common/charset.h"
+#include "machine/pc/pc.h"
+
+namespace vokri {
+
+// One character as UTF-8, or none: a plain value, as cheap to copy and to
+// drop as the numbers beside it (a screen holds a thousand glyphs). Its
+// code point is decoded once, for hosts that show it a frame at a time.
+struct Utf8Character {
+  std::array<char, 4> bytes{};
+  uint8_t size = 0;
+
+  Utf8Character() = default;
+  // Keeps the first four bytes: one character's at most.
+  Utf8Character(std::string_view text);
+  Utf8Character(const char* text) : Utf8Character(std::string_view(text)) {}
+  Utf8Character(const std::string& text) : Utf8Character(std::string_view(text)) {}
+  operator std::string_view() const { return {bytes.data(), size}; }
+  bool empty() const { return size == 0; }
+  void clear() { *this = {}; }
+  // None when the bytes are not exactly one character.
+  std::optional<char32_t> code_point() const {
+    if (code_point_ == kNoCodePoint) return std::nullopt;
+    return code_point_;
+  }
+  friend bool operator==(const Utf8Character& a, std::string_view b) {
+    return std::string_view(a) == b;
+  }
+
+ private:
+  static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+  char32_t code_point_ = kNoCodePoint;
+};
+
+struct RecognisedGlyph {
+  int row = 0;
+  int column = 0;  // the left one of the glyph's two cells
+  int slot = 0;
+  Utf8Character character;  // the slot's code as KS C 5601, as Unicode
+};
+
+// The Unicode character (UTF-8) that a glyph slot stands for under `font`:
+// slot, then its code by the block table, then KS C 5601, then Unicode.
+// Empty when the slot has no such character.
+std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
+
+// The font's glyphs by their bitmaps: the slots sorted by a hash of their
+// bitmap in two passes over the store (no copies of the bitmaps, no probing
+// while it is built).
+class GlyphIndex {
+ public:
+  explicit GlyphIndex(const GlyphStore& store);
+  // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
+  // for a blank bitmap.
+  int find(const Glyph& bitmap) const;
+  // The later slots with the same bitmap as `first_slot`, in order.
+  std::vector<int> same_bitmap(int first_slot) const;
+
+ private:
+  // Bucket b holds entries_[starts_[b]] up to entries_[starts_[b + 1]],
+  // ascending by slot. An entry is the slot in its low bits and bits of the
+  // hash above them, so that most misses never touch the store.
+  std::span<const uint32_t> bucket(uint64_t hash) const;
+
+  const GlyphStore& store_;
+  std::vector<uint16_t> starts_;
+  std::vector<uint32_t> entries_;
+};
+
+class GlyphRecogniser {
+ public:
+  explicit GlyphRecogniser(const FontRecords& font);
+  ~GlyphRecogniser();
+  // Every pair of cells whose 16 scan lines from the cell's top show exactly
+  // a non-blank glyph of the font, scanned left to right per row. Nothing
+  // before the font is loaded.
+  std::vector<RecognisedGlyph> recognise(const Pc& pc) const;
+
+  // The first slot that shows `bitmap`, -1 for none or before the font is
+  // loaded. The index is made at the first look-up once the store is final.
+  int slot_of(const Glyph& bitmap) const;
+  bool font_loaded() const { return font_.loaded; }
+  // The character the terminal may show for a recognised slot: none where
+  // slots of different characters share the bitmap (a font cut short reads
+  // all its missing slots as one block), so the terminal never shows a
+  // character that the screen doesn't.
+  Utf8Character character(int slot) const;
+  // The glyphs of a row, left to right, from slot_at(c), the slot that
+  // cells c and c + 1 show: a glyph takes both its cells, so the pair that
+  // starts on its right cell is never asked for.
+  template <typename SlotAt>
+  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
+    for (int column = 0; column + 1 < columns;) {
+      const int slot = slot_at(column);
+      if (slot < 0) {
+        ++column;
+        continue;
+      }
+      found.push_back({row, column, slot, character(slot)});
+      column += 2;
+    }
+  }
+
+ private:
+  std::string shown_character(int slot) const;
+
+  const FontRecords& font_;
+  mutable std::unique_ptr<GlyphIndex> index_;
+  mutable std::vector<int16_t> character_of_;      // per slot: its entry in characters_, -1 unknown
+  mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
+  mutable KsDecoder ks_;
+};
+
+}  // namespace vokri
