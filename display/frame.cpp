@@ -32,11 +32,29 @@ size_t fitting_bytes(std::string_view text, size_t columns) {
   return std::min(end, text.size());
 }
 
+// Where the name's last part begins, after its last '/' or '\\' (never
+// the trail byte of a double-byte character).
+size_t own_name_start(std::string_view name) {
+  size_t start = 0;
+  for (size_t i = 0; i < name.size();) {
+    auto byte = static_cast<uint8_t>(name[i]);
+    i += sjis::is_lead(byte) ? 2 : 1;
+    if (byte == '/' || byte == '\\') start = i;
+  }
+  return std::min(start, name.size());
+}
+
 }  // namespace
 
+// The folders give way before the name's own part; that part loses its
+// left end only when it doesn't fit alone.
 std::string fit_display_name(std::string_view name, int room) {
   if (static_cast<int>(name.size()) <= room) return std::string(name);
   constexpr std::string_view kEllipsis = "...";
+  std::string_view own = name.substr(own_name_start(name));
+  if (static_cast<int>(own.size() + kEllipsis.size()) > room &&
+      static_cast<int>(own.size()) <= room)
+    return std::string(own);
   if (room <= static_cast<int>(kEllipsis.size()))
     return std::string(kEllipsis.substr(0, std::max(room, 0)));
   // Whole characters from the right: the starts of the characters are known
@@ -76,6 +94,8 @@ int digits(int32_t n) {
   for (; n >= 10; n /= 10) ++count;
   return count;
 }
+
+int label_column(int index) { return 7 * index + index / 4 + 1; }
 
 void print_label(Services& services, const char* label) {
   console_print(services, kBlackOnWhite);
@@ -117,17 +137,23 @@ void draw_frame(const Display& display, int32_t last_line, std::string_view disp
   draw_fkey_labels(display);
 }
 
+// A label in the bottom row's last column would scroll the screen. On a
+// narrow screen the quit label moves left to stay, over the labels it meets.
 void draw_fkey_labels(const Display& display) {
   Services& services = display.services;
   int16_t last_row = display.records.screen_geometry.last_row;
   int columns = display.records.screen_geometry.columns;
-  for (int16_t i = 0; i < 10; ++i) {
-    auto column = static_cast<int16_t>(7 * i + i / 4 + 1);
-    // A label in the bottom row's last column would scroll the screen.
-    if (column + kLabelWidth >= columns) break;
-    set_cursor(services, column, last_row);
+  constexpr int kQuit = 9;
+  int quit_column = std::min(label_column(kQuit), columns - 1 - kLabelWidth);
+  for (int i = 0; i < kQuit; ++i) {
+    int column = label_column(i);
+    if (column + kLabelWidth >= std::min(columns, quit_column)) break;
+    set_cursor(services, static_cast<int16_t>(column), last_row);
     print_label(services, display.records.fkey_labels[i]);
   }
+  if (quit_column < 0) return;
+  set_cursor(services, static_cast<int16_t>(quit_column), last_row);
+  print_label(services, display.records.fkey_labels[kQuit]);
 }
 
 }  // namespace vokri

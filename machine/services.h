@@ -33,6 +33,9 @@ enum LineInputResult : uint8_t {
   LINE_EDITED,     // a character added, or the last one taken off
   LINE_ENTERED,    // Enter: the line is complete
   LINE_CANCELLED,  // Esc
+  // The screen changed size (the key no keyboard has): the caller draws its
+  // screen again, the line as it was.
+  LINE_NEW_SCREEN,
 };
 
 // The PC's code pages, for the characters of a typed line.

@@ -50,8 +50,8 @@ struct PagerRecords {
   int16_t last_command = CMD_NONE;
   // Digits typed before a command (a line number for g and G); -1 for none.
   int64_t typed_number = -1;
-  // The bottom row holds a message instead of the labels.
-  bool message_shown = false;
+  // The message the bottom row holds instead of the labels; empty for none.
+  std::string message;
   SearchRecords search;
 };
 
@@ -79,6 +79,12 @@ void give_back_labels(const Pager& pager);
 // The search commands: the prompt, then the next or previous match put on
 // the top text row (or a message); draws what it changes itself.
 void search(const Pager& pager, int16_t command);
+// The screen changed size: probes it, cuts the rows to its width from the
+// same top byte and draws the page, with its message, again.
+void take_new_screen(const Pager& pager);
+// The last search text's matches on rows `first` to `last` are drawn black
+// on white; none before a search.
+void mark_matches(const Pager& pager, int32_t first, int32_t last);
 // Pages until the quit command, which ends the program.
 [[noreturn]] void run_pager(const Pager& pager);
 

@@ -27,6 +27,7 @@ Page page_of(const Pager& pager) {
 
 // Composes row `line` on screen row `row` from the state it starts with.
 void draw_row(const Pager& pager, int16_t row, int32_t line) {
+  mark_matches(pager, line, line);
   set_hangul_on(pager.text, line_state(rows_of(pager), line));
   draw_line(pager.text, row, row_text(rows_of(pager), line));
 }
@@ -66,29 +67,21 @@ bool page_down(const Pager& pager, const Page& page) {
   return true;
 }
 
-// A new mode or marker style cuts the rows again; the top row is the one
-// that holds the byte that was at the top, as far as the page bounds allow.
+// A new mode, marker style or width cuts the rows again; the top row is
+// the one that holds the byte that was at the top, as far as the page
+// bounds allow.
 void cut_again(const Pager& pager) {
   const RowTable& rows = rows_of(pager);
-  // The match read as it did under the old setting.
-  clear_highlight(pager.text);
   std::size_t top_byte = row_offset(rows, pager.records.top_line);
   cut_rows(pager.text, rows.text);
   int32_t top = row_holding(rows, top_byte);
   pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
 }
 
-// A screen of another size cuts the rows again to its width, from the same
-// top byte; the ring keeps the row option "go" added.
-void take_new_screen(const Pager& pager) {
-  ScreenGeometry& geometry = pager.text.display.screen_geometry;
-  ScreenGeometry widened = geometry;
-  widen_ring(widened);
-  bool went = geometry.ring_size == widened.ring_size;
-  probe_screen(display_of(pager.text));
-  if (went) widen_ring(geometry);
-  reset_display(display_of(pager.text));
-  cut_again(pager);
+// The page, and the message the bottom row had.
+void draw_page(const Pager& pager) {
+  redraw_page(pager, pager.records.top_line, rows_of(pager));
+  if (!pager.records.message.empty()) show_message(pager, pager.records.message);
 }
 
 // Returns whether the page has to be drawn again. Without a text row only
@@ -101,10 +94,13 @@ bool carry_out(const Pager& pager, int16_t command) {
       end_program(pager.text.services, 0);
     case CMD_NEXT_MODE:
       next_text_mode(pager.text);
+      // The match read as it did under the old setting.
+      clear_highlight(pager.text);
       cut_again(pager);
       return true;
     case CMD_NEXT_MARKER:
       next_marker_style(pager.text);
+      clear_highlight(pager.text);
       cut_again(pager);
       return true;
     case CMD_HELP:
@@ -112,7 +108,7 @@ bool carry_out(const Pager& pager, int16_t command) {
       return true;
     case CMD_NEW_SCREEN:
       take_new_screen(pager);
-      return true;
+      return false;
     default:
       break;
   }
@@ -144,16 +140,30 @@ bool carry_out(const Pager& pager, int16_t command) {
 
 }  // namespace
 
+// The ring keeps the row option "go" added.
+void take_new_screen(const Pager& pager) {
+  ScreenGeometry& geometry = pager.text.display.screen_geometry;
+  ScreenGeometry widened = geometry;
+  widen_ring(widened);
+  bool went = geometry.ring_size == widened.ring_size;
+  probe_screen(display_of(pager.text));
+  if (went) widen_ring(geometry);
+  reset_display(display_of(pager.text));
+  cut_again(pager);
+  draw_page(pager);
+}
+
 void run_pager(const Pager& pager) {
   pager.records.top_line = 0;
   bool redraw = true;
   for (;;) {
     if (redraw) redraw_page(pager, pager.records.top_line, rows_of(pager));
     int16_t command = read_command(pager);
-    // A message on the bottom row stays until the next key.
-    if (pager.records.message_shown) give_back_labels(pager);
+    // A message on the bottom row stays until the next key; a new screen
+    // is no key.
+    if (!pager.records.message.empty() && command != CMD_NEW_SCREEN) give_back_labels(pager);
     redraw = carry_out(pager, command);
-    if (command != CMD_NONE) pager.records.typed_number = -1;
+    if (command != CMD_NONE && command != CMD_NEW_SCREEN) pager.records.typed_number = -1;
   }
 }
 

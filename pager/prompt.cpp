@@ -41,6 +41,10 @@ std::optional<std::u16string> read_search_text(const Pager& pager, char prompt) 
       case LINE_EDITED:
         echo(pager, prompt, line);
         break;
+      case LINE_NEW_SCREEN:
+        take_new_screen(pager);
+        echo(pager, prompt, line);
+        break;
       case LINE_UNCHANGED:
         break;
     }
@@ -48,18 +52,19 @@ std::optional<std::u16string> read_search_text(const Pager& pager, char prompt) 
 }
 
 void show_message(const Pager& pager, std::string_view message) {
+  std::string kept(message);
   int row = bottom_row(pager);
   blank_rows(pager, row, row);
-  std::vector<RowPiece> pieces = ks_text_pieces(message);
+  std::vector<RowPiece> pieces = ks_text_pieces(kept);
   write_pieces(pager, row, 0, row_end(pager), pieces);
-  pager.records.message_shown = true;
+  pager.records.message = std::move(kept);
 }
 
 void give_back_labels(const Pager& pager) {
   int row = bottom_row(pager);
   blank_rows(pager, row, row);
   draw_fkey_labels(display_of(pager.text));
-  pager.records.message_shown = false;
+  pager.records.message.clear();
 }
 
 }  // namespace vokri

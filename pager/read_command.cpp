@@ -29,17 +29,31 @@ constexpr ScanCommand kScanCommands[] = {
     {hw::SCAN_F9, CMD_HELP},
 };
 
+constexpr uint8_t kCtrlB = 0x02;
+constexpr uint8_t kCtrlF = 0x06;
+
 struct CharacterCommand {
   uint8_t character;
   int16_t command;
 };
 
 constexpr CharacterCommand kCharacterCommands[] = {
-    {0x1B, CMD_QUIT},           {'T', CMD_NEXT_MODE},
-    {'t', CMD_NEXT_MODE},       {'g', CMD_FIRST_PAGE},
-    {'G', CMD_LAST_PAGE},       {'/', CMD_SEARCH_FORWARD},
-    {'?', CMD_SEARCH_BACKWARD}, {'n', CMD_SEARCH_NEXT},
-    {'N', CMD_SEARCH_PREVIOUS}, {'h', CMD_HELP},
+    {0x1B, CMD_QUIT},
+    {'T', CMD_NEXT_MODE},
+    {'t', CMD_NEXT_MODE},
+    {'g', CMD_FIRST_PAGE},
+    {'G', CMD_LAST_PAGE},
+    {'/', CMD_SEARCH_FORWARD},
+    {'?', CMD_SEARCH_BACKWARD},
+    {'n', CMD_SEARCH_NEXT},
+    {'N', CMD_SEARCH_PREVIOUS},
+    {'h', CMD_HELP},
+    // As in other pagers: q quits in the terminal host, Q here.
+    {'Q', CMD_QUIT},
+    {' ', CMD_PAGE_DOWN},
+    {kCtrlF, CMD_PAGE_DOWN},
+    {'b', CMD_PAGE_UP},
+    {kCtrlB, CMD_PAGE_UP},
 };
 
 // A number can't grow past what a line count needs.
@@ -61,7 +75,7 @@ int16_t character_command(uint8_t character) {
 
 // The commands of before repeat while Shift is held; a search, a jump or
 // the help happens once a key.
-bool repeats(int16_t command) { return command >= CMD_NONE && command < CMD_FIRST_PAGE; }
+bool repeats(int16_t command) { return command >= CMD_NONE && command < CMD_NEW_SCREEN; }
 
 void add_digit(PagerRecords& records, uint8_t digit) {
   int64_t number = records.typed_number < 0 ? 0 : records.typed_number;
@@ -78,6 +92,8 @@ int16_t read_command(const Pager& pager) {
   uint8_t character = services.dos_flush_read_key();
   int16_t command =
       character == 0x00 ? scan_code_command(services.dos_read_key()) : character_command(character);
+  // A new screen is no key press: Shift goes on repeating what it did.
+  if (command == CMD_NEW_SCREEN) return command;
   pager.records.last_command = repeats(command) ? command : int16_t{CMD_NONE};
   // Digits gather a number for the next command; any other key ends it.
   if (character >= '0' && character <= '9') {

@@ -89,6 +89,25 @@ Outcome search_backward(const Pager& pager, const std::vector<SearchCharacter>& 
 
 }  // namespace
 
+// From the row above: a match may run on into the first row.
+void mark_matches(const Pager& pager, int32_t first, int32_t last) {
+  const RowTable& rows = rows_of(pager);
+  const std::u16string& typed = pager.records.search.text;
+  last = std::min(last, last_line(rows));
+  if (typed.empty() || first > last) {
+    clear_highlight(pager.text);
+    return;
+  }
+  int32_t from = std::max(0, first - 1);
+  std::vector<Found> found =
+      find_all(tables_of(pager), rows.text, needle_of(pager.text.services, typed),
+               row_place(rows, from), row_offset(rows, last + 1));
+  std::vector<ByteSpan> spans;
+  spans.reserve(found.size());
+  for (const Found& f : found) spans.push_back({f.begin, f.end});
+  set_highlights(pager.text, std::move(spans));
+}
+
 void search(const Pager& pager, int16_t command) {
   SearchRecords& search = pager.records.search;
   if (command == CMD_SEARCH_FORWARD || command == CMD_SEARCH_BACKWARD) {
@@ -108,7 +127,6 @@ void search(const Pager& pager, int16_t command) {
     return;
   }
   pager.records.top_line = row_holding(rows_of(pager), outcome.found->begin);
-  set_highlight(pager.text, outcome.found->begin, outcome.found->end);
   redraw_page(pager, pager.records.top_line, rows_of(pager));
   if (outcome.wrapped) show_message(pager, backward ? kWrappedToEnd : kWrappedToTop);
 }

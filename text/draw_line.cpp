@@ -62,24 +62,28 @@ void paint(Composer& c, const Character& ch) {
 }
 
 bool highlighted(const Composer& c) {
-  const TextRecords& records = c.text.records;
-  if (records.highlight_begin == records.highlight_end) return false;
-  auto at =
-      static_cast<size_t>(reinterpret_cast<const char*>(c.p) - records.line_table.text.data());
-  return at >= records.highlight_begin && at < records.highlight_end;
+  const std::vector<ByteSpan>& spans = c.text.records.highlights;
+  if (spans.empty()) return false;
+  auto at = static_cast<size_t>(reinterpret_cast<const char*>(c.p) -
+                                c.text.records.line_table.text.data());
+  auto after = std::upper_bound(spans.begin(), spans.end(), at,
+                                [](size_t offset, const ByteSpan& s) { return offset < s.begin; });
+  return after != spans.begin() && at < std::prev(after)->end;
 }
 
+// A glyph's two spaces take the reverse colours as text does: the terminal
+// shows it black on white.
 void compose_character(Composer& c) {
   Character ch = classify(c.text.settings.text_mode, c.p, c.end);
+  bool reverse = highlighted(c);
+  if (reverse) console_print(c.text.services, "\x1b[47m\x1b[30m");
   if (is_glyph(c.text.settings.text_mode, c.text.records.hangul_on, ch)) {
     paint(c, ch);
   } else {
     if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
-    bool reverse = highlighted(c);
-    if (reverse) console_print(c.text.services, "\x1b[47m\x1b[30m");
     write_text(c, ch);
-    if (reverse) console_print(c.text.services, "\x1b[0m");
   }
+  if (reverse) console_print(c.text.services, "\x1b[0m");
   c.p += ch.taken;
 }
 
@@ -98,12 +102,11 @@ Display display_of(const Text& text) {
 
 void set_hangul_on(const Text& text, int16_t on) { text.records.hangul_on = on; }
 
-void set_highlight(const Text& text, size_t begin, size_t end) {
-  text.records.highlight_begin = begin;
-  text.records.highlight_end = end;
+void set_highlights(const Text& text, std::vector<ByteSpan> spans) {
+  text.records.highlights = std::move(spans);
 }
 
-void clear_highlight(const Text& text) { set_highlight(text, 0, 0); }
+void clear_highlight(const Text& text) { text.records.highlights.clear(); }
 
 // Markers take no column, so those at a full row's end are still taken: the
 // row's end state must be the one its rows were cut with.

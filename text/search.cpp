@@ -132,6 +132,21 @@ std::optional<Found> find_first(const SearchTables& tables, std::string_view tex
   return result;
 }
 
+std::vector<Found> find_all(const SearchTables& tables, std::string_view text,
+                            const std::vector<SearchCharacter>& needle, TextPlace from,
+                            size_t limit) {
+  std::vector<Found> all;
+  scan(tables, text, needle, from, limit, [&](Found f) {
+    if (!all.empty() && f.begin < all.back().end) {
+      all.back().end = std::max(all.back().end, f.end);
+    } else {
+      all.push_back(f);
+    }
+    return true;
+  });
+  return all;
+}
+
 std::optional<Found> find_last(const SearchTables& tables, std::string_view text,
                                const std::vector<SearchCharacter>& needle, TextPlace from,
                                size_t limit) {

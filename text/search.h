@@ -63,5 +63,10 @@ std::optional<Found> find_first(const SearchTables& tables, std::string_view tex
 std::optional<Found> find_last(const SearchTables& tables, std::string_view text,
                                const std::vector<SearchCharacter>& needle, TextPlace from,
                                size_t limit);
+// Every match that begins in [from.offset, limit), in order; matches that
+// overlap are joined into one.
+std::vector<Found> find_all(const SearchTables& tables, std::string_view text,
+                            const std::vector<SearchCharacter>& needle, TextPlace from,
+                            size_t limit);
 
 }  // namespace vokri

@@ -23,15 +23,20 @@ struct RowTable {
   std::vector<uint64_t> rows;
 };
 
+// The bytes [begin, end) of a text.
+struct ByteSpan {
+  size_t begin = 0;
+  size_t end = 0;
+};
+
 struct TextRecords {
   // on-marker, off-marker, alternate on-marker, alternate off-marker.
   char marker_set[4][20] = {};
   int16_t hangul_on = 0;
   RowTable line_table;
-  // Bytes of line_table's text [begin, end) whose console characters are
-  // drawn black on white: a search's match. Empty when begin == end.
-  size_t highlight_begin = 0;
-  size_t highlight_end = 0;
+  // Spans of line_table's text, ascending and apart, whose characters are
+  // drawn black on white: a search's matches.
+  std::vector<ByteSpan> highlights;
 };
 
 // What composition works on: it reads the settings, the screen and the
@@ -63,9 +68,9 @@ void next_marker_style(const Text& text);
 
 // The Hangul state the next line starts from.
 void set_hangul_on(const Text& text, int16_t on);
-// The bytes [begin, end) of the text shown black on white where they are
-// console text (glyphs stay as painted), until cleared.
-void set_highlight(const Text& text, size_t begin, size_t end);
+// The spans (ascending, apart) of the text shown black on white, console
+// text and glyphs alike, until cleared.
+void set_highlights(const Text& text, std::vector<ByteSpan> spans);
 void clear_highlight(const Text& text);
 // One row of the text on screen row `row` (and to the printer when
 // printing), from hangul_on and leaving it as the row's end has it. A line

@@ -37,6 +37,8 @@ LineInputResult edit_line(std::u16string& line, size_t max_units, const PcKey& k
   if (key.text == 0 && key.character == kEnter) return LINE_ENTERED;
   if (key.text == 0 && key.character == kEscape) return LINE_CANCELLED;
   if (key.text == 0 && key.character == kBackspace) return erase_last(line);
+  if (key.text == 0 && key.character == 0 && key.scan == hw::SCAN_NEW_SCREEN)
+    return LINE_NEW_SCREEN;
   char32_t c = typed_character(key);
   if (c == 0) return LINE_UNCHANGED;
   std::u16string units = utf16_of(c);

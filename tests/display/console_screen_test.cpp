@@ -99,36 +99,41 @@ TEST_F(ConsoleScreenTest, LongNameIsPrintedWholeWhereItFits) {
 }
 
 // Nothing of the frame reaches the last column of the bottom row, where the
-// console would scroll the screen, nor wraps into the text.
+// console would scroll the screen, nor wraps into the text; the quit label
+// moves left to stay on the screen, over the labels it meets.
 TEST(ConsoleScreenNarrow, FrameIsCutAtTheScreensWidth) {
   struct Case {
     int columns;
     std::string name;
     std::string status;  // as shown, blanks at the end dropped
-    int labels;
+    int labels;          // of F1 to F9, at their places
+    int quit_column;
   };
   const Case cases[] = {
       // A name too long loses its left end.
       {80, "/home/user/" + std::string(40, 'd') + "/letter.txt",
-       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt", 10},
-      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt", 8},
+       "Kulbitanso ver 1.01    0/   5 ..." + std::string(33, 'd') + "/letter.txt", 9, 66},
+      {60, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(22, ' ') + "a.txt", 7, 53},
       {60, "letters/korean/notes-1997.txt",
-       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt", 8},
-      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt", 9},
-      {31, "a.txt", "Kulbitanso ver 1.01    0/   5", 4},
-      {20, "a.txt", "Kulbitanso ver 1.01", 2},
+       "Kulbitanso ver 1.01    0/   5 ...rs/korean/notes-1997.txt", 7, 53},
+      {72, "a.txt", "Kulbitanso ver 1.01    0/   5 " + std::string(34, ' ') + "a.txt", 8, 65},
+      {31, "a.txt", "Kulbitanso ver 1.01    0/   5", 3, 24},
+      {20, "a.txt", "Kulbitanso ver 1.01", 1, 13},
   };
-  const int label_columns[10] = {1, 8, 15, 22, 30, 37, 44, 51, 59, 66};
+  const int label_columns[9] = {1, 8, 15, 22, 30, 37, 44, 51, 59};
   for (const Case& c : cases) {
     PcSystem pc_system{PcConfig{.columns = c.columns, .rows = 20}};
     draw_frame(*pc_system.system, 5, c.name);
     EXPECT_EQ(pc_system.text(0), c.status) << c.columns << " " << c.name;
     EXPECT_EQ(pc_system.text(1), "") << c.columns << " " << c.name;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 9; ++i) {
+      if (label_columns[i] >= c.quit_column - 1) break;
       bool shown =
           label_columns[i] < c.columns && pc_system.pc.cell(19, label_columns[i]).attribute == 0x70;
       EXPECT_EQ(shown, i < c.labels) << c.columns << " label " << i;
     }
+    EXPECT_EQ(pc_system.pc.cell(19, c.quit_column).byte, 0x8F) << c.columns << ": 終了 there";
+    EXPECT_EQ(pc_system.pc.cell(19, c.quit_column - 1).attribute, 0x07) << c.columns;
     EXPECT_EQ(pc_system.pc.cell(19, c.columns - 1).attribute, 0x07) << c.columns;
   }
 }
@@ -137,6 +142,16 @@ TEST(FitDisplayName, ShortensFromTheLeftByWholeCharacters) {
   EXPECT_EQ(fit_display_name("a.txt", 5), "a.txt");
   EXPECT_EQ(fit_display_name("dir/a.txt", 8), "...a.txt");
   EXPECT_EQ(fit_display_name("dir/a.txt", 2), "..");
+  // The name's own part whole where it fits, without the "..." then.
+  EXPECT_EQ(fit_display_name("texts/korean-letter-from-1995.txt", 27),
+            "korean-letter-from-1995.txt");
+  EXPECT_EQ(fit_display_name("texts/korean-letter-from-1995.txt", 29),
+            "korean-letter-from-1995.txt");
+  EXPECT_EQ(fit_display_name("texts/korean-letter-from-1995.txt", 31),
+            ".../korean-letter-from-1995.txt");
+  EXPECT_EQ(fit_display_name("C:\\texts\\letter.txt", 10), "letter.txt");
+  EXPECT_EQ(fit_display_name("texts/korean-letter-from-1995.txt", 26),
+            "...an-letter-from-1995.txt");
   EXPECT_EQ(fit_display_name("dir/a.txt", -3), "");
   // A double-byte character is kept whole or left out.
   const std::string name =

@@ -2,7 +2,8 @@
 # The emulated screen at the terminal's size: rows first (200 x 60 shows 80
 # columns and 51 rows, 120 x 40 all 40 rows at 102 columns), and on a
 # terminal narrower than 80 columns the frame on its own two rows, cut at
-# the last column, a long file name shortened from the left (capture-pane
+# the last column, a long file name shortened from the left, the quit label
+# kept (capture-pane
 # drops the blanks at the end of a row).
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash" sizes "$@"
 
@@ -49,16 +50,17 @@ view
   fail "60x20 status line: $(screen | sed -n 1p)"
 [[ $(screen | sed -n 2p) == "001 안녕하세요 한국어 1" && $(screen | sed -n 19p) == "018 "* ]] ||
   fail "60x20 text rows: $(screen | sed -n '2p;19p')"
-[[ $(screen | sed -n 20p) == "  ＫＳ  [:"* && $(screen | sed -n 20p) != *終了* ]] ||
+[[ $(screen | sed -n 20p) == "  ＫＳ  [:"*終了 ]] ||
   fail "60x20 labels: $(screen | sed -n 20p)"
 # Paging keeps the frame where it is.
 tmux_ send-keys -t t NPage
 wait_for " 17/ 119" && [[ $(screen | sed -n 2p) == "018 "* && $(screen | sed -n 20p) == "  ＫＳ"* ]] ||
   fail "60x20 after Page Down: $(screen | sed -n '1,2p;20p')"
-# Narrower still: labels that don't fit are left out, nothing wraps.
+# Narrower still: labels that don't fit are left out, the quit label moves
+# left to stay, nothing wraps.
 tmux_ resize-window -t t -x 40 -y 12
 wait_for "^Kulbitanso ver 1.01   17/ 119 \.\.\.\.txt$" &&
-  [[ $(screen | sed -n 2p) == "018 "* && $(screen | sed -n 11p) == "027 "* && $(screen | sed -n 12p) == "  ＫＳ  [:" ]] ||
+  [[ $(screen | sed -n 2p) == "018 "* && $(screen | sed -n 11p) == "027 "* && $(screen | sed -n 12p) == "  ＫＳ  [:"*終了 ]] ||
   fail "40x12: $(screen)"
 quit
 

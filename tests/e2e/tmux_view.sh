@@ -33,7 +33,7 @@ wait_for "^ +ＫＳ" &&
   [[ $(screen | sed -n 1p) == "Kulbitanso ver 1.01   23/  59"*"ks.txt" && $(screen | sed -n 2p) == "024 "* &&
     $(screen | sed -n 19p) == "041 "* ]] || fail "at 60x20: $(screen | sed -n '1,2p;19,20p')"
 tmux_ resize-window -t t -x 80 -y 25
-wait_for "終了" && [[ $(screen | sed -n 2p) == "024 "* && $(screen | sed -n 24p) == "046 안녕하세요 한국어 46" ]] ||
+wait_for "^046 " && [[ $(screen | sed -n 2p) == "024 "* && $(screen | sed -n 24p) == "046 안녕하세요 한국어 46" ]] ||
   fail "after growing back: $(screen | sed -n '2p;24p')"
 
 tmux_ send-keys -t t Escape

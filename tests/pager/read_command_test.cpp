@@ -37,8 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{0x00, 0x48}, CMD_LINE_UP}, KeyCase{{0x00, 0x49}, CMD_PAGE_UP},
                       KeyCase{{0x00, 0x4B}, CMD_PAGE_UP}, KeyCase{{0x00, 0x4D}, CMD_PAGE_DOWN},
                       KeyCase{{0x00, 0x50}, CMD_LINE_DOWN}, KeyCase{{0x00, 0x51}, CMD_PAGE_DOWN},
-                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x52}, CMD_NONE},
-                      KeyCase{{0x00, 0xFF}, CMD_NEW_SCREEN}));
+                      KeyCase{{0x00, 0x1B}, CMD_NONE}, KeyCase{{0x00, 0x52}, CMD_NONE}));
+
+// A resize is no key press: Shift still repeats the command before it, and
+// a number typed before it still counts.
+TEST_F(ReadCommandTest, NewScreenLeavesLastCommandAndNumber) {
+  system->pager.last_command = CMD_PAGE_UP;
+  system->pager.typed_number = 12;
+  services.keys = {0x00, 0xFF};
+  EXPECT_EQ(read_command(*system), CMD_NEW_SCREEN);
+  EXPECT_EQ(system->pager.last_command, CMD_PAGE_UP);
+  EXPECT_EQ(system->pager.typed_number, 12);
+}
 
 // Searches, jumps and the help happen once a key, also with Shift held.
 INSTANTIATE_TEST_SUITE_P(NewKeys, ReadCommandTest,
@@ -53,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(NewKeys, ReadCommandTest,
                                            KeyCase{{'h'}, CMD_HELP, false},
                                            KeyCase{{0x00, 0x43}, CMD_HELP, false},
                                            KeyCase{{'H'}, CMD_NONE}));
+
+// The keys other pagers page and quit with; the page moves repeat as their
+// arrows do.
+INSTANTIATE_TEST_SUITE_P(PagerKeys, ReadCommandTest,
+                         ::testing::Values(KeyCase{{' '}, CMD_PAGE_DOWN},
+                                           KeyCase{{0x06}, CMD_PAGE_DOWN},
+                                           KeyCase{{'b'}, CMD_PAGE_UP},
+                                           KeyCase{{0x02}, CMD_PAGE_UP}, KeyCase{{'Q'}, CMD_QUIT},
+                                           KeyCase{{'B'}, CMD_NONE}, KeyCase{{'f'}, CMD_NONE}));
 
 TEST_F(ReadCommandTest, DigitsGatherANumberThatAnotherKeyEnds) {
   services.keys = {'1', '2', '0', 'g'};

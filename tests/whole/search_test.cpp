@@ -50,15 +50,45 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"EmptyRepeats", "ks-euc.txt", "/ type:호랑이 Enter / Enter", "  14", "첫째"}),
     [](const ::testing::TestParamInfo<Search>& param) { return std::string(param.param.name); });
 
-TEST(SearchView, MatchedConsoleTextIsBlackOnWhiteGlyphsStay) {
+TEST(SearchView, MatchedTextAndGlyphsAreBlackOnWhite) {
   SimRun run;
   run.keys("/ type:は「감 Enter snap Esc");
   ASSERT_EQ(run.run({font_option(), sample("an-markers.txt")}), 0);
   const Snapshot& s = run.screens[0];
   ASSERT_EQ(s.view[1].find("ありがとうは「감사"), 0u);
-  // は and 「 are console text at columns 10 to 13; 감 a glyph at 14.
-  for (int column : {10, 11, 12, 13}) EXPECT_EQ(attribute_at(s, 1, column), 0x70) << column;
-  for (int column : {8, 14, 15, 16}) EXPECT_EQ(attribute_at(s, 1, column), 0x07) << column;
+  // は and 「 are console text at columns 10 to 13; 감 a glyph at 14, still
+  // read as one.
+  for (int column : {10, 11, 12, 13, 14, 15}) EXPECT_EQ(attribute_at(s, 1, column), 0x70) << column;
+  for (int column : {8, 16, 17}) EXPECT_EQ(attribute_at(s, 1, column), 0x07) << column;
+  EXPECT_NE(slot_at(s, 1, 14), -1);
+}
+
+// Every match the page shows is marked, the one on the top row and those
+// below it, as far as a page and a line move bring them.
+TEST(SearchView, EveryMatchOnThePageIsMarked) {
+  SimRun run;
+  run.keys("/ type:호랑이 Enter snap Up snap PgUp snap Esc");
+  ASSERT_EQ(run.run({font_option(), sample("ks-euc.txt")}), 0);
+  for (size_t n = 0; n < 3; ++n) {
+    const Snapshot& s = run.screens[n];
+    std::vector<int> marked_rows, plain_rows;
+    for (size_t row = 1; row + 1 < s.view.size(); ++row) {
+      size_t at = s.view[row].find("호랑이");
+      if (at == std::string::npos) continue;
+      // Hangul before the match: three bytes and two columns each.
+      std::string before = s.view[row].substr(0, at);
+      int column = 0;
+      for (size_t i = 0; i < before.size(); i += (before[i] & 0x80) ? 3 : 1)
+        column += (before[i] & 0x80) ? 2 : 1;
+      bool marked = true;
+      for (int c = column; c < column + 6; ++c)
+        marked = marked && attribute_at(s, static_cast<int>(row), c) == 0x70;
+      (marked ? marked_rows : plain_rows).push_back(static_cast<int>(row));
+      EXPECT_EQ(attribute_at(s, static_cast<int>(row), column + 6), 0x07) << n << " row " << row;
+    }
+    EXPECT_GE(marked_rows.size(), n == 2 ? 1u : 3u) << "snap " << n;
+    EXPECT_TRUE(plain_rows.empty()) << "snap " << n << ", row " << plain_rows.front();
+  }
 }
 
 TEST(SearchView, AMatchAcrossARowCut) {

@@ -61,6 +61,31 @@ std::optional<int> count_after(std::string_view word, std::string_view prefix) {
   return value;
 }
 
+std::optional<int> number_in(std::string_view digits, int min, int max) {
+  int value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value < min || value > max)
+    return std::nullopt;
+  return value;
+}
+
+// "resize:CxR": what a terminal of that size would give the PC.
+std::optional<KeyStep> resize(std::string_view word) {
+  constexpr std::string_view kPrefix = "resize:";
+  if (word.size() <= kPrefix.size() || !same_ignoring_case(word.substr(0, kPrefix.size()), kPrefix))
+    return std::nullopt;
+  auto size = word.substr(kPrefix.size());
+  auto x = size.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto columns = number_in(size.substr(0, x), 1, 510);
+  auto rows = number_in(size.substr(x + 1), 1, 256);
+  if (!columns || !rows) return std::nullopt;
+  KeyStep step{KeyStep::RESIZE, {0, hw::SCAN_NEW_SCREEN}, 0};
+  step.columns = *columns;
+  step.rows = *rows;
+  return step;
+}
+
 std::optional<KeyStep> parse_word(std::string_view word) {
   for (const auto& named : kNamedKeys) {
     if (!same_ignoring_case(word, named.name)) continue;
@@ -70,6 +95,7 @@ std::optional<KeyStep> parse_word(std::string_view word) {
   if (word.size() == 1) return KeyStep{KeyStep::KEY, {static_cast<uint8_t>(word[0]), 0}, 0};
   if (auto n = count_after(word, "shift:")) return KeyStep{KeyStep::SHIFT, {}, *n};
   if (auto n = count_after(word, "after:")) return KeyStep{KeyStep::AFTER, {}, *n};
+  if (auto step = resize(word)) return step;
   if (auto byte = hex_byte(word)) return KeyStep{KeyStep::KEY, {*byte, 0}, 0};
   auto colon = word.find(':');
   if (colon != std::string_view::npos) {

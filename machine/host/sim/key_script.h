@@ -12,10 +12,14 @@
 namespace vokri {
 
 struct KeyStep {
-  enum Kind { KEY, SHIFT, AFTER, SNAP };
+  // RESIZE is a key too: the screen takes the new size as it is read, and
+  // the system gets the key no keyboard has.
+  enum Kind { KEY, SHIFT, AFTER, SNAP, RESIZE };
   Kind kind = KEY;
-  PcKey key;      // KEY
-  int count = 0;  // SHIFT: flag reads held; AFTER: status checks hidden
+  PcKey key;                  // KEY, RESIZE
+  int count = 0;              // SHIFT: flag reads held; AFTER: status checks hidden
+  int columns = 0, rows = 0;  // RESIZE
+  bool is_key() const { return kind == KEY || kind == RESIZE; }
 };
 
 struct KeyScriptError : std::runtime_error {
@@ -23,7 +27,8 @@ struct KeyScriptError : std::runtime_error {
 };
 
 // Words separated by spaces, tabs, newlines or commas; "type:TEXT" is a
-// key for each character of the UTF-8 TEXT. Throws
+// key for each character of the UTF-8 TEXT; "resize:CxR" a new screen of C
+// columns (1-510) and R rows (1-256). Throws
 // KeyScriptError naming the first word it can't read.
 std::vector<KeyStep> parse_key_script(std::string_view script);
 

@@ -15,7 +15,7 @@ SimHost::SimHost(const SimOptions& options, std::string stdin_bytes, SimFiles& f
       script_(options.keys.begin(), options.keys.end()),
       files_(files) {}
 
-void SimHost::attach(const Pc& pc, Monitor& monitor) {
+void SimHost::attach(Pc& pc, Monitor& monitor) {
   pc_ = &pc;
   monitor_ = &monitor;
 }
@@ -23,7 +23,7 @@ void SimHost::attach(const Pc& pc, Monitor& monitor) {
 void SimHost::finish(int code) {
   // The snaps before the next key had their turn, however long a hold had
   // still to run.
-  while (!script_.empty() && script_.front().kind != KeyStep::KEY) {
+  while (!script_.empty() && !script_.front().is_key()) {
     if (script_.front().kind == KeyStep::SNAP) snapshot(std::nullopt);
     script_.pop_front();
   }
@@ -66,11 +66,18 @@ PcKey SimHost::wait_key() {
     hidden_checks_ = 0;
     keyboard_asked();
     if (script_.empty()) throw ProgramEnd{kExitKeysRanOut};
-    if (script_.front().kind == KeyStep::KEY) break;
+    if (script_.front().is_key()) break;
   }
-  PcKey key = script_.front().key;
+  KeyStep step = script_.front();
   script_.pop_front();
-  return key;
+  if (step.kind == KeyStep::RESIZE && pc_) {
+    PcConfig config = pc_->config();
+    config.columns = step.columns;
+    config.rows = step.rows;
+    config.bytes_per_line = 0;
+    pc_->set_screen(config);
+  }
+  return step.key;
 }
 
 bool SimHost::key_waiting() {
@@ -82,7 +89,7 @@ bool SimHost::key_waiting() {
       --hidden_checks_;
       return false;
     }
-    if (script_.front().kind == KeyStep::KEY) return true;
+    if (script_.front().is_key()) return true;
   }
 }
 
@@ -91,7 +98,7 @@ std::vector<std::string> SimHost::font_directories() { return program_data_direc
 // The script is a timeline: a hold (shift:N, after:N) is used up by the
 // reads it answers, and the words behind it come due only then.
 void SimHost::keyboard_asked() {
-  while (!script_.empty() && script_.front().kind != KeyStep::KEY && shift_reads_ == 0 &&
+  while (!script_.empty() && !script_.front().is_key() && shift_reads_ == 0 &&
          hidden_checks_ == 0) {
     KeyStep step = script_.front();
     script_.pop_front();

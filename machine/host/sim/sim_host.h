@@ -32,7 +32,7 @@ class SimHost final : public PcHost {
 
   // Snapshots read the PC through the monitor of the system's font; both
   // come to life after the host.
-  void attach(const Pc& pc, Monitor& monitor);
+  void attach(Pc& pc, Monitor& monitor);
   // The system has ended with `code`: the snaps whose turn had come, then
   // the last snapshot.
   void finish(int code);
@@ -64,7 +64,7 @@ class SimHost final : public PcHost {
   int hidden_checks_ = 0;  // the next key stays unseen for this many checks
   int snaps_ = 0;
   SimFiles& files_;
-  const Pc* pc_ = nullptr;
+  Pc* pc_ = nullptr;
   Monitor* monitor_ = nullptr;
   SimCapture* capture_ = nullptr;
   CodePages code_pages_;
