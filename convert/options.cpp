@@ -34,28 +34,68 @@ bool apply_vokri_word(ConvertOptions& options, std::string_view as_given, bool& 
   if (style == 0) return false;
   if (!style_set) options.marker_style = style;
   style_set = true;
+  options.style_chosen = true;
   return true;
 }
 
-bool apply_long_word(ConvertOptions& options, const std::vector<std::string>& args, size_t& i,
-                     std::string& error) {
+// The value of `--name VALUE` or `--name=VALUE`; nothing for another word.
+std::optional<std::string> valued(const std::vector<std::string>& args, size_t& i,
+                                  std::string_view name) {
   std::string_view word = args[i];
+  if (word == name && i + 1 < args.size()) return args[++i];
+  if (word.size() > name.size() && word.starts_with(name) && word[name.size()] == '=')
+    return std::string(word.substr(name.size() + 1));
+  return std::nullopt;
+}
+
+bool apply_jobs(ConvertOptions& options, const std::string& value, std::string& error) {
+  unsigned long n = 0;
+  bool digits = !value.empty() && value.size() < 6 &&
+                value.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) n = std::stoul(value);
+  if (n == 0) error = "--jobs takes a number of files at once, not '" + value + "'";
+  options.jobs = static_cast<unsigned>(n);
+  return n != 0;
+}
+
+bool apply_flag(ConvertOptions& options, std::string_view word) {
   if (word == "--replace") return options.replace = true;
   if (word == "--verbose") return options.verbose = true;
   if (word == "--help") return options.help = true;
   if (word == "--version") return options.version = true;
-  std::string_view value;
-  if (word == "--to" && i + 1 < args.size()) {
-    value = args[++i];
-  } else if (word.starts_with("--to=")) {
-    value = word.substr(5);
-  } else {
-    error = "unknown option '" + std::string(word) + "'";
+  if (word == "--survey") return options.survey = true;
+  if (word == "--json") return options.json = true;
+  if (word == "--force") return options.force = true;
+  return false;
+}
+
+bool apply_long_word(ConvertOptions& options, const std::vector<std::string>& args, size_t& i,
+                     std::string& error) {
+  if (apply_flag(options, args[i])) return true;
+  if (auto dir = valued(args, i, "--out-dir")) {
+    options.out_dir = *dir;
+    if (dir->empty()) error = "--out-dir takes a folder";
+    return !dir->empty();
+  }
+  if (auto jobs = valued(args, i, "--jobs")) return apply_jobs(options, *jobs, error);
+  auto value = valued(args, i, "--to");
+  if (!value) {
+    error = "unknown option '" + args[i] + "'";
     return false;
   }
-  options.to = form_named(value);
-  if (!options.to) error = "--to takes an, kw or ks, not '" + std::string(value) + "'";
+  options.to = form_named(*value);
+  if (!options.to) error = "--to takes an, kw or ks, not '" + *value + "'";
   return options.to.has_value();
+}
+
+// Words that make no sense together.
+std::string conflict(const ConvertOptions& options, bool mode_set) {
+  if (options.to && mode_set) return "--to writes a form of its own: no -an, -ks or -kw with it";
+  if (options.survey && options.out_dir) return "--survey converts nothing: no --out-dir with it";
+  if (options.to && (options.survey || options.out_dir))
+    return "--survey and --out-dir read the old forms: no --to with them";
+  if (options.json && !options.survey) return "--json is the survey's: give --survey too";
+  return "";
 }
 
 }  // namespace
@@ -76,10 +116,8 @@ std::optional<ConvertOptions> parse_convert_options(const std::vector<std::strin
       return std::nullopt;
     }
   }
-  if (options.to && mode_set) {
-    error = "--to writes a form of its own: no -an, -ks or -kw with it";
-    return std::nullopt;
-  }
+  error = conflict(options, mode_set);
+  if (!error.empty()) return std::nullopt;
   if (options.files.empty()) options.files.push_back("-");
   return options;
 }

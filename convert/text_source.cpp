@@ -43,6 +43,7 @@ bool TextSource::fill() {
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
     failed_ = got < 0;
+    if (failed_) error_ = errno;
     ended_ = true;
     return false;
   }

@@ -27,6 +27,7 @@ class TextSource {
   size_t size() const { return size_; }
   bool ended() const { return ended_; }
   bool failed() const { return failed_; }
+  int error() const { return error_; }  // errno of the failed read
 
   // Line (from 1) and file offset of the byte held at `index`.
   uint64_t line_of(size_t index) const;
@@ -42,6 +43,7 @@ class TextSource {
   size_t size_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  int error_ = 0;
   uint64_t start_ = 0;           // text index of the first byte held
   uint64_t start_line_ = 1;      // its line
   uint64_t dropped_before_ = 0;  // carriage returns before it

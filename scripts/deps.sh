@@ -16,6 +16,8 @@ packages+=(clang-14 libclang-rt-14-dev perl)
 packages+=(icu-devtools time)
 # The style check: clang-format over the files git knows.
 packages+=(clang-format git)
+# The second opinion on a text's form: Korean prose to count syllables over.
+packages+=(debian-faq-ko)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -59,13 +59,21 @@ std::string trimmed(const std::string& row) {
 struct Sample {
   const char* name;
   std::vector<std::string> words;
+  // The viewer's words where the converter's second opinion overrules the
+  // viewer's guess.
+  std::vector<std::string> viewer_words = words;
 };
 
 TEST(ViewerAgreement, EveryLineOfEverySampleReadsAsTheViewerShowsIt) {
   const std::vector<Sample> samples = {
-      {"ks-euc.txt", {}},          {"kw-codes.txt", {"-kw"}},       {"an-markers.txt", {}},
-      {"an-brackets.txt", {"-o"}}, {"an-braces.txt", {"-jh"}},      {"sjis-text.txt", {}},
-      {"kw-codes.txt", {}},        {"kw-codes.txt", {"-an", "-o"}},
+      {"ks-euc.txt", {}},
+      {"kw-codes.txt", {"-kw"}},
+      {"an-markers.txt", {}},
+      {"an-brackets.txt", {"-o"}},
+      {"an-braces.txt", {"-jh"}},
+      {"sjis-text.txt", {}},
+      {"kw-codes.txt", {}, {"-kw"}},
+      {"kw-codes.txt", {"-an", "-o"}},
   };
   for (const Sample& s : samples) {
     std::vector<std::string> args = s.words;
@@ -76,7 +84,8 @@ TEST(ViewerAgreement, EveryLineOfEverySampleReadsAsTheViewerShowsIt) {
     SimRun run;
     run.keys("snap PgDn snap PgDn snap Esc");
     std::vector<std::string> words = {font_option()};
-    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), s.viewer_words.begin(), s.viewer_words.end());
+    words.push_back(sample_path(s.name));
     ASSERT_EQ(run.run(words), 0) << s.name;
     size_t compared = 0;
     for (size_t k = 0; k + 1 < run.screens.size(); ++k) {

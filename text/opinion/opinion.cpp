@@ -1,0 +1,153 @@
+#include "text/opinion/opinion.h"
+
+#include <algorithm>
+
+#include "text/opinion/costs.h"
+#include "text/opinion/score.h"
+#include "text/reading.h"
+
+namespace vokri {
+
+namespace {
+
+using opinion::ReadingId;
+using opinion::Score;
+
+// A file whose bytes are more than one in a hundred controls that no text
+// holds (NUL, and those other than tab, line ends, form feed, escape and
+// Ctrl-Z) is binary; one stray control is a bad byte of a text.
+bool is_binary(std::string_view bytes) {
+  size_t controls = 0;
+  for (char c : bytes) {
+    auto b = static_cast<uint8_t>(c);
+    controls += b < 0x20 && !(b >= 0x09 && b <= 0x0D) && b != 0x1A && b != 0x1B;
+  }
+  return controls >= 2 && controls * 100 > bytes.size();
+}
+
+// Length of the UTF-8 sequence at `p` (0 when invalid, -1 when cut short
+// by the end).
+int utf8_sequence(const uint8_t* p, const uint8_t* end) {
+  uint8_t b = p[0];
+  int n = b < 0x80                 ? 1
+          : b >= 0xC2 && b <= 0xDF ? 2
+          : b >= 0xE0 && b <= 0xEF ? 3
+          : b >= 0xF0 && b <= 0xF4 ? 4
+                                   : 0;
+  if (n <= 1) return n;
+  uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+  uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+  for (int i = 1; i < n; ++i) {
+    if (p + i >= end) return -1;
+    uint8_t lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
+    if (p[i] < lo || p[i] > hi) return 0;
+  }
+  return n;
+}
+
+// Valid throughout, with at least one character beyond ASCII.
+bool is_utf8(std::string_view bytes, bool cut) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto* end = p + bytes.size();
+  bool wide = false;
+  while (p < end) {
+    int n = utf8_sequence(p, end);
+    if (n < 0) return cut && wide;
+    if (n == 0) return false;
+    wide |= n > 1;
+    p += n;
+  }
+  return wide;
+}
+
+std::string dos_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c == static_cast<char>(kTextEnd)) break;
+    if (c != static_cast<char>(kDroppedByte)) text += c;
+  }
+  return text;
+}
+
+Reading reading_of(ReadingId id) {
+  switch (id) {
+    case opinion::kAn0:
+    case opinion::kAn1:
+    case opinion::kAn2:
+      return {TextForm::dos, MODE_AN, static_cast<int16_t>(id - opinion::kAn0)};
+    case opinion::kKw:
+      return {TextForm::dos, MODE_KW, 0};
+    case opinion::kKs:
+      return {TextForm::dos, MODE_KS, 0};
+    case opinion::kCp949:
+      return {TextForm::cp949, MODE_TEXT, 0};
+    case opinion::kJohab:
+      return {TextForm::johab, MODE_TEXT, 0};
+    default:
+      return {TextForm::dos, MODE_TEXT, 0};
+  }
+}
+
+// An AN style that meets no Hangul stretch shows the text as plain
+// Shift_JIS does; CP949 without its own pairs reads as KS does.
+bool is_candidate(ReadingId id, const Score& s) {
+  if (id >= opinion::kAn0 && id <= opinion::kAn2) return s.hangul_stretches > 0;
+  if (id == opinion::kCp949) return s.cp949_only > 0;
+  return true;
+}
+
+FormOpinion judge(std::string_view text, bool cut) {
+  Score scores[opinion::kReadings];
+  FormOpinion o;
+  int best = -1, runner = -1;
+  for (int id = 0; id < opinion::kReadings; ++id) {
+    auto rid = static_cast<ReadingId>(id);
+    scores[id] = opinion::score_reading(rid, text, cut);
+    if (rid >= opinion::kAn0 && rid <= opinion::kAn2)
+      o.markers_met[id - opinion::kAn0] = scores[id].markers_met;
+    if (!is_candidate(rid, scores[id])) continue;
+    if (best < 0 || scores[id].cost < scores[best].cost) {
+      runner = best;
+      best = id;
+    } else if (runner < 0 || scores[id].cost < scores[runner].cost) {
+      runner = id;
+    }
+  }
+  o.best = reading_of(static_cast<ReadingId>(best));
+  o.bad_characters = scores[best].bad;
+  if (runner < 0) {
+    o.clear = true;
+    return o;
+  }
+  o.runner_up = reading_of(static_cast<ReadingId>(runner));
+  o.margin_bits =
+      static_cast<int64_t>(scores[runner].cost - scores[best].cost) / opinion::kUnitsPerBit;
+  o.clear = o.margin_bits >= kClearMargin;
+  return o;
+}
+
+FormOpinion plainly(TextForm form) {
+  FormOpinion o;
+  o.best.form = form;
+  o.clear = true;
+  return o;
+}
+
+}  // namespace
+
+FormOpinion second_opinion(std::string_view bytes, bool cut) {
+  if (bytes.size() > kOpinionSample) {
+    bytes = bytes.substr(0, kOpinionSample);
+    cut = true;
+  }
+  if (bytes.empty()) return plainly(TextForm::empty);
+  if (is_binary(bytes)) return plainly(TextForm::binary);
+  if (is_utf8(bytes, cut)) return plainly(TextForm::utf8);
+  std::string text = dos_text(bytes);
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
+    return plainly(text.empty() ? TextForm::empty : TextForm::ascii);
+  return judge(text, cut);
+}
+
+}  // namespace vokri

@@ -1,0 +1,138 @@
+#include "text/opinion/score.h"
+
+#include "text/opinion/costs.h"
+#include "text/reading.h"
+
+namespace vokri::opinion {
+
+namespace {
+
+struct Scan {
+  const uint8_t* p;
+  const uint8_t* end;
+  bool cut;
+  Score score;
+
+  void add(uint16_t cost) {
+    score.cost += cost;
+    if (cost == kBad) ++score.bad;
+  }
+  // A lead with no trail: at a line feed it is bad; at the end of a cut
+  // sample its trail is still to come.
+  bool lacks_trail() {
+    if (p + 1 >= end) {
+      if (!cut) add(kBad);
+      p = end;
+      return true;
+    }
+    if (p[1] != '\n') return false;
+    add(kBad);
+    ++p;
+    return true;
+  }
+};
+
+uint16_t sjis_single(const CostTables& t, uint8_t b) {
+  if (b < 0x80) return t.single[b];
+  return b >= 0xA1 && b <= 0xDF ? kHalfWidthKana : kBad;
+}
+
+// An on-marker opens a stretch; what it costs is known at its close.
+struct Stretch {
+  int16_t on = 0;
+  bool holds_hangul = false;
+};
+
+void pass_an_marker(Scan& s, Stretch& st, size_t length, int16_t was_on) {
+  s.score.markers_met = true;
+  s.p += length;
+  if (was_on == 0 && st.on == 1) {
+    st.holds_hangul = false;
+  } else if (was_on == 1) {
+    s.score.cost += st.holds_hangul ? 2 * kMarker : 2 * kIdleMarker;
+    s.score.hangul_stretches += st.holds_hangul;
+  } else {
+    s.score.cost += kIdleMarker;
+  }
+}
+
+Score score_sjis(int16_t mode, int16_t style, std::string_view text, bool cut) {
+  const CostTables& t = cost_tables();
+  const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+  Scan s{begin, begin + text.size(), cut, {}};
+  const MarkerStrings& markers = marker_strings(style);
+  Stretch st;
+  while (s.p < s.end) {
+    if (mode == MODE_AN) {
+      int16_t was_on = st.on;
+      if (size_t n = pass_marker(markers, s.p, st.on); n != 0) {
+        pass_an_marker(s, st, n, was_on);
+        continue;
+      }
+    }
+    uint8_t b = *s.p;
+    if (!is_double_byte(MODE_AN, b)) {
+      s.add(sjis_single(t, b));
+      ++s.p;
+      continue;
+    }
+    if (s.lacks_trail()) continue;
+    auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
+    bool hangul = reads_as_hangul(mode, st.on);
+    s.add(hangul ? t.font_codes[code] : t.japanese[code]);
+    st.holds_hangul |= hangul;
+    s.p += 2;
+  }
+  if (st.on != 0) {
+    s.score.cost += st.holds_hangul ? kMarker : kIdleMarker;
+    s.score.hangul_stretches += st.holds_hangul;
+  }
+  return s.score;
+}
+
+bool is_johab_lead(uint8_t b) {
+  return (b >= 0x84 && b <= 0xD3) || (b >= 0xD8 && b <= 0xDE) || (b >= 0xE0 && b <= 0xF9);
+}
+
+Score score_pairs(ReadingId id, std::string_view text, bool cut) {
+  const CostTables& t = cost_tables();
+  const std::vector<uint16_t>& pairs = id == kKs ? t.ks : id == kCp949 ? t.cp949 : t.johab;
+  const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+  Scan s{begin, begin + text.size(), cut, {}};
+  while (s.p < s.end) {
+    uint8_t b = *s.p;
+    bool lead = id == kKs      ? sjis::is_euc_byte(b)
+                : id == kCp949 ? b >= 0x81 && b <= 0xFE
+                               : is_johab_lead(b);
+    if (!lead) {
+      s.add(t.single[b]);  // a high byte here is bad
+      ++s.p;
+      continue;
+    }
+    if (s.lacks_trail()) continue;
+    auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
+    s.add(pairs[code]);
+    s.score.cp949_only += id == kCp949 && t.cp949_only[code];
+    s.p += 2;
+  }
+  return s.score;
+}
+
+}  // namespace
+
+Score score_reading(ReadingId id, std::string_view text, bool cut) {
+  switch (id) {
+    case kText:
+      return score_sjis(MODE_TEXT, 0, text, cut);
+    case kAn0:
+    case kAn1:
+    case kAn2:
+      return score_sjis(MODE_AN, static_cast<int16_t>(id - kAn0), text, cut);
+    case kKw:
+      return score_sjis(MODE_KW, 0, text, cut);
+    default:
+      return score_pairs(id, text, cut);
+  }
+}
+
+}  // namespace vokri::opinion
