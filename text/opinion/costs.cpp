@@ -72,11 +72,9 @@ uint16_t korean_cost(RowCell at) {
 }
 
 uint16_t font_code_cost(const CodeBlockTable& table, uint16_t code) {
-  auto slot = find_slot(table, code);
-  if (!slot) return kBad;
-  auto in_table = slot_code(table, *slot);
-  if (!in_table) return kBad;
-  return korean_cost(row_cell(*in_table));
+  uint16_t ks = font_code_ks(table, code);
+  if (ks == 0) return kBad;
+  return korean_cost({(ks >> 8) - 0xA0, (ks & 0xFF) - 0xA0});
 }
 
 bool is_cp949_trail(uint8_t t) {

@@ -25,37 +25,18 @@ bool is_binary(std::string_view bytes) {
   return controls >= 2 && controls * 100 > bytes.size();
 }
 
-// Length of the UTF-8 sequence at `p` (0 when invalid, -1 when cut short
-// by the end).
-int utf8_sequence(const uint8_t* p, const uint8_t* end) {
-  uint8_t b = p[0];
-  int n = b < 0x80                 ? 1
-          : b >= 0xC2 && b <= 0xDF ? 2
-          : b >= 0xE0 && b <= 0xEF ? 3
-          : b >= 0xF0 && b <= 0xF4 ? 4
-                                   : 0;
-  if (n <= 1) return n;
-  uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-  uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-  for (int i = 1; i < n; ++i) {
-    if (p + i >= end) return -1;
-    uint8_t lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-    if (p[i] < lo || p[i] > hi) return 0;
-  }
-  return n;
-}
-
-// Valid throughout, with at least one character beyond ASCII.
+// Valid throughout, with at least one character beyond ASCII; a sample
+// cut inside its last character still counts.
 bool is_utf8(std::string_view bytes, bool cut) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  const auto* end = p + bytes.size();
+  size_t left = bytes.size();
   bool wide = false;
-  while (p < end) {
-    int n = utf8_sequence(p, end);
-    if (n < 0) return cut && wide;
-    if (n == 0) return false;
-    wide |= n > 1;
-    p += n;
+  while (left > 0) {
+    Utf8Step step = next_utf8(p, left);
+    if (!step.valid) return step.incomplete && cut && wide;
+    wide |= step.length > 1;
+    p += step.length;
+    left -= step.length;
   }
   return wide;
 }
