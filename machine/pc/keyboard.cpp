@@ -25,7 +25,8 @@ PcKey Keyboard::read_key() {
 bool Keyboard::key_waiting() { return !queued_.empty() || host_.key_waiting(); }
 
 uint8_t Keyboard::next_from_host() {
-  const PcKey key = host_.wait_key();
+  PcKey key = host_.wait_key();
+  while (key.pasted) key = host_.wait_key();
   if (key.character == 0) queued_.push_back(key.scan);
   return key.character;
 }

@@ -41,6 +41,9 @@ struct PcKey {
   // can hold (a Hangul syllable comes as character 0, scan code 0); 0 when
   // `character` says it all.
   char32_t text = 0;
+  // Pasted, not pressed: only the line input takes it (its `text`); a read
+  // of a key press passes it by.
+  bool pasted = false;
 };
 
 // What the PC asks of the world around it.

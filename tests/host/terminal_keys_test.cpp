@@ -17,8 +17,9 @@ std::vector<Key> decode(const std::string& bytes, bool pause = true, bool utf8 =
   KeyDecoder decoder(utf8);
   std::vector<Key> keys;
   for (char byte : bytes) {
-    if (auto key = decoder.feed(static_cast<uint8_t>(byte)))
-      keys.push_back({key->character, key->scan});
+    auto key = decoder.feed(static_cast<uint8_t>(byte));
+    // A paste's characters are no key presses (PastedText below).
+    if (key && !key->pasted) keys.push_back({key->character, key->scan});
   }
   if (pause) {
     if (auto key = decoder.silence()) keys.push_back({key->character, key->scan});
@@ -94,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"after a paste, keys again", "\x1b[200~q\x1b[201~t", {{'t', 0}}},
         SequenceCase{"a sequence cut by a control byte", "\x1b[1\x09", {{0x09, 0}}},
         SequenceCase{"an overlong sequence", "\x1b[" + std::string(40, '1') + "~", {}},
+        SequenceCase{"numbers past any int",
+                     "\x1b[" + std::string(11, '9') + "~\x1b[1;" + std::string(11, '7') + "A",
+                     {{0, kUp}}},
+        SequenceCase{"a paste with controls and sequences in it",
+                     "\x1b[200~a\r\x1b[201x\x1bqb\x1b[201~t",
+                     {{'t', 0}}},
         SequenceCase{"unfinished sequence at a pause", "\x1b[1;5", {}},
         SequenceCase{"Esc Esc at a pause", "\x1b\x1b", {kEsc}},
         SequenceCase{"a Hangul character is one key", "\xed\x95\x9cq", {{0, 0}, kEsc}}));
@@ -131,6 +138,107 @@ TEST(KeyText, TheLineInputGetsTheCharacterTyped) {
   // q quits the pager and is a q at a prompt.
   EXPECT_EQ(keys[3].character, 0x1B);
   EXPECT_EQ(keys[3].text, U'q');
+}
+
+}  // namespace
+}  // namespace vokri
+
+namespace vokri {
+namespace {
+
+// The characters of a paste, for a line prompt: sequences and controls
+// inside it dropped, UTF-8 read whole.
+TEST(KeyDecoder, PastedText) {
+  KeyDecoder decoder(true);
+  std::u32string text;
+  for (char byte : std::string("\x1b[200~a q\r\n\x1b[1;5A\xed\x95\x9c!\x1b[201~z")) {
+    if (auto key = decoder.feed(static_cast<uint8_t>(byte))) {
+      if (key->pasted) {
+        EXPECT_EQ(key->character, 0) << "no key press";
+        text += key->text;
+      } else {
+        text += U'|';
+        text += key->character;
+      }
+    }
+  }
+  EXPECT_EQ(text, U"a q한!|z");
+}
+
+struct ReportCase {
+  const char* what;
+  std::string bytes;
+  std::vector<Key> keys;
+  uint8_t shift_after;  // INT 16h 02h's bits
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.what; }
+
+class KeyReports : public ::testing::TestWithParam<ReportCase> {};
+
+// kitty's reports give the keys the usual bytes give, Shift on its own sets
+// the shift flags, and releases are no keys.
+TEST_P(KeyReports, GiveTheKeysAndTheShiftFlags) {
+  const ReportCase& c = GetParam();
+  KeyDecoder decoder(true);
+  decoder.set_key_reports(true);
+  std::vector<Key> keys;
+  for (char byte : c.bytes) {
+    auto key = decoder.feed(static_cast<uint8_t>(byte));
+    if (key) keys.push_back({key->character, key->scan});
+  }
+  EXPECT_EQ(keys, c.keys) << c.what;
+  EXPECT_EQ(decoder.shift_flags(), c.shift_after) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyReports,
+    ::testing::Values(
+        ReportCase{"left Shift down", "\x1b[57441;2u", {}, 0x02},
+        ReportCase{"right Shift down", "\x1b[57447;2u", {}, 0x01},
+        ReportCase{"both down, left up", "\x1b[57441;2u\x1b[57447;2u\x1b[57441;2:3u", {}, 0x01},
+        ReportCase{"down and up", "\x1b[57441;2u\x1b[57441;1:3u", {}, 0},
+        ReportCase{"a key without Shift after a release unseen",
+                   "\x1b[57441;2u\x1b[106;1u",
+                   {{'j', 0}},
+                   0},
+        ReportCase{"focus lost with Shift down", "\x1b[57441;2u\x1b[O", {}, 0},
+        ReportCase{"capital T by its text, its shifted key, or by Shift alone",
+                   "\x1b[57441;2u\x1b[116;2;84u\x1b[116:84;2u\x1b[116;2u\x1b[116;2:3u",
+                   {{'T', 0}, {'T', 0}, {'T', 0}},
+                   0x02},
+        ReportCase{"q, Esc, Enter, Tab, Backspace, back tab",
+                   "\x1b[113u\x1b[27u\x1b[13u\x1b[9u\x1b[127u\x1b[9;2u",
+                   {kEsc, kEsc, {0x0D, 0}, {'\t', 0}, {0x08, 0}, {0, 0x0F}},
+                   0},
+        ReportCase{"Ctrl-C, Ctrl-Z, Ctrl-L, Ctrl-[ as the bytes they stand for",
+                   "\x1b[99;5u\x1b[122;5u\x1b[108;5u\x1b[91;5u",
+                   {{0x03, 0}, {0x1A, 0}, {0x0C, 0}, kEsc},
+                   0},
+        ReportCase{"presses and repeats of the usual sequences, releases none",
+                   "\x1b[1;1:1B\x1b[1;1:2B\x1b[1;1:3B\x1b[6;1:1~\x1b[6;1:3~\x1b[1;1:1P\x1b[1;1:3P",
+                   {{0, kDown}, {0, kDown}, {0, 0x51}, {0, kF1}},
+                   0},
+        ReportCase{"keypad and other keys that type nothing",
+                   "\x1b[57400u\x1b[57422u\x1b[57414u\x1b[57376u\x1b[57358u\x1b[57442;5u",
+                   {{'1', 0}, {0, 0x51}, {0x0D, 0}},
+                   0},
+        ReportCase{"Alt and Super with a key are swallowed", "\x1b[120;3u\x1b[120;9u", {}, 0},
+        ReportCase{"a Hangul syllable by its text", "\x1b[4370;1;54620u", {{0, 0}}, 0},
+        ReportCase{"the protocol's answer and a device report", "\x1b[?31u\x1b[?62;22c", {}, 0},
+        ReportCase{"numbers past any int", "\x1b[99999999999;99999999999u", {}, 0}));
+
+TEST(KeyDecoder, TellsTheProtocolsAnswerOnce) {
+  KeyDecoder decoder(true);
+  for (char byte : std::string("\x1b[?0u")) decoder.feed(static_cast<uint8_t>(byte));
+  EXPECT_TRUE(decoder.take_protocol_answer());
+  EXPECT_FALSE(decoder.take_protocol_answer());
+  // Without reports asked for, a report is an unknown sequence.
+  std::optional<PcKey> key;
+  for (char byte : std::string("\x1b[57441;2u\x1b[99;5u"))
+    key = decoder.feed(static_cast<uint8_t>(byte));
+  EXPECT_FALSE(key);
+  EXPECT_EQ(decoder.shift_flags(), 0);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kEnter = 0x0D;
 // A longer parameter string is no key; it is still read to its end.
-constexpr size_t kMaxParameters = 16;
-constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr size_t kMaxParameters = 32;
+constexpr std::string_view kPasteEnd = "[201~";
 
 using namespace hw;  // the scan codes
 
@@ -80,28 +80,125 @@ std::optional<PcKey> numbered_key(int n) {
   return std::nullopt;
 }
 
-// The first parameter, 1 when there is none; -1 when the parameters are
-// private (a report, not a key) or not numbers.
-int first_parameter(std::string_view parameters) {
-  if (parameters.empty()) return 1;
-  int n = 0;
-  size_t i = 0;
-  for (; i < parameters.size() && std::isdigit(static_cast<unsigned char>(parameters[i])); ++i) {
-    n = n * 10 + (parameters[i] - '0');
+// A number in a sequence stops growing here: no key needs more, and a
+// terminal (or anyone) may send any number of digits.
+constexpr int kLargestNumber = 99'999'999;
+
+// The numbers of a sequence's parameters: fields apart by ';', each with
+// sub-parameters apart by ':'. -1 where one is empty or missing.
+struct Numbers {
+  static constexpr size_t kFields = 3;
+  static constexpr size_t kParts = 3;
+  std::array<std::array<int, kParts>, kFields> value{};
+  bool numeric = true;  // digits, ';' and ':' only
+
+  int at(size_t field, size_t part, int absent) const {
+    int n = value[field][part];
+    return n < 0 ? absent : n;
   }
-  if (i == 0) return parameters[0] == ';' ? 1 : -1;
-  return n;
+};
+
+Numbers numbers_of(std::string_view parameters) {
+  Numbers numbers;
+  for (auto& field : numbers.value) field.fill(-1);
+  size_t field = 0, part = 0;
+  for (char c : parameters) {
+    if (c == ';') {
+      ++field;
+      part = 0;
+    } else if (c == ':') {
+      ++part;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (field >= Numbers::kFields || part >= Numbers::kParts) continue;
+      int& n = numbers.value[field][part];
+      n = std::min(kLargestNumber, std::max(n, 0) * 10 + (c - '0'));
+    } else {
+      numbers.numeric = false;
+    }
+  }
+  return numbers;
+}
+
+// A report, not a key: private parameters ('?', '<', '=', '>' first).
+bool is_private(std::string_view parameters) {
+  return !parameters.empty() && parameters[0] >= '<' && parameters[0] <= '?';
 }
 
 bool is_final(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool is_parameter(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 
-std::optional<PcKey> csi_key(std::string_view parameters, uint8_t final) {
-  int n = first_parameter(parameters);
-  if (final == '~' || final == '^' || final == '$' || final == '@') return numbered_key(n);
-  // ESC [ 1 ; 5 A is Ctrl-Up; ESC [ 12 ; 40 R a cursor report.
-  if (n != 1) return std::nullopt;
-  return letter_key(final);
+// kitty's modifier bits (its number less 1) and event types.
+constexpr int kShiftBit = 1;
+constexpr int kAltBit = 2;
+constexpr int kCtrlBit = 4;
+constexpr int kSuperHyperMetaBits = 8 | 16 | 32;  // Caps Lock (64) and Num Lock (128) don't count
+constexpr int kReleased = 3;
+// kitty's codes for the keys that type no character: the private use area.
+constexpr int kFirstFunctional = 57344;
+constexpr int kLastFunctional = 63743;
+constexpr int kLeftShift = 57441;
+constexpr int kRightShift = 57447;
+constexpr int kKeypadZero = 57399;
+constexpr int kKeypadBegin = 57427;
+constexpr uint8_t kBiosRightShift = 0x01;
+constexpr uint8_t kBiosLeftShift = 0x02;
+
+// The keypad's keys from KP_0 to KP_BEGIN, as the PC keypad gives them.
+std::optional<PcKey> keypad_key(int code) {
+  constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
+  constexpr std::array<uint8_t, 11> kScans = {SCAN_LEFT,    SCAN_RIGHT,     SCAN_UP,    SCAN_DOWN,
+                                              SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_HOME,  SCAN_END,
+                                              SCAN_INSERT,  SCAN_DELETE,    SCAN_CENTRE};
+  const auto index = static_cast<size_t>(code - kKeypadZero);
+  if (index < kCharacters.size()) return PcKey{static_cast<uint8_t>(kCharacters[index]), 0};
+  if (index - kCharacters.size() < kScans.size())
+    return extended(kScans[index - kCharacters.size()]);
+  return std::nullopt;
+}
+
+// The key a character types, as the terminal's own bytes would give it.
+std::optional<PcKey> character_key(char32_t c) {
+  if (c == 'q') return PcKey{kEsc, 0, U'q'};
+  if (c == 0x7F) return PcKey{kBackspace, 0};
+  if (c < 0x80) return PcKey{static_cast<uint8_t>(c), 0};
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return PcKey{0, 0, c};
+}
+
+// Ctrl with a key: the control character a terminal sends for it.
+std::optional<PcKey> control_key(int code) {
+  if (code >= 'a' && code <= 'z') return PcKey{static_cast<uint8_t>(code - 'a' + 1), 0};
+  if (code >= '[' && code <= '_') return PcKey{static_cast<uint8_t>(code - '@'), 0};
+  return std::nullopt;
+}
+
+// CSI key ; modifiers : event ; text u, with the key's shifted form after
+// it (key : shifted : base).
+std::optional<PcKey> kitty_key(const Numbers& numbers, int modifiers) {
+  const int code = numbers.at(0, 0, 0);
+  if (code >= kKeypadZero && code <= kKeypadBegin) return keypad_key(code);
+  if (code >= kFirstFunctional && code <= kLastFunctional) return std::nullopt;
+  if ((modifiers & (kAltBit | kSuperHyperMetaBits)) != 0) return std::nullopt;
+  if ((modifiers & kCtrlBit) != 0) return control_key(code);
+  const bool shift = (modifiers & kShiftBit) != 0;
+  switch (code) {
+    case 27:
+      return PcKey{kEsc, 0};
+    case 13:
+      return PcKey{kEnter, 0};
+    case 9:
+      return shift ? extended(SCAN_BACK_TAB) : PcKey{'\t', 0};
+    case 8:
+    case 127:
+      return PcKey{kBackspace, 0};
+    default:
+      break;
+  }
+  int typed = numbers.at(2, 0, 0);
+  if (typed == 0 && shift) typed = numbers.at(0, 1, 0);
+  if (typed == 0) typed = shift && code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+  if (typed < 0x20) return std::nullopt;
+  return character_key(static_cast<char32_t>(typed));
 }
 
 // Application keypad, and PuTTY's VT100+ function keys F5 to F12.
@@ -132,8 +229,28 @@ void KeyDecoder::begin(State state) {
 }
 
 KeyDecoder::Waiting KeyDecoder::waiting() const {
-  if (state_ == State::GROUND) return Waiting::NOTHING;
-  return state_ == State::PASTE ? Waiting::PASTE : Waiting::SEQUENCE;
+  switch (state_) {
+    case State::GROUND:
+      return Waiting::NOTHING;
+    case State::PASTE:
+    case State::PASTE_ESCAPE:
+      return Waiting::PASTE;
+    case State::UTF8:
+      return utf8_use_ == Utf8Use::PASTED ? Waiting::PASTE : Waiting::SEQUENCE;
+    default:
+      return Waiting::SEQUENCE;
+  }
+}
+
+void KeyDecoder::set_key_reports(bool on) {
+  key_reports_ = on;
+  shift_flags_ = 0;
+}
+
+bool KeyDecoder::take_protocol_answer() {
+  const bool answered = protocol_answered_;
+  protocol_answered_ = false;
+  return answered;
 }
 
 std::optional<PcKey> KeyDecoder::silence() {
@@ -161,7 +278,9 @@ std::optional<PcKey> KeyDecoder::feed(uint8_t byte) {
       if (--remaining_ == 0) begin(State::GROUND);
       return std::nullopt;
     case State::PASTE:
-      return skip_paste(byte);
+      return paste(byte);
+    case State::PASTE_ESCAPE:
+      return paste_escape(byte);
     case State::UTF8:
       return utf8_continuation(byte);
   }
@@ -173,13 +292,9 @@ std::optional<PcKey> KeyDecoder::ground(uint8_t byte) {
     begin(State::ESCAPE);
     return std::nullopt;
   }
-  // At a line prompt it is still a q.
-  if (byte == 'q') return PcKey{kEsc, 0, U'q'};
-  // Most terminals send DEL for the Backspace key.
-  if (byte == 0x7F) return PcKey{kBackspace, 0};
-  if (byte < 0x80) return PcKey{byte, 0};
+  if (byte < 0x80) return character_key(byte);
   if (utf8_ && utf8_continuations(byte) > 0) {
-    start_utf8(byte, true);
+    start_utf8(byte, Utf8Use::KEY);
     return std::nullopt;
   }
   // A character beyond ASCII has no single PC key code; it still counts as a
@@ -188,24 +303,32 @@ std::optional<PcKey> KeyDecoder::ground(uint8_t byte) {
   return std::nullopt;  // a stray continuation byte
 }
 
-void KeyDecoder::start_utf8(uint8_t lead, bool is_key) {
+void KeyDecoder::start_utf8(uint8_t lead, Utf8Use use) {
   begin(State::UTF8);
   remaining_ = utf8_continuations(lead);
-  utf8_is_key_ = is_key;
+  utf8_use_ = use;
   code_point_ = lead & (0x3F >> remaining_);
 }
 
 std::optional<PcKey> KeyDecoder::utf8_continuation(uint8_t byte) {
+  const State after = utf8_use_ == Utf8Use::PASTED ? State::PASTE : State::GROUND;
   if (byte < 0x80 || byte > 0xBF) {
-    begin(State::GROUND);
+    begin(after);
     return feed(byte);
   }
   code_point_ = code_point_ << 6 | (byte & 0x3F);
   if (--remaining_ > 0) return std::nullopt;
-  begin(State::GROUND);
-  // No PC key code holds it: an extended key that no command names, and the
-  // character itself for the line input.
-  if (utf8_is_key_) return PcKey{0, 0, code_point_};
+  begin(after);
+  switch (utf8_use_) {
+    case Utf8Use::KEY:
+      // No PC key code holds it: an extended key that no command names, and
+      // the character itself for the line input.
+      return PcKey{0, 0, code_point_};
+    case Utf8Use::PASTED:
+      return PcKey{0, 0, code_point_, true};
+    case Utf8Use::DROPPED:
+      break;
+  }
   return std::nullopt;
 }
 
@@ -219,7 +342,7 @@ std::optional<PcKey> KeyDecoder::escape(uint8_t byte) {
   } else if (byte == kEsc) {
     begin(State::ESCAPE);
   } else if (utf8_ && utf8_continuations(byte) > 0) {
-    start_utf8(byte, false);
+    start_utf8(byte, Utf8Use::DROPPED);
   } else {
     begin(State::GROUND);
   }
@@ -244,18 +367,57 @@ std::optional<PcKey> KeyDecoder::control_sequence(uint8_t byte) {
   std::string parameters = std::move(parameters_);
   begin(State::GROUND);
   if (parameters.size() >= kMaxParameters) return std::nullopt;
-  if (byte == 'M' && parameters.empty()) {
+  return sequence_end(parameters, byte);
+}
+
+std::optional<PcKey> KeyDecoder::sequence_end(const std::string& parameters, uint8_t final) {
+  if (final == 'M' && parameters.empty()) {
     // An X10 mouse report: three raw bytes follow.
     state_ = State::MOUSE;
     remaining_ = 3;
     return std::nullopt;
   }
-  if (byte == '~' && parameters == "200") {
+  if (final == '~' && parameters == "200") {
     state_ = State::PASTE;
-    paste_matched_ = 0;
     return std::nullopt;
   }
-  return csi_key(parameters, byte);
+  // The focus went elsewhere: a Shift released there is never reported.
+  if (final == 'O' && parameters.empty()) shift_flags_ = 0;
+  if (is_private(parameters)) {
+    // CSI ? flags u answers the query for the keyboard protocol.
+    if (final == 'u' && parameters[0] == '?') protocol_answered_ = true;
+    return std::nullopt;
+  }
+  if (key_reports_) return report_key(parameters, final);
+  Numbers numbers = numbers_of(parameters);
+  if (!numbers.numeric) return std::nullopt;
+  const int n = numbers.at(0, 0, 1);
+  if (final == '~' || final == '^' || final == '$' || final == '@') return numbered_key(n);
+  // ESC [ 1 ; 5 A is Ctrl-Up; ESC [ 12 ; 40 R a cursor report.
+  if (n != 1 || final == 'u') return std::nullopt;
+  return letter_key(final);
+}
+
+// With key reports on every key comes with its modifiers after it and its
+// event type (1 press, 2 repeat, 3 release); the modifiers tell the state
+// after the event, so a Shift released unseen is still known.
+std::optional<PcKey> KeyDecoder::report_key(const std::string& parameters, uint8_t final) {
+  Numbers numbers = numbers_of(parameters);
+  if (!numbers.numeric) return std::nullopt;
+  const int modifiers = numbers.at(1, 0, 1) - 1;
+  const bool released = numbers.at(1, 1, 1) == kReleased;
+  if ((modifiers & kShiftBit) == 0) shift_flags_ = 0;
+  const int n = numbers.at(0, 0, 1);
+  if (final == 'u' && (n == kLeftShift || n == kRightShift)) {
+    const uint8_t side = n == kLeftShift ? kBiosLeftShift : kBiosRightShift;
+    shift_flags_ = static_cast<uint8_t>(released ? shift_flags_ & ~side : shift_flags_ | side);
+    return std::nullopt;
+  }
+  if (released) return std::nullopt;
+  if (final == 'u') return kitty_key(numbers, modifiers < 0 ? 0 : modifiers);
+  if (final == '~') return numbered_key(n);
+  if (n != 1) return std::nullopt;
+  return letter_key(final);
 }
 
 // ESC O, with modifier parameters in older xterms (ESC O 2 P).
@@ -266,12 +428,32 @@ std::optional<PcKey> KeyDecoder::single_shift(uint8_t byte) {
   return ss3_key(byte);
 }
 
-std::optional<PcKey> KeyDecoder::skip_paste(uint8_t byte) {
-  if (static_cast<char>(byte) == kPasteEnd[paste_matched_]) {
-    if (++paste_matched_ == kPasteEnd.size()) begin(State::GROUND);
-  } else {
-    paste_matched_ = static_cast<char>(byte) == kPasteEnd[0] ? 1 : 0;
+// A paste's characters; its controls and escape sequences are dropped, and
+// ESC [ 201 ~ ends it.
+std::optional<PcKey> KeyDecoder::paste(uint8_t byte) {
+  if (byte == kEsc) {
+    begin(State::PASTE_ESCAPE);
+    return std::nullopt;
   }
+  if (byte < 0x20 || byte == 0x7F) return std::nullopt;
+  if (byte < 0x80) return PcKey{0, 0, byte, true};
+  if (utf8_ && utf8_continuations(byte) > 0) start_utf8(byte, Utf8Use::PASTED);
+  return std::nullopt;
+}
+
+std::optional<PcKey> KeyDecoder::paste_escape(uint8_t byte) {
+  if (byte == kEsc) {
+    begin(State::PASTE_ESCAPE);
+    return std::nullopt;
+  }
+  if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(byte);
+  if (parameters_ == kPasteEnd) {
+    begin(State::GROUND);
+    return std::nullopt;
+  }
+  // ESC and a byte, or ESC [ ... and its final byte: the sequence ends.
+  const bool introducer = parameters_.size() == 1 && byte == '[';
+  if (!introducer && (parameters_.size() == 1 || is_final(byte))) begin(State::PASTE);
   return std::nullopt;
 }
 
