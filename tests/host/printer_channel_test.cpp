@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,25 @@ class PrinterChannelTest : public ::testing::Test {
 
   vokri::testing::TempDir temp_;
 };
+
+// Processes of the group that are not zombies (init may be slow to reap).
+int living_in_group(pid_t group) {
+  int living = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string fields((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t name_end = fields.rfind(") ");
+    if (name_end == std::string::npos) continue;
+    std::istringstream rest(fields.substr(name_end + 2));
+    char state = 0;
+    pid_t parent = 0, process_group = 0;
+    rest >> state >> parent >> process_group;
+    if (process_group == group && state != 'Z' && state != 'X') ++living;
+  }
+  return living;
+}
 
 TEST(PrinterTarget, FromTheSetting) {
   EXPECT_EQ(printer_target(std::nullopt).kind, PrinterTarget::DEFAULT_PRINTER);
@@ -143,6 +163,22 @@ TEST_F(PrinterChannelTest, AbandonedJobIsNeverSubmittedByWhatTheShellStarted) {
   for (int i = 0; i < 100 && !ended(); ++i) usleep(100 * 1000);
   EXPECT_TRUE(ended());
   EXPECT_EQ(read(path("log")), "");
+}
+
+// One that ignores SIGTERM (cat inherits the ignoring) is killed after the
+// grace period, before it could read the end of its input and submit.
+TEST_F(PrinterChannelTest, AbandonedJobThatIgnoresTheSignalIsKilled) {
+  PrinterChannel channel(
+      {PrinterTarget::COMMAND,
+       "trap '' TERM; cd '" + temp_.path() + "' && echo $$ >pid && cat >part && mv part job"});
+  ASSERT_TRUE(send(channel, "a line\n"));
+  for (int i = 0; i < 100 && read(path("pid")).empty(); ++i) usleep(100 * 1000);
+  const pid_t group = std::stoi(read(path("pid")));
+  channel.abandon(SIGTERM);
+  usleep(300 * 1000);
+  EXPECT_EQ(living_in_group(group), 0) << "a process of the command outlived abandon()";
+  EXPECT_FALSE(std::filesystem::exists(path("job")));
+  EXPECT_EQ(read(path("part")), "a line\n");
 }
 
 TEST_F(PrinterChannelTest, NeverOpenedClosesFine) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/host/common/process_group.h"
+
 extern char** environ;
 
 namespace vokri {
@@ -40,8 +42,16 @@ PrinterTarget printer_target(const std::optional<std::string>& setting) {
   return {PrinterTarget::FILE, *setting};
 }
 
-PrinterChannel::PrinterChannel(PrinterTarget target, std::function<bool()> interrupted)
-    : target_(std::move(target)), interrupted_(std::move(interrupted)) {}
+PrinterChannel::PrinterChannel(PrinterTarget target, std::function<bool()> interrupted,
+                               std::function<void(pid_t)> group_changed)
+    : target_(std::move(target)),
+      interrupted_(std::move(interrupted)),
+      group_changed_(std::move(group_changed)) {}
+
+void PrinterChannel::set_child(pid_t child) {
+  child_ = child;
+  if (group_changed_) group_changed_(child);
+}
 
 PrinterChannel::~PrinterChannel() {
   if (!close() && given_up()) abandon(SIGTERM);
@@ -132,11 +142,12 @@ bool PrinterChannel::start_command(const std::vector<std::string>& argv, bool se
   posix_spawnattr_destroy(&attributes);
   ::close(pipe_fds[0]);
   if (error != 0) {
-    child_ = -1;
+    set_child(-1);
     ::close(pipe_fds[1]);
     fail("can't start the printer " + description() + ": " + system_error(error));
     return false;
   }
+  set_child(child_);
   fd_ = pipe_fds[1];
   return true;
 }
@@ -177,6 +188,8 @@ bool PrinterChannel::close() {
 }
 
 bool PrinterChannel::finish_command() {
+  // Its input is closed: whatever happens now, the job is whole.
+  if (group_changed_) group_changed_(-1);
   int status = 0;
   pid_t waited;
   for (;;) {
@@ -209,16 +222,13 @@ bool PrinterChannel::finish_command() {
   return false;
 }
 
-// The whole group gets the signal before its input ends, so that no
-// process of it reads the end of a half job and submits it; SIGCONT wakes
-// one that stopped (reading the terminal from its background group).
+// The whole group ends before its input does, so that no process of it
+// reads the end of a half job and submits it: one that ignores the signal
+// gets SIGKILL after a grace period.
 void PrinterChannel::abandon(int signal_number) {
   pending_.clear();
-  if (child_ >= 0) {
-    kill(-child_, signal_number);
-    kill(-child_, SIGCONT);
-  }
-  child_ = -1;
+  if (child_ >= 0) end_process_group(child_, signal_number);
+  set_child(-1);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (output_fd_ >= 0) ::close(output_fd_);

@@ -29,8 +29,11 @@ PrinterTarget printer_target(const std::optional<std::string>& setting);
 class PrinterChannel {
  public:
   // `interrupted` is asked when a write, or the wait for the command, is
-  // interrupted by a signal; true gives the job up.
-  explicit PrinterChannel(PrinterTarget target, std::function<bool()> interrupted = {});
+  // interrupted by a signal; true gives the job up. `group_changed` is told
+  // the command's process group when it starts, and -1 once its job can no
+  // longer be cut short (its input closed, or it was ended).
+  explicit PrinterChannel(PrinterTarget target, std::function<bool()> interrupted = {},
+                          std::function<void(pid_t)> group_changed = {});
   ~PrinterChannel();
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
@@ -43,7 +46,8 @@ class PrinterChannel {
   bool close();
   // The run was ended by `signal_number`: unsent bytes are dropped, and the
   // command, with every process it started, gets the same signal before its
-  // input ends; it is not waited for (it may never end).
+  // input ends; what of it still runs after a grace period of two seconds
+  // gets SIGKILL.
   void abandon(int signal_number);
 
   bool failed() const { return !error_.empty(); }
@@ -54,6 +58,7 @@ class PrinterChannel {
 
  private:
   bool given_up() const;
+  void set_child(pid_t child);
   bool open();
   bool open_file();
   bool start_command(const std::vector<std::string>& argv, bool search_path);
@@ -64,6 +69,7 @@ class PrinterChannel {
 
   PrinterTarget target_;
   std::function<bool()> interrupted_;
+  std::function<void(pid_t)> group_changed_;
   int fd_ = -1;
   int output_fd_ = -1;  // the command's collected output
   pid_t child_ = -1;

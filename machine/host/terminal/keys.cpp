@@ -179,7 +179,8 @@ std::optional<PcKey> kitty_key(const Numbers& numbers, int modifiers) {
   if (code >= kKeypadZero && code <= kKeypadBegin) return keypad_key(code);
   if (code >= kFirstFunctional && code <= kLastFunctional) return std::nullopt;
   if ((modifiers & (kAltBit | kSuperHyperMetaBits)) != 0) return std::nullopt;
-  if ((modifiers & kCtrlBit) != 0) return control_key(code);
+  // Ctrl-C is Ctrl with the key where C is in the usual layout.
+  if ((modifiers & kCtrlBit) != 0) return control_key(numbers.at(0, 2, code));
   const bool shift = (modifiers & kShiftBit) != 0;
   switch (code) {
     case 27:

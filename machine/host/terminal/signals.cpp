@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+#include "machine/host/common/process_group.h"
+
 namespace vokri {
 
 namespace {
@@ -90,17 +92,84 @@ bool take(volatile sig_atomic_t& flag) {
   return true;
 }
 
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals whose default ends the process: they end the run the usual way.
+// SIGPIPE stays ignored (a failed write tells of it).
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// A fault of the program itself: nothing may be trusted but the terminal's
+// modes and bytes set aside beforehand.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+volatile sig_atomic_t printer_group = -1;
+
+// Async-signal-safe: the terminal as the shell had it, the printer command
+// ended before its half job can be submitted.
+void give_back_after_crash() {
+  const Suspension& s = suspension;
+  if (s.fd >= 0) {
+    write_all(s.fd, {s.leave, s.leave_size});
+    tcsetattr(s.fd, TCSADRAIN, &s.shell);
+  }
+  const pid_t group = printer_group;
+  printer_group = -1;
+  end_process_group(group, SIGTERM);
+}
+
+void crash(int signal_number) {
+  give_back_after_crash();
+  reraise_terminal_signal(signal_number);
+}
+
+// On its own stack, so that a stack overflow still restores the terminal.
+alignas(16) char crash_stack[64 * 1024];
+
+void catch_crashes() {
+  stack_t stack{};
+  stack.ss_sp = crash_stack;
+  stack.ss_size = sizeof crash_stack;
+  sigaltstack(&stack, nullptr);
+  for (int signal_number : kCrashSignals) {
+    struct sigaction action {};
+    action.sa_handler = crash;
+    action.sa_flags = SA_ONSTACK | SA_NODEFER | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool ignored_at_start(int signal_number) {
+  struct sigaction old_action {};
+  sigaction(signal_number, nullptr, &old_action);
+  return old_action.sa_handler == SIG_IGN;
+}
 
 }  // namespace
 
+}  // namespace vokri
+
+// The sanitizers end a run they found at fault with _exit, not a signal;
+// without them linked in this is null.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace vokri {
+
 void install_terminal_signals() {
   for (int signal_number : kEndingSignals) {
-    struct sigaction old_action {};
-    sigaction(signal_number, nullptr, &old_action);
-    if (old_action.sa_handler == SIG_IGN) continue;
-    catch_signal(signal_number, note_signal, 0);
+    if (!ignored_at_start(signal_number)) catch_signal(signal_number, note_signal, 0);
   }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    if (!ignored_at_start(signal_number)) catch_signal(signal_number, note_signal, 0);
+  }
+  catch_crashes();
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back_after_crash);
   catch_signal(SIGWINCH, note_resize, SA_RESTART);
   catch_signal(SIGCONT, note_continue, SA_RESTART);
   catch_signal(SIGPIPE, SIG_IGN, 0);
@@ -140,6 +209,7 @@ void write_all(int fd, std::string_view bytes) {
 }
 
 int pending_terminal_signal() { return received_signal; }
+void note_printer_group(pid_t group) { printer_group = group; }
 bool take_terminal_resized() { return take(resized); }
 bool take_continued() { return take(continued); }
 

@@ -1,8 +1,12 @@
-// The signals that end vokri on a terminal (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT): the handler only notes the signal, and the host ends the run
-// through the usual way out, so the terminal is restored first.
+// The signals that end vokri on a terminal (SIGINT, SIGTERM, SIGHUP, SIGQUIT
+// and every other whose default action ends a process): the handler only
+// notes the signal, and the host ends the run through the usual way out, so
+// the terminal is restored first. A crash (SIGSEGV, SIGBUS, SIGABRT, ...)
+// restores the terminal from what the last suspend_terminal_as set aside,
+// ends the printer command, and ends the process by the same signal.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -16,6 +20,8 @@ namespace vokri {
 void install_terminal_signals();
 // The signal received, or 0.
 int pending_terminal_signal();
+// The printer command's process group, for a crash to end (-1: none).
+void note_printer_group(pid_t group);
 // Whether the terminal changed size (SIGWINCH), or the process was continued
 // after a stop (SIGCONT), since the last call. These two handlers restart
 // interrupted calls, so that a file being read is not cut short; poll()

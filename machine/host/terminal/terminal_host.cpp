@@ -54,8 +54,9 @@ TerminalHost::TerminalHost()
     : config_(config_for_this_terminal()),
       utf8_(locale_codeset() == "UTF-8"),
       line_mode_(locale_codeset()),
-      printer_(printer_target(real_environment("VOKRI_PRN")),
-               [] { return pending_terminal_signal() != 0; }) {}
+      printer_(
+          printer_target(real_environment("VOKRI_PRN")),
+          [] { return pending_terminal_signal() != 0; }, note_printer_group) {}
 
 TerminalHost::~TerminalHost() { finish(); }
 
@@ -193,13 +194,18 @@ void TerminalHost::read_terminal(int timeout_ms, bool waiting_for_key) {
     take_signals();
     // The system redraws only when asked: a key no keyboard has asks it.
     if (waiting_for_key && take_new_screen()) {
-      typed_.push_back(PcKey{0, hw::SCAN_NEW_SCREEN});
+      typed_.push_back({PcKey{0, hw::SCAN_NEW_SCREEN}});
       return;
     }
     auto start = std::chrono::steady_clock::now();
-    TerminalInput input = screen_->read(timeout_ms);
-    if (input.kind == TerminalInput::KEY) {
-      typed_.push_back(input.key);
+    TerminalInput input = screen_->read(timeout_ms, waiting_for_key);
+    if (input.kind == TerminalInput::KEY && host_key(input.key)) {
+      if (timeout_ms == 0) return;
+      continue;
+    }
+    // A paste is no key that stops a print run.
+    if (input.kind == TerminalInput::KEY && (waiting_for_key || !input.key.pasted)) {
+      typed_.push_back({input.key, input.burst});
       return;
     }
     if (timeout_ms == 0) return;
@@ -212,6 +218,21 @@ void TerminalHost::read_terminal(int timeout_ms, bool waiting_for_key) {
     dead_reads = at_once ? dead_reads + 1 : 0;
     if (dead_reads >= kDeadTerminalReads) fail("vokri: the terminal is gone");
   }
+}
+
+// Ctrl-L: the terminal is drawn again from the PC's screen, which stays as
+// it is; the system never sees the key.
+bool TerminalHost::host_key(const PcKey& key) {
+  constexpr uint8_t kCtrlL = 0x0C;
+  if (key.character != kCtrlL || key.scan != 0 || key.text != 0 || key.pasted) return false;
+  repaint();
+  return true;
+}
+
+void TerminalHost::repaint() {
+  screen_->repaint();
+  frame_stale_ = true;
+  present();
 }
 
 // A stop (kill -STOP, not only Ctrl-Z) may leave the terminal in the
@@ -243,22 +264,40 @@ bool TerminalHost::take_new_screen() {
   return true;
 }
 
+// Keys of a burst stay, to be taken one at a time.
 void TerminalHost::flush_keys() {
   check_signal();
-  typed_.clear();
-  if (screen_) screen_->drop_typed_keys();
+  typed_.erase(std::remove_if(typed_.begin(), typed_.end(),
+                              [](const TypedKey& typed) { return !typed.burst; }),
+               typed_.end());
+  if (screen_) screen_->drop_typed_keys(true);
+  check_signal();
 }
 
 PcKey TerminalHost::wait_key() {
   enter_screen();
   if (!screen_) fail(no_screen_reason_);
-  if (typed_.empty()) {
-    present();
-    read_terminal(kKeyPollMs, true);
-  }
-  PcKey key = typed_.front();
+  present();
+  while (typed_.empty()) read_terminal(kKeyPollMs, true);
+  PcKey key = typed_.front().key;
   typed_.pop_front();
   return key;
+}
+
+// With Shift held the system repeats its last command without waiting for
+// a key: the terminal is read meanwhile for the release (the keys pressed
+// meanwhile are dropped by the next flush), and the screen presented at the
+// print run's rate.
+uint8_t TerminalHost::shift_flags() {
+  if (!screen_ || !screen_->key_reports()) return 0;
+  check_signal();
+  take_signals();
+  screen_->take_pending_input();
+  check_signal();
+  const uint8_t flags = screen_->shift_flags();
+  if (flags != 0 && std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval)
+    present();
+  return flags;
 }
 
 bool TerminalHost::key_waiting() {

@@ -57,8 +57,9 @@ class TerminalHost final : public PcHost {
   void screen_changed() override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
-  // A terminal can't tell that Shift is held down.
-  uint8_t shift_flags() override { return 0; }
+  // Only a terminal that sends kitty's key reports tells that Shift is held
+  // down; elsewhere it never is.
+  uint8_t shift_flags() override;
   void flush_keys() override;
   PcKey wait_key() override;
   bool key_waiting() override;
@@ -74,6 +75,8 @@ class TerminalHost final : public PcHost {
   [[noreturn]] void fail(const std::string& message);
   void present();
   void read_terminal(int timeout_ms, bool waiting_for_key);
+  bool host_key(const PcKey& key);
+  void repaint();
   void take_signals();
   bool take_new_screen();
   void note_terminal_size();
@@ -98,7 +101,13 @@ class TerminalHost final : public PcHost {
   bool screen_mode_ = false;
   std::unique_ptr<TerminalScreen> screen_;
   std::chrono::steady_clock::time_point last_present_{};
-  std::deque<PcKey> typed_;
+  // Read from the terminal, not yet taken by the system; `burst`: came in
+  // the read of a key the system waited for, and outlives a flush.
+  struct TypedKey {
+    PcKey key;
+    bool burst = false;
+  };
+  std::deque<TypedKey> typed_;
   std::vector<uint8_t> input_buffer_;
   size_t input_next_ = 0;
   bool input_ended_ = false;

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,16 @@ constexpr uint8_t kEscape = 0x1B;
 // A paste whose end marker never came ends after this long a silence.
 constexpr auto kPasteQuiet = std::chrono::milliseconds(1000);
 constexpr size_t kReadChunk = 4096;
+constexpr size_t kMaxDrained = 65536;
+// Bracketed paste; kitty's keyboard protocol: the query for its flags,
+// pushing the flags we want (every key as a report, with its releases, its
+// shifted key and its text) and popping them; focus reports, as a Shift
+// held while the focus went elsewhere is never reported released.
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
+constexpr char kProtocolQuery[] = "\x1b[?u";
+constexpr char kReportsOn[] = "\x1b[>31u\x1b[?1004h";
+constexpr char kReportsOff[] = "\x1b[?1004l\x1b[<u";
 // Without a size from the terminal or its type.
 constexpr int kDefaultRows = 24;
 constexpr int kDefaultColumns = 80;
@@ -39,10 +51,10 @@ std::optional<std::pair<int, int>> size_of(int fd) {
 }
 
 // Keys one at a time as typed, unechoed; Ctrl-C and Ctrl-Z keep their
-// meaning (a way out, a suspension); Return comes as CR, and a line feed
-// goes out as itself.
+// meaning (a way out, a suspension); Ctrl-S is no key that stops the
+// output; Return comes as CR, and a line feed goes out as itself.
 struct termios program_modes(struct termios modes) {
-  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
   modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   modes.c_lflag |= ISIG;
@@ -106,15 +118,55 @@ void TerminalScreen::take_size() {
 // left at the end.
 void TerminalScreen::enter() {
   set_modes(out_, program_modes_);
-  const std::string entering = strings_.smcup + strings_.civis;
-  sink_.before = entering;
-  suspend_terminal_as(out_, shell_modes_, program_modes_, leaving_bytes(), entering);
+  sink_.before = strings_.smcup + strings_.civis + modes_on();
+  if (!protocol_asked_) sink_.before += kProtocolQuery;
+  protocol_asked_ = true;
+  set_aside_for_stops();
 }
 
-// For whoever uses the terminal next: its whole screen as scroll region,
-// normal colours, the cursor on the last row and shown, the screen it had.
+void TerminalScreen::set_aside_for_stops() {
+  suspend_terminal_as(out_, shell_modes_, program_modes_, leaving_bytes(),
+                      strings_.smcup + strings_.civis + modes_on());
+}
+
+// kitty keeps a stack of flags for each screen: ours are pushed and popped
+// on the alternate one.
+std::string TerminalScreen::modes_on() const {
+  return std::string(kPasteOn) + (decoder_.key_reports() ? kReportsOn : "");
+}
+
+std::string TerminalScreen::modes_off() const {
+  return (decoder_.key_reports() ? kReportsOff : "") + std::string(kPasteOff);
+}
+
+// The terminal answered the query: it speaks the protocol.
+void TerminalScreen::start_key_reports() {
+  if (decoder_.key_reports()) return;
+  decoder_.set_key_reports(true);
+  sink_.write(kReportsOn);
+  set_aside_for_stops();
+}
+
+// What the terminal would have done with these keys itself, were they not
+// reports: the signal, to the whole foreground job.
+bool TerminalScreen::raised_signal(const PcKey& key) {
+  if (!decoder_.key_reports() || key.scan != 0 || key.text != 0 || key.character == 0) return false;
+  if ((shell_modes_.c_lflag & ISIG) == 0) return false;
+  int signal_number = 0;
+  if (key.character == shell_modes_.c_cc[VINTR]) signal_number = SIGINT;
+  if (key.character == shell_modes_.c_cc[VQUIT]) signal_number = SIGQUIT;
+  if (key.character == shell_modes_.c_cc[VSUSP]) signal_number = SIGTSTP;
+  if (signal_number == 0) return false;
+  const pid_t job = tcgetpgrp(in_);
+  if (job <= 0 || kill(-job, signal_number) != 0) raise(signal_number);
+  return true;
+}
+
+// For whoever uses the terminal next: its keyboard and paste modes, its
+// whole screen as scroll region, normal colours, the cursor on the last row
+// and shown, the screen it had.
 std::string TerminalScreen::leaving_bytes() const {
-  std::string bytes;
+  std::string bytes = modes_off();
   if (!strings_.csr.empty()) bytes += with_parameters(strings_.csr, 0, rows_ - 1);
   bytes += strings_.sgr0 + with_parameters(strings_.cup, rows_ - 1, 0) + strings_.el;
   return bytes + strings_.cnorm + strings_.rmcup;
@@ -126,7 +178,7 @@ void TerminalScreen::restore() {
   if (!taken_) return;
   taken_ = false;
   suspend_plainly();
-  sink_.write(frames_->leave() + strings_.cnorm + strings_.rmcup);
+  sink_.write(frames_->leave() + modes_off() + strings_.cnorm + strings_.rmcup);
   set_modes(out_, shell_modes_);
   close(in_);
   close(out_);
@@ -153,12 +205,13 @@ void TerminalScreen::DeviceSink::write(std::string_view bytes) {
   write_all(fd, bytes);  // on an error the terminal is gone; reading keys will tell
 }
 
-TerminalInput TerminalScreen::read(int timeout_ms) {
+TerminalInput TerminalScreen::read(int timeout_ms, bool for_wait) {
   if (!taken_) return {};
-  while (next_byte_ == bytes_.size()) {
+  if (keys_.empty()) {
     bool in_sequence = decoder_.waiting() == KeyDecoder::Waiting::SEQUENCE;
     switch (read_bytes(in_sequence ? sequence_wait_ms() : timeout_ms)) {
       case Bytes::READ:
+        decode_bytes(for_wait);
         break;
       case Bytes::SILENT:
         return silence();
@@ -168,10 +221,24 @@ TerminalInput TerminalScreen::read(int timeout_ms) {
         return {TerminalInput::OTHER, {}};
     }
   }
-  while (next_byte_ < bytes_.size()) {
-    if (auto key = decoder_.feed(bytes_[next_byte_++])) return {TerminalInput::KEY, *key};
+  if (keys_.empty()) return {TerminalInput::OTHER, {}};
+  TerminalInput input = keys_.front();
+  keys_.pop_front();
+  return input;
+}
+
+// Every byte is decoded as it comes, so that the Shift keys' state, the
+// signal keys and the protocol's answer take effect at once. The first key
+// of a wait's read is the one waited for; the rest of it is a burst.
+void TerminalScreen::decode_bytes(bool for_wait) {
+  bool first = true;
+  for (uint8_t byte : bytes_) {
+    auto key = decoder_.feed(byte);
+    if (decoder_.take_protocol_answer()) start_key_reports();
+    if (!key || raised_signal(*key)) continue;
+    keys_.push_back({TerminalInput::KEY, *key, for_wait && !first});
+    first = false;
   }
-  return {TerminalInput::OTHER, {}};
 }
 
 int TerminalScreen::sequence_wait_ms() const {
@@ -202,7 +269,6 @@ TerminalScreen::Bytes TerminalScreen::read_bytes(int timeout_ms) {
   if (ready == 0) return Bytes::SILENT;
   bytes_.resize(kReadChunk);
   ssize_t n = ::read(in_, bytes_.data(), kReadChunk);
-  next_byte_ = 0;
   bytes_.resize(n > 0 ? static_cast<size_t>(n) : 0);
   if (n > 0) {
     last_byte_time_ = std::chrono::steady_clock::now();
@@ -212,20 +278,34 @@ TerminalScreen::Bytes TerminalScreen::read_bytes(int timeout_ms) {
   return Bytes::ENDED;
 }
 
-// A sequence half read stays: its rest, when it comes, is still swallowed.
-void TerminalScreen::drop_typed_keys() {
+void TerminalScreen::take_pending_input() {
+  if (taken_ && read_bytes(0) == Bytes::READ) decode_bytes(false);
+}
+
+// What the terminal sent meanwhile is decoded (a signal key or a Shift
+// released among it still counts) and dropped, up to a bound; past it the
+// terminal's queue is emptied unread.
+void TerminalScreen::drop_typed_keys(bool keep_burst) {
   if (!taken_) return;
-  bytes_.clear();
-  next_byte_ = 0;
+  for (size_t drained = 0; drained < kMaxDrained && read_bytes(0) == Bytes::READ;
+       drained += bytes_.size()) {
+    decode_bytes(false);
+  }
   tcflush(in_, TCIFLUSH);
+  keys_.erase(std::remove_if(keys_.begin(), keys_.end(),
+                             [&](const TerminalInput& key) { return !keep_burst || !key.burst; }),
+              keys_.end());
 }
 
 void TerminalScreen::resize() {
   if (!taken_) return;
   take_size();
   frames_->reset(rows_, columns_);
-  suspend_terminal_as(out_, shell_modes_, program_modes_, leaving_bytes(),
-                      strings_.smcup + strings_.civis);
+  set_aside_for_stops();
+}
+
+void TerminalScreen::repaint() {
+  if (taken_) frames_->reset(rows_, columns_);
 }
 
 // The shell may have set its own modes and screen meanwhile: ours again,

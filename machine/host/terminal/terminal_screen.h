@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct TerminalInput {
   enum Kind { NOTHING, KEY, OTHER };
   Kind kind = NOTHING;
   PcKey key;
+  // The key came in the same read as the one a wait for a key got: a burst
+  // (a paste, a wheel notch, a program's keys) that a flush must not drop.
+  bool burst = false;
 };
 
 class TerminalScreen {
@@ -46,12 +50,24 @@ class TerminalScreen {
 
   // The frame as its difference to the one shown (FramePresenter).
   void present(const FrameRows& frame);
-  // The next key, waiting at most `timeout_ms`.
-  TerminalInput read(int timeout_ms);
-  // Keys typed but not read, here and in the terminal's queue.
-  void drop_typed_keys();
+  // The next key, waiting at most `timeout_ms`; `for_wait`: the system
+  // waits for this key (the rest of what this read gets is a burst). Ctrl-C,
+  // Ctrl-\ and Ctrl-Z that come as key reports raise their signals.
+  TerminalInput read(int timeout_ms, bool for_wait);
+  // What the terminal sent, decoded without waiting; its keys wait to be
+  // read (not as a burst).
+  void take_pending_input();
+  // Keys typed but not read, here and in the terminal's queue; with
+  // `keep_burst`, the rest of a wait's read stays.
+  void drop_typed_keys(bool keep_burst = false);
   // The terminal's new size taken; the next present redraws everything.
   void resize();
+  // The next present redraws everything.
+  void repaint();
+  // The terminal sends kitty's key reports (it answered the query for them).
+  bool key_reports() const { return decoder_.key_reports(); }
+  // INT 16h 02h's Shift bits, by the key reports.
+  uint8_t shift_flags() const { return decoder_.shift_flags(); }
   // After the process was stopped and continued: the terminal's modes set
   // again, and the next present redraws everything.
   void resume();
@@ -64,10 +80,16 @@ class TerminalScreen {
   enum class Bytes { READ, SILENT, ENDED, INTERRUPTED };
   Bytes read_bytes(int timeout_ms);
   TerminalInput silence();
+  void decode_bytes(bool for_wait);
   int sequence_wait_ms() const;
   void open_terminal();
   void take_size();
   void enter();
+  void set_aside_for_stops();
+  void start_key_reports();
+  bool raised_signal(const PcKey& key);
+  std::string modes_on() const;
+  std::string modes_off() const;
   std::string leaving_bytes() const;
 
   // All of a frame in one write, whatever the terminal takes at a time; what
@@ -89,8 +111,9 @@ class TerminalScreen {
   DeviceSink sink_;
   std::unique_ptr<FramePresenter> frames_;
   KeyDecoder decoder_;
-  std::vector<uint8_t> bytes_;  // read from the terminal, not yet decoded
-  size_t next_byte_ = 0;
+  std::vector<uint8_t> bytes_;      // the last read's
+  std::deque<TerminalInput> keys_;  // decoded, not yet read
+  bool protocol_asked_ = false;
   std::chrono::steady_clock::time_point last_byte_time_{};
 };
 
