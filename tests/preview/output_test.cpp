@@ -88,5 +88,33 @@ TEST(Files, TheProgramReadsStandardInputAndWritesThePdfToStandardOutput) {
   EXPECT_EQ(shell(preview + " --png /nonexistent/dir/p%d.png '" + dir + "/in.prn' 2>/dev/null"), 1);
 }
 
+// Every file that can't be opened or written is told with the reason.
+TEST(Files, EachFailureSaysWhy) {
+  std::string dir = scratch_dir("why");
+  write_file(dir + "/in.prn", two_page_stream());
+  std::string in = " '" + dir + "/in.prn'";
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--pdf /dev/full" + in, "vokri-preview: can't write /dev/full: No space left on device\n"},
+      {"--pdf - >/dev/full" + in,
+       "vokri-preview: can't write the PDF on standard output: No space left on device\n"},
+      {"--png /no/such/dir/p%d.png" + in,
+       "vokri-preview: can't write /no/such/dir/p1.png: No such file or directory\n"},
+      {"--pdf '" + dir + "'" + in, "vokri-preview: can't write " + dir + ": Is a directory\n"},
+      {"--pdf x.pdf /no/such.prn",
+       "vokri-preview: can't open /no/such.prn: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        shell("'" + bin_dir() + "/vokri-preview' --paper a4 " + c.args + " 2>'" + dir + "/err'"), 1)
+        << c.args;
+    std::string err = read_file(dir + "/err");
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+  }
+  EXPECT_EQ(shell("'" + bin_dir() + "/vokri-preview' --help | head -1 | grep -q '^usage: '"), 0);
+}
+
 }  // namespace
 }  // namespace vokri::preview
