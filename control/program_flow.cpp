@@ -7,8 +7,8 @@
 #include "font/font.h"
 #include "machine/services.h"
 #include "pager/pager.h"
-#include "printer/print_document.h"
 #include "printer/printer.h"
+#include "printer/run/print_document.h"
 #include "text/text.h"
 
 namespace vokri {

@@ -1,6 +1,6 @@
 // The printer as the rest of the system drives it: the printer kinds, their
 // control strings, bytes to the printer and the bit image of a glyph. The
-// print run is printer/print_document.h.
+// print run is printer/run/print_document.h.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 
-#include "printer/print_document.h"
+#include "printer/run/print_document.h"
 
 #include "tests/support/system_fixture.h"
 

@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "machine/host/monitor/monitor.h"
-#include "text/reading.h"
 
 namespace vokri {
 

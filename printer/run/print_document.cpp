@@ -1,4 +1,4 @@
-#include "printer/print_document.h"
+#include "printer/run/print_document.h"
 
 #include "display/display.h"
 #include "machine/services.h"
