@@ -1,4 +1,6 @@
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "control/load_text.h"
 #include "control/options.h"
@@ -29,6 +31,20 @@ void open_standard_input(System& system, TextInput& input) {
   console_print(system.services, "Input from Standard Input\n");
 }
 
+// Printing a text into its own file would destroy it as it is printed:
+// refused before anything is read or written.
+void refuse_printing_into_the_text(System& system, bool named) {
+  if (system.settings.printer_kind == PRINTER_NONE) return;
+  const std::string& name = system.program.display_name;
+  if (!system.services.printer_overwrites(named ? std::optional(name) : std::nullopt)) return;
+  console_print(
+      system.services,
+      named ? "Can't print file '" + name + "' into itself: the printer output is that file\n"
+            : std::string(
+                  "Can't print Standard Input into itself: the printer output is that file\n"));
+  end_program(system.services, 1);
+}
+
 // Start-up; the order matters: options after the probe ("go" uses it), the
 // environment before the command line (so the command line wins), markers
 // before any line is composed, detection only after loading, the display
@@ -37,7 +53,9 @@ void open_standard_input(System& system, TextInput& input) {
   probe_screen(system);
   read_env_options(system);
   TextInput input;
-  if (!apply_command_line(system, words, input)) open_standard_input(system, input);
+  bool named = apply_command_line(system, words, input);
+  if (!named) open_standard_input(system, input);
+  refuse_printing_into_the_text(system, named);
   set_marker_style(system, system.settings.marker_style);
   load_text(system, input);
   if (input.failed) unreadable_input(system, input);

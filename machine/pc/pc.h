@@ -69,6 +69,10 @@ class PcHost {
   virtual bool key_waiting() = 0;
   virtual void printer_output(uint8_t /*byte*/) {}
   virtual std::vector<std::string> font_directories() { return {}; }
+  // Whether the printer output is the text's file (or standard input's).
+  virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) {
+    return false;
+  }
   // The code page tables: `character`'s code in `page`, 0 when it has none.
   // Without tables only ASCII, which both pages hold as itself.
   virtual uint16_t code_page_code(char32_t character, CodePage /*page*/) {
@@ -123,6 +127,9 @@ class Pc final : public Services {
   LineInputResult dos_line_input(std::u16string& line, size_t max_units) override;
   uint16_t dos_code_page_code(char32_t character, CodePage page) override;
   std::vector<std::string> font_directories() override;
+  bool printer_overwrites(const std::optional<std::string>& text_file) override {
+    return host_.printer_overwrites(text_file);
+  }
   [[noreturn]] void exit_program(int code) override;
 
   // For hosts, snapshots and tests.

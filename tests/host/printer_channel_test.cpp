@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +74,35 @@ TEST(PrinterTarget, FromTheSetting) {
   PrinterTarget file = printer_target(std::string("/dev/usb/lp0"));
   EXPECT_EQ(file.kind, PrinterTarget::FILE);
   EXPECT_EQ(file.name, "/dev/usb/lp0");
+}
+
+// The same file under another name is still the text; a command's output
+// can't be known, and a printer file that isn't there yet is no text.
+TEST_F(PrinterChannelTest, WritesToTellsTheTextsOwnFileByDeviceAndInode) {
+  std::ofstream(path("letter.txt")) << "text";
+  std::ofstream(path("other.txt")) << "text";
+  std::filesystem::create_symlink(path("letter.txt"), path("link.txt"));
+  std::filesystem::create_hard_link(path("letter.txt"), path("hard.txt"));
+  struct stat letter {};
+  ASSERT_EQ(::stat(path("letter.txt").c_str(), &letter), 0);
+  const struct {
+    PrinterTarget target;
+    bool same;
+  } cases[] = {
+      {{PrinterTarget::FILE, path("letter.txt")}, true},
+      {{PrinterTarget::FILE, path("link.txt")}, true},
+      {{PrinterTarget::FILE, path("hard.txt")}, true},
+      {{PrinterTarget::FILE, path("other.txt")}, false},
+      {{PrinterTarget::FILE, path("new.prn")}, false},
+      {{PrinterTarget::COMMAND, "cat > " + path("letter.txt")}, false},
+      {{PrinterTarget::DEFAULT_PRINTER, ""}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.name);
+    PrinterChannel channel(c.target);
+    EXPECT_EQ(channel.writes_to(letter), c.same);
+  }
+  EXPECT_EQ(read(path("letter.txt")), "text");
 }
 
 TEST_F(PrinterChannelTest, FileGetsEveryByteAndIsTruncated) {

@@ -57,6 +57,12 @@ PrinterChannel::~PrinterChannel() {
   if (!close() && given_up()) abandon(SIGTERM);
 }
 
+bool PrinterChannel::writes_to(const struct stat& file) const {
+  struct stat target {};
+  return target_.kind == PrinterTarget::FILE && ::stat(target_.name.c_str(), &target) == 0 &&
+         target.st_dev == file.st_dev && target.st_ino == file.st_ino;
+}
+
 bool PrinterChannel::given_up() const { return interrupted_ && interrupted_(); }
 
 bool PrinterChannel::put(uint8_t byte) {

@@ -6,6 +6,7 @@
 // that stops reading shows as a failed write instead of ending the program.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ class PrinterChannel {
   // input ends; what of it still runs after a grace period of two seconds
   // gets SIGKILL.
   void abandon(int signal_number);
+
+  // Whether the channel is the file `file` stands for (device and inode):
+  // only a file or device target can be.
+  bool writes_to(const struct stat& file) const;
 
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }

@@ -1,6 +1,7 @@
 #include "machine/host/terminal/terminal_host.h"
 
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -314,5 +315,11 @@ void TerminalHost::printer_output(uint8_t byte) {
 }
 
 std::vector<std::string> TerminalHost::font_directories() { return program_data_directories(); }
+
+bool TerminalHost::printer_overwrites(const std::optional<std::string>& text_file) {
+  struct stat text {};
+  int found = text_file ? ::stat(text_file->c_str(), &text) : ::fstat(STDIN_FILENO, &text);
+  return found == 0 && printer_.writes_to(text);
+}
 
 }  // namespace vokri

@@ -68,6 +68,7 @@ class TerminalHost final : public PcHost {
     return code_pages_.code(character, page);
   }
   std::vector<std::string> font_directories() override;
+  bool printer_overwrites(const std::optional<std::string>& text_file) override;
 
  private:
   void check_signal() const;
