@@ -23,8 +23,10 @@ std::optional<uint16_t> window_offset(uint16_t base, uint16_t segment, uint16_t 
   return static_cast<uint16_t>((segment - base) * 16u + offset);
 }
 
+// The palmtop's CGA scans a byte a column whatever its Offset register says.
 ScanLayout layout_of(const PcConfig& c) {
-  return ScanLayout{c.vram_start, static_cast<uint32_t>(c.bytes_per_line), c.palmtop};
+  const int pitch = c.palmtop ? c.columns : c.bytes_per_line;
+  return ScanLayout{c.vram_start, static_cast<uint32_t>(pitch), c.palmtop};
 }
 
 }  // namespace

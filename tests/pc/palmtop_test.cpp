@@ -2,6 +2,7 @@
 // banks, B800h for even scan lines and BA00h for odd ones.
 #include <gtest/gtest.h>
 
+#include "machine/hardware.h"
 #include "machine/pc/console_font.h"
 #include "tests/support/fake_host.h"
 
@@ -60,6 +61,24 @@ TEST(Palmtop, PaintedGlyphRowsShowInScanLineOrder) {
     int row_byte = 0;
     for (int x = 0; x < 8; ++x) row_byte = row_byte << 1 | (pc.pixel(4 * 8 + x, 3 * 8 + r) ? 1 : 0);
     EXPECT_EQ(row_byte, r) << r;
+  }
+}
+
+// The Offset register reads what was configured, but the CGA scans a byte a
+// column: a byte at B800h:80 + 1 is the second byte of scan line 2.
+TEST(Palmtop, ScansAByteAColumnWhateverTheOffsetRegister) {
+  for (int bytes_per_line : {0, 80, 96, 160}) {
+    SCOPED_TRACE(bytes_per_line);
+    testing::FakeHost host;
+    PcConfig config = palmtop();
+    config.bytes_per_line = bytes_per_line;
+    Pc pc(config, host);
+    pc.port_out8(hw::kCrtIndex, hw::CRTC_OFFSET);
+    EXPECT_EQ(pc.port_in8(hw::kCrtData), (bytes_per_line == 0 ? 80 : bytes_per_line) / 2);
+    pc.memory_write8(0xB800, 80 + 1, 0x80);
+    EXPECT_EQ(pc.pixel(8, 2), 15);
+    testing::write(pc, "A");  // the console draws at the same pitch
+    EXPECT_EQ(pc.pixel(0, 2), (console_glyph('A')[2] & 0x80) ? 15 : 0);
   }
 }
 
