@@ -66,7 +66,7 @@ void refuse_printing_into_the_text(System& system, bool named) {
   }
   set_mode_label(system);
   // Rows start with Hangul off, and are cut once the mode is known.
-  cut_rows(system, system.program.text);
+  cut_rows(system, system.program.text, row_columns(system));
   load_font(system);
   int16_t kind = system.settings.printer_kind;
   if (kind != PRINTER_NONE) printer_puts(system.services, printer_sequences[kind].init);

@@ -13,6 +13,11 @@ class Services;
 
 enum : int16_t { PRINTER_NONE = 0, PRINTER_PR201 = 1, PRINTER_ESCP = 2 };
 
+// The columns a printed row holds, whatever the screen's width: the DOS
+// screen's 80, which the paper takes at 12 characters an inch after the
+// margin.
+constexpr int16_t kPrintColumns = 80;
+
 struct PrinterSequences {
   const char* init;
   const char* kanji_in;

@@ -41,23 +41,35 @@ void write_tab(Composer& c, int columns) {
   c.column = stop;
 }
 
+// Past the screen's edge (a printed row on a narrow screen) only the
+// column moves on.
 void write_text(Composer& c, const Character& ch) {
   int columns = c.text.display.screen_geometry.columns;
   for (int i = 0; i < ch.length; ++i) {
-    if (c.column >= columns) return;
     if (ch.bytes[i] == 0x09) {
       write_tab(c, columns);
     } else {
-      c.text.services.console_write(ch.bytes[i]);
+      if (c.column < columns) c.text.services.console_write(ch.bytes[i]);
       ++c.column;
     }
   }
 }
 
+// A glyph of a printed row that the screen has no room for is printed all
+// the same.
 void paint(Composer& c, const Character& ch) {
   uint16_t slot = glyph_index(c.text.font, ch.code);
-  paint_glyph(display_of(c.text), static_cast<int16_t>(c.column), c.row,
-              static_cast<int16_t>(slot));
+  const Text& text = c.text;
+  if (c.column > text.display.screen_geometry.columns - 2 &&
+      text.settings.printer_kind != PRINTER_NONE) {
+    if (c.column + 2 <= kPrintColumns) {
+      print_glyph({text.services, text.settings.printer_kind, text.font},
+                  static_cast<int16_t>(slot));
+    }
+  } else {
+    paint_glyph(display_of(text), static_cast<int16_t>(c.column), c.row,
+                static_cast<int16_t>(slot));
+  }
   c.column += 2;
 }
 
@@ -108,13 +120,18 @@ void set_highlights(const Text& text, std::vector<ByteSpan> spans) {
 
 void clear_highlight(const Text& text) { text.records.highlights.clear(); }
 
+int row_columns(const Text& text) {
+  if (text.settings.printer_kind != PRINTER_NONE) return kPrintColumns;
+  return text.display.screen_geometry.columns;
+}
+
 // Markers take no column, so those at a full row's end are still taken: the
 // row's end state must be the one its rows were cut with.
 void draw_line(const Text& text, int16_t row, std::string_view line) {
   set_cursor(text.services, 0, row);
   const auto* begin = reinterpret_cast<const uint8_t*>(line.data());
   Composer c{text, row, begin, begin + line.size()};
-  int columns = text.display.screen_geometry.columns;
+  int columns = row_columns(text);
   while (c.p < c.end && *c.p != 0x0A) {
     if (text.settings.text_mode == MODE_AN && skip_marker(c)) continue;
     if (c.column >= columns) break;

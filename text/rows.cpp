@@ -123,12 +123,16 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
 }  // namespace
 
 void cut_rows(const Text& text, std::string_view whole_text) {
+  cut_rows(text, whole_text, text.display.screen_geometry.columns);
+}
+
+void cut_rows(const Text& text, std::string_view whole_text, int columns) {
   RowTable& table = text.records.line_table;
   table.text = whole_text;
   table.rows.clear();
   const auto* begin = reinterpret_cast<const uint8_t*>(whole_text.data());
   Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
-             text.display.screen_geometry.columns, begin + whole_text.size()};
+             columns, begin + whole_text.size()};
   note_marker_starts(cut);
   note_byte_kinds(cut);
   int16_t hangul_on = 0;

@@ -79,8 +79,13 @@ void draw_line(const Text& text, int16_t row, std::string_view line);
 
 // Cuts `whole_text` into line_table's rows as composition shows them: a row
 // never starts inside a character or a marker and never runs past the
-// screen's right edge. The Hangul state starts off.
+// screen's right edge (past `columns`, in the second form). The Hangul
+// state starts off.
 void cut_rows(const Text& text, std::string_view whole_text);
+void cut_rows(const Text& text, std::string_view whole_text, int columns);
+// The columns one row may fill: the screen's, or a printed row's while
+// printing (the screen then shows what fits of it).
+int row_columns(const Text& text);
 // The index of the last row; -1 for an empty text.
 int32_t last_line(const RowTable& table);
 std::size_t row_offset(const RowTable& table, int32_t row);

@@ -104,4 +104,22 @@ for way in kill C-c; do
   [[ ! -e lp.log ]] || fail "$way: the half job was submitted: $(cat lp.log)"
 done
 
+# Rows for the paper's 80 columns, whatever the terminal: from 120 x 40 (a
+# 102-column screen) the job is the one an 80-column terminal sends, each
+# line of 110 columns two rows.
+for i in $(seq 1 1000); do printf '%04d %s 가나다라마바사아자차카타파하
+' "$i" "$(printf 'x%.0s' $(seq 76))"; done |
+  iconv -f UTF-8 -t EUC-KR >wide.txt
+rc=$(run "VOKRI_PRN=wide80.prn '$bin/vokri' -e -ks wide.txt")
+[[ $rc == 0 ]] || fail "wide text at 80 x 25: rc=$rc"
+stop_shell
+start_shell 120 40
+type_line "PS1='prompt\$ '; cd '$work'"
+rc=$(run "VOKRI_PRN=wide120.prn '$bin/vokri' -e -ks wide.txt")
+[[ $rc == 0 ]] || fail "wide text at 120 x 40: rc=$rc"
+# A row starts with ESC M FS . and the eight spaces of the margin.
+rows=$(LC_ALL=C grep -o -a -F "$(printf '\033M\034.        ')" wide120.prn | wc -l)
+[[ $rows == 2000 ]] || fail "120 x 40: $rows rows, not 2000"
+cmp -s wide80.prn wide120.prn || fail "the job from 120 x 40 differs from the one from 80 x 25"
+
 exit $((failures > 0))

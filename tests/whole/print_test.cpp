@@ -56,5 +56,30 @@ TEST(Print, EmptyTextAndKeyWaitingStopEarly) {
                                  bytes({0x1B, 0x4D, 0x1C, 0x2E, 'a', 0x0D, 0x0A, 0x0C}));
 }
 
+size_t count(const std::string& bytes, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The paper holds 80 columns whatever the screen: a narrow screen shows a
+// part of each printed row, a wide one never makes rows longer.
+TEST(Print, RowsAreCutAtEightyColumnsWhateverTheScreen) {
+  std::string hangul;
+  for (int i = 0; i < 50; ++i) hangul += "\xb0\xa1";  // 100 columns
+  TempFile text(std::string(100, 'x') + "\n" + hangul + "\n", "long.txt");
+  SimRun eighty(PcConfig{.columns = 80, .rows = 25});
+  ASSERT_EQ(eighty.run({font_option(), "-ks", "-e", text.path()}), 0);
+  EXPECT_EQ(count(eighty.printer, "\r\n"), 4u);  // 80 + 20, 40 + 10 glyphs
+  EXPECT_EQ(count(eighty.printer.substr(0, eighty.printer.find("\r\n")), "x"), 80u);
+  EXPECT_EQ(count(eighty.printer, "\x1b*!\x14"), 50u);
+  for (int columns : {40, 60, 102, 160}) {
+    SCOPED_TRACE(columns);
+    SimRun run(PcConfig{.columns = columns, .rows = 25});
+    ASSERT_EQ(run.run({font_option(), "-ks", "-e", text.path()}), 0);
+    EXPECT_EQ(run.printer, eighty.printer);
+  }
+}
+
 }  // namespace
 }  // namespace vokri::testing
