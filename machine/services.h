@@ -130,9 +130,7 @@ class Services {
   // Whether the printer's bytes would go into the text itself: the file
   // `text_file`, or standard input when there is none (the same file by
   // device and inode). Asked before anything is printed.
-  virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) {
-    return false;
-  }
+  virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) { return false; }
 
   [[noreturn]] virtual void exit_program(int code) = 0;
 };

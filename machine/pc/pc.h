@@ -70,9 +70,7 @@ class PcHost {
   virtual void printer_output(uint8_t /*byte*/) {}
   virtual std::vector<std::string> font_directories() { return {}; }
   // Whether the printer output is the text's file (or standard input's).
-  virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) {
-    return false;
-  }
+  virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) { return false; }
   // The code page tables: `character`'s code in `page`, 0 when it has none.
   // Without tables only ASCII, which both pages hold as itself.
   virtual uint16_t code_page_code(char32_t character, CodePage /*page*/) {
