@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "font/font.h"
 
@@ -64,6 +65,28 @@ void widen_ring(ScreenGeometry& geometry);
 
 // Graphics controller and repeat rate as the system needs them; clears.
 void reset_display(const Display& display);
+// What the status line shows of a name: from its first `start` bytes
+// dropped, after `dots` dots.
+struct NameFit {
+  size_t start = 0;
+  int dots = 0;
+};
+NameFit fit_name(std::string_view name, int room);
+// A font code (Shift_JIS form) to paint over two spaces at byte `offset`.
+struct NameGlyph {
+  size_t offset;
+  uint16_t code;
+};
+// A name as the status line shows it: Shift_JIS, with two spaces where a
+// Hangul glyph goes.
+struct StatusName {
+  std::string text;
+  std::vector<NameGlyph> glyphs;
+};
+// A name in UTF-8 (a byte beyond ASCII, and valid UTF-8) through the code
+// pages: a character of Shift_JIS as itself, a Hangul one as its glyph, any
+// other as '?'; any other name as it is.
+StatusName status_name(Services& services, std::string_view name);
 // The input's name in at most `room` columns: a longer one loses its left
 // end to "...", so its own name stays.
 std::string fit_display_name(std::string_view name, int room);

@@ -48,23 +48,27 @@ size_t own_name_start(std::string_view name) {
 
 // The folders give way before the name's own part; that part loses its
 // left end only when it doesn't fit alone.
-std::string fit_display_name(std::string_view name, int room) {
-  if (static_cast<int>(name.size()) <= room) return std::string(name);
-  constexpr std::string_view kEllipsis = "...";
-  std::string_view own = name.substr(own_name_start(name));
-  if (static_cast<int>(own.size() + kEllipsis.size()) > room &&
-      static_cast<int>(own.size()) <= room)
-    return std::string(own);
-  if (room <= static_cast<int>(kEllipsis.size()))
-    return std::string(kEllipsis.substr(0, std::max(room, 0)));
+NameFit fit_name(std::string_view name, int room) {
+  if (static_cast<int>(name.size()) <= room) return {};
+  constexpr int kEllipsis = 3;
+  size_t own = own_name_start(name);
+  if (static_cast<int>(name.size() - own) + kEllipsis > room &&
+      static_cast<int>(name.size() - own) <= room)
+    return {own, 0};
+  if (room <= kEllipsis) return {name.size(), std::max(room, 0)};
   // Whole characters from the right: the starts of the characters are known
   // only from the left.
-  size_t keep = static_cast<size_t>(room) - kEllipsis.size();
+  size_t keep = static_cast<size_t>(room - kEllipsis);
   size_t start = 0;
   while (start < name.size() && name.size() - start > keep) {
     start += sjis::is_lead(static_cast<uint8_t>(name[start])) ? 2 : 1;
   }
-  return std::string(kEllipsis) + std::string(name.substr(std::min(start, name.size())));
+  return {std::min(start, name.size()), kEllipsis};
+}
+
+std::string fit_display_name(std::string_view name, int room) {
+  NameFit fit = fit_name(name, room);
+  return std::string(static_cast<size_t>(fit.dots), '.') + std::string(name.substr(fit.start));
 }
 
 namespace {
@@ -73,20 +77,31 @@ namespace {
 // room; a longer one loses its left end. Nothing goes past the last column,
 // where the console would wrap it into the text. Wider numbers take their
 // columns from the name's field.
-void print_status_line(Services& services, int width, int32_t last_line,
-                       std::string_view display_name, int columns) {
+// Returns the name's glyphs that are on the line, at their columns.
+std::vector<NameGlyph> print_status_line(Services& services, int width, int32_t last_line,
+                                         const StatusName& shown_name, int columns) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "Kulbitanso ver 1.01 %*d/%*d ", width, 0, width,
                 static_cast<int>(last_line));
   int room =
       columns - static_cast<int>(std::strlen(numbers)) - static_cast<int>(std::strlen(kAfterName));
-  std::string name = fit_display_name(display_name, room);
+  const std::string& whole = shown_name.text;
+  NameFit fit = fit_name(whole, room);
+  std::string name = std::string(static_cast<size_t>(fit.dots), '.') + whole.substr(fit.start);
   int field = std::clamp(room, 0, kNameField - 2 * (width - 4));
-  if (static_cast<int>(name.size()) < field)
-    name.insert(0, static_cast<size_t>(field) - name.size(), ' ');
+  size_t padding = static_cast<int>(name.size()) < field ? field - name.size() : 0;
+  name.insert(0, padding, ' ');
   std::string line = numbers + name + kAfterName;
   line.resize(fitting_bytes(line, static_cast<size_t>(std::max(columns, 0))));
   console_print(services, kBlackOnWhite + line + kNormal);
+  std::vector<NameGlyph> on_line;
+  size_t first = std::strlen(numbers) + padding + static_cast<size_t>(fit.dots);
+  for (const NameGlyph& glyph : shown_name.glyphs) {
+    if (glyph.offset < fit.start) continue;
+    size_t column = first + glyph.offset - fit.start;
+    if (column + 2 <= line.size()) on_line.push_back({column, glyph.code});
+  }
+  return on_line;
 }
 
 int digits(int32_t n) {
@@ -132,8 +147,18 @@ void draw_frame(const Display& display, int32_t last_line, std::string_view disp
   services.console_clear();
   set_cursor(services, 0, 0);
   int columns = display.records.screen_geometry.columns;
-  print_status_line(services, display.records.line_number_width, last_line, display_name, columns);
+  std::vector<NameGlyph> glyphs =
+      print_status_line(services, display.records.line_number_width, last_line,
+                        status_name(services, display_name), columns);
   read_vram_start(display);
+  // Painted black on white, as the line around them.
+  for (const NameGlyph& glyph : glyphs) {
+    set_cursor(services, static_cast<int16_t>(glyph.offset), 0);
+    console_print(services, kBlackOnWhite);
+    paint_glyph(display, static_cast<int16_t>(glyph.offset), 0,
+                static_cast<int16_t>(glyph_index(display.font, glyph.code)));
+    console_print(services, kNormal);
+  }
   draw_fkey_labels(display);
 }
 

@@ -26,6 +26,27 @@ TEST(View, FrameShowsNameLinesAndLabelsInBlackOnWhite) {
   EXPECT_EQ(run.screens.back().text[0], std::string(80, ' '));
 }
 
+// A UTF-8 file name: its Japanese as console text, its Hangul as glyphs
+// black on white like the line, anything else as '?'; and at 60 columns the
+// name's own part stays whole while it fits.
+TEST(View, StatusLineShowsAUtf8Name) {
+  TempFile text("x\n", "편지-手紙-\xf0\x9f\x98\x80.txt");
+  for (int columns : {80, 60}) {
+    SimRun run(PcConfig{.columns = columns, .rows = 25});
+    run.keys("snap Esc");
+    ASSERT_EQ(run.run({font_option(), text.path()}), 0);
+    const Snapshot& s = run.screens[0];
+    EXPECT_NE(s.view[0].find("/편지-手紙-?.txt   "), std::string::npos) << s.view[0];
+    int glyphs = 0;
+    for (const RecognisedGlyph& g : s.glyphs) {
+      if (g.row != 0) continue;
+      ++glyphs;
+      EXPECT_EQ(attribute_at(s, 0, g.column), 0x70);
+    }
+    EXPECT_EQ(glyphs, 2) << columns;
+  }
+}
+
 TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
   // "ab[:" two font codes ":]cd", then a line with Hangul left on.
   TempFile text("ab[:\x88\x9f\x88\xa0:]cd\n[:\x88\x9f\n\x88\xa0:]x\n", "m.txt");
