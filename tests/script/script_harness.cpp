@@ -30,20 +30,53 @@
 //   ?console = BYTES              standard output, the same ways
 //   ?exit N                       the exit code (124: the keys ran out)
 //
+// One layer alone, instead of whole programs: each command acts at once
+// and each query asks at once.
+//
+//   LAYER program | console | frames   program (the default): whole runs, above;
+//                                 console: a bare PC's console read through the
+//                                 monitor; frames: the terminal's frame diff and
+//                                 writer on a terminal that names its strings
+//   console:  SCREEN as above, then
+//     WRITE BYTES                 bytes to the console, as the system writes them
+//     CURSOR ROW COL              the BIOS cursor
+//     SCROLL up|down N TOP LEFT BOTTOM RIGHT [HH]   a BIOS scroll, blank attribute HH
+//     CLEAR                       the console cleared
+//     ?text ?view ?attr ?cursor   as above, on the screen now
+//     ?read = ROW,COL ...         the cells the monitor read again since the
+//                                 last query of it (none: "?read =")
+//   frames:   FRAME CxR starts a frame of blanks, then
+//     ROW N "utf-8" [HH]          row N of the next frame from column 0 (wide
+//                                 characters take two cells), attribute HH (07)
+//     MOVE TOP BOTTOM LINES       the band's rows moved up (LINES > 0) or down
+//     PRESENT                     the frame to the terminal
+//     ?writes N                   writes to the terminal so far
+//     ?sent = | starts | contains | ends BYTES   the last write; its strings show
+//                                 as <cup R C>, <el>, <csr T B>, <sgr0>, ...
+//     ?calls = | contains NAME ...   the names of the strings of the last write,
+//                                 in order: all of them, or these among them
+//
 // A screen query looks at the snapshot of the last `snap` above it in the
 // run; before any, and after END, at the screen after the end. BYTES are hex
 // pairs and "quoted" strings in any mix; in quotes \xNN, \n, \r, \t, \\ and
 // \" are escapes, and any other character stands for its UTF-8 bytes.
 #include <algorithm>
+#include <clocale>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "machine/host/monitor/monitor.h"
 #include "machine/host/sim/key_script.h"
 #include "machine/host/sim/options.h"
+#include "machine/host/sim/snapshot.h"
+#include "machine/host/terminal/diff.h"
+#include "machine/host/terminal/frame.h"
+#include "machine/host/terminal/frame_writer.h"
 #include "tests/support/font_writer.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -324,6 +357,187 @@ Failure check(const Outcome& outcome, const Query& query) {
   return check_screen(*screen, args);
 }
 
+// --- one layer alone ---------------------------------------------------------
+
+// A terminal whose strings name themselves, so that a test reads the order
+// of the writer's calls in its bytes.
+TerminalStrings named_strings() {
+  TerminalStrings s;
+  s.cup = "<cup %p1%d %p2%d>";
+  s.hpa = "<hpa %p1%d>";
+  s.csr = "<csr %p1%d %p2%d>";
+  s.ind = "<ind>";
+  s.ri = "<ri>";
+  s.indn = "<indn %p1%d>";
+  s.rin = "<rin %p1%d>";
+  s.clear = "<clear>";
+  s.el = "<el>";
+  s.sgr0 = "<sgr0>";
+  s.bold = "<bold>";
+  s.rev = "<rev>";
+  s.setaf = "<setaf %p1%d>";
+  s.setab = "<setab %p1%d>";
+  s.colours = s.default_colours = s.bce = true;
+  return s;
+}
+
+struct RecordingSink final : TerminalSink {
+  int writes = 0;
+  std::string last;
+  void write(std::string_view bytes) override {
+    ++writes;
+    last = std::string(bytes);
+  }
+};
+
+// The names of the strings in a write, in order.
+std::vector<std::string> call_names(const std::string& bytes) {
+  std::vector<std::string> names;
+  for (size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
+    size_t end = bytes.find_first_of(" >", at);
+    if (end != std::string::npos) names.push_back(bytes.substr(at + 1, end - at - 1));
+  }
+  return names;
+}
+
+struct QuietHost final : PcHost {
+  PcKey wait_key() override { throw ScriptError("the console layer reads no keys"); }
+  bool key_waiting() override { return false; }
+};
+
+// A bare PC read through the monitor, or frames on a named terminal.
+struct LayerState {
+  std::string layer;
+  QuietHost host;
+  FontRecords font;
+  std::unique_ptr<Pc> pc;
+  std::unique_ptr<Monitor> monitor;
+  std::vector<int> read_again;  // by the monitor since the last ?read
+  RecordingSink sink;
+  std::unique_ptr<FramePresenter> presenter;
+  Screen frame;
+};
+
+uint8_t byte_of(const Token& token) { return static_cast<uint8_t>(number(token)); }
+
+void act_console(LayerState& l, const std::vector<Token>& args) {
+  const std::string& command = args[0].text;
+  if (command == "SCREEN") {
+    Setup setup;
+    set_screen(setup, args);
+    l.pc = std::make_unique<Pc>(parse_sim_options(setup.host).pc, l.host);
+    l.monitor = std::make_unique<Monitor>(l.font);
+    l.monitor->update(*l.pc);  // the first reading reads everything
+    return;
+  } else if (!l.pc) {
+    throw ScriptError("SCREEN first");
+  } else if (command == "WRITE") {
+    for (char byte : byte_list(args, 1)) l.pc->console_write(static_cast<uint8_t>(byte));
+  } else if (command == "CURSOR") {
+    need(args, 3);
+    l.pc->bios_set_cursor(byte_of(args[1]), byte_of(args[2]));
+  } else if (command == "SCROLL") {
+    need(args, 7);
+    const uint8_t attribute = args.size() > 7 ? byte_of(Token{"0x" + args[7].text}) : 0x07;
+    if (args[1].text == "up")
+      l.pc->bios_scroll_up(byte_of(args[2]), attribute, byte_of(args[3]), byte_of(args[4]),
+                           byte_of(args[5]), byte_of(args[6]));
+    else
+      l.pc->bios_scroll_down(byte_of(args[2]), attribute, byte_of(args[3]), byte_of(args[4]),
+                             byte_of(args[5]), byte_of(args[6]));
+  } else if (command == "CLEAR") {
+    l.pc->console_clear();
+  } else {
+    throw ScriptError("unknown command " + command + " in the console layer");
+  }
+  const std::vector<int>& read = l.monitor->update(*l.pc);
+  l.read_again.insert(l.read_again.end(), read.begin(), read.end());
+}
+
+void act_frames(LayerState& l, const std::vector<Token>& args) {
+  const std::string& command = args[0].text;
+  if (command == "FRAME") {
+    need(args, 2);
+    const size_t x = args[1].text.find('x');
+    const int columns = number(Token{args[1].text.substr(0, x)});
+    const int rows = number(Token{args[1].text.substr(x + 1)});
+    l.presenter = std::make_unique<FramePresenter>(named_strings(), l.sink);
+    l.presenter->reset(rows, columns);
+    l.frame = Screen(rows, columns);
+  } else if (!l.presenter) {
+    throw ScriptError("FRAME first");
+  } else if (command == "ROW") {
+    need(args, 3);
+    const int row = number(args[1]);
+    const uint8_t attribute = args.size() > 3 ? byte_of(Token{"0x" + args[3].text}) : 0x07;
+    for (int column = 0; column < l.frame.columns; ++column)
+      l.frame.at(row, column) = {U' ', attribute};
+    std::string_view text = args[2].text;
+    for (int column = 0; !text.empty() && column < l.frame.columns;) {
+      const Utf8Step step = next_utf8(text);
+      const char32_t c = step.valid ? step.code_point : kPlaceholder;
+      const int width = terminal_width(c) == 2 ? 2 : 1;
+      put_character(l.frame, row, column, c, width);
+      column += width;
+      text.remove_prefix(step.length);
+    }
+  } else if (command == "MOVE") {
+    need(args, 4);
+    l.frame = scrolled(l.frame, {number(args[1]), number(args[2]), number(args[3])});
+  } else if (command == "PRESENT") {
+    l.presenter->present(l.frame);
+  } else {
+    throw ScriptError("unknown command " + command + " in the frames layer");
+  }
+}
+
+Failure check_layer(LayerState& l, const std::vector<Token>& args) {
+  const std::string& kind = args[0].text;
+  if (l.layer == "frames") {
+    if (kind == "writes") {
+      need(args, 2);
+      return differ(args[1].text, std::to_string(l.sink.writes));
+    }
+    if (kind == "sent") return match_bytes(args, l.sink.last);
+    if (kind == "calls") {
+      need(args, 2);
+      std::vector<std::string> names = call_names(l.sink.last);
+      std::string all;
+      for (const std::string& name : names) all += (all.empty() ? "" : " ") + name;
+      std::vector<std::string> wanted = words_of(args);
+      wanted.erase(wanted.begin());
+      if (args[1].text == "=") {
+        std::string expected;
+        for (const std::string& name : wanted) expected += (expected.empty() ? "" : " ") + name;
+        return differ(expected, all);
+      }
+      // In order among the others.
+      auto at = names.begin();
+      for (const std::string& name : wanted) {
+        at = std::find(at, names.end(), name);
+        if (at == names.end()) return "no " + name + " in order in " + quote(all);
+        ++at;
+      }
+      return std::nullopt;
+    }
+    throw ScriptError("no ?" + kind + " in the frames layer");
+  }
+  if (!l.pc) throw ScriptError("SCREEN first");
+  if (kind == "read") {
+    std::string expected, actual;
+    for (size_t i = 2; i < args.size(); ++i) expected += (i > 2 ? " " : "") + args[i].text;
+    for (int cell : l.read_again) {
+      if (!actual.empty()) actual += " ";
+      actual += std::to_string(cell / l.pc->columns()) + "," + std::to_string(cell % l.pc->columns());
+    }
+    l.read_again.clear();
+    return differ(expected, actual);
+  }
+  if (kind != "text" && kind != "view" && kind != "attr" && kind != "cursor")
+    throw ScriptError("no ?" + kind + " in the console layer");
+  return check_screen(take_snapshot(*l.pc, *l.monitor, 1, std::nullopt), args);
+}
+
 bool is_query_kind(const std::string& kind) {
   for (const char* known :
        {"text", "view", "glyph", "attr", "cursor", "printer", "console", "exit"})
@@ -354,7 +568,19 @@ class Script {
     std::vector<Token> args = tokens(line);
     if (args.empty()) return;
     const std::string& head = args[0].text;
-    if (head[0] == '!') {
+    if (head == "LAYER") {
+      need(args, 2);
+      finish_run();
+      layer_.reset();
+      if (args[1].text == "console" || args[1].text == "frames") {
+        layer_ = std::make_unique<LayerState>();
+        layer_->layer = args[1].text;
+      } else if (args[1].text != "program") {
+        throw ScriptError("no layer " + args[1].text);
+      }
+    } else if (layer_) {
+      read_layer_line(line, args);
+    } else if (head[0] == '!') {
       finish_run();
       title_ = line.substr(line.find('!') + 1);
     } else if (head[0] == '?') {
@@ -368,6 +594,20 @@ class Script {
     } else {
       finish_run();
       apply_setup(setup_, args);
+    }
+  }
+
+  void read_layer_line(const std::string& line, std::vector<Token>& args) {
+    const std::string& head = args[0].text;
+    if (head[0] == '!') {
+      title_ = line.substr(line.find('!') + 1);
+    } else if (head[0] == '?') {
+      args[0].text.erase(0, 1);
+      report(Query{line_number_, title_, args[0].text, args, 0}, check_layer(*layer_, args));
+    } else if (layer_->layer == "console") {
+      act_console(*layer_, args);
+    } else {
+      act_frames(*layer_, args);
     }
   }
 
@@ -421,6 +661,7 @@ class Script {
   std::string title_;
   Setup setup_;
   std::optional<Run> run_;
+  std::unique_ptr<LayerState> layer_;
   int checks_ = 0;
   int failures_ = 0;
 };
@@ -433,6 +674,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: script_harness FILE.test\n";
     return 2;
   }
+  // Characters are as wide as a UTF-8 terminal shows them.
+  std::setlocale(LC_ALL, "C.UTF-8");
   vokri::testing::Script script(argv[1]);
   try {
     return script.run();
