@@ -63,8 +63,8 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -528,7 +528,8 @@ Failure check_layer(LayerState& l, const std::vector<Token>& args) {
     for (size_t i = 2; i < args.size(); ++i) expected += (i > 2 ? " " : "") + args[i].text;
     for (int cell : l.read_again) {
       if (!actual.empty()) actual += " ";
-      actual += std::to_string(cell / l.pc->columns()) + "," + std::to_string(cell % l.pc->columns());
+      actual +=
+          std::to_string(cell / l.pc->columns()) + "," + std::to_string(cell % l.pc->columns());
     }
     l.read_again.clear();
     return differ(expected, actual);

@@ -1,5 +1,3 @@
-#include "machine/host/sim/sim_host.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "machine/host/sim/sim_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace vokri {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "machine/host/sim/options.h"
+
+#include <gtest/gtest.h>
 
 namespace vokri {
 namespace {

@@ -1,9 +1,10 @@
+#include "machine/host/terminal/diff.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "machine/host/terminal/diff.h"
 #include "machine/host/terminal/frame.h"
 
 namespace vokri {

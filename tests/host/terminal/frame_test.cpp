@@ -1,9 +1,9 @@
+#include "machine/host/terminal/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
-
-#include "machine/host/terminal/frame.h"
 
 namespace vokri {
 namespace {

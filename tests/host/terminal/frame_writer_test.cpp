@@ -1,6 +1,8 @@
 // Frames written to a terminal: a small xterm-like terminal reads the bytes
 // back, so that what it shows after each frame can be checked against the
 // frame, and a sink counts the writes.
+#include "machine/host/terminal/frame_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "machine/host/terminal/frame.h"
-#include "machine/host/terminal/frame_writer.h"
 
 namespace vokri {
 namespace {

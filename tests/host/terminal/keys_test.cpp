@@ -1,9 +1,9 @@
+#include "machine/host/terminal/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "machine/host/terminal/keys.h"
 
 namespace vokri {
 namespace {

@@ -1,8 +1,8 @@
+#include "machine/host/terminal/line_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "machine/host/terminal/line_mode.h"
 
 namespace vokri {
 namespace {
