@@ -39,6 +39,35 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# The web page: Debian's emscripten and chromium, without the recommended
+# packages (they would pull in a hundred more and upgrade systemd); not
+# nodejs or npm, which the machines have already, newer.
+web_packages=(emscripten chromium)
+web_missing=()
+for p in "${web_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    web_missing+=("$p")
+  fi
+done
+if ((${#web_missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing ${web_missing[*]} ..."
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${web_missing[@]}" >/dev/null
+  else
+    echo "  apt-get install -y --no-install-recommends ${web_missing[*]}" >&2
+    exit 1
+  fi
+fi
+# playwright-core drives that chromium (it downloads no browser); pngjs
+# reads the pictures. Exactly the versions of the lock file.
+web_tests="$(dirname "$0")/../tests/web"
+if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.vokri-lock" 2>/dev/null; then
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null &&
+    cp package-lock.json node_modules/.vokri-lock)
+fi
+
 # The terminal tests want a UTF-8 locale.
 if ! locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then
   if [[ $(id -u) -eq 0 ]] && ! locale -a 2>/dev/null | grep -qi 'en_US.utf-\?8'; then

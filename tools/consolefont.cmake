@@ -24,3 +24,15 @@ add_custom_command(
 
 add_library(vokri_console_font STATIC ${console_font_cpp})
 target_include_directories(vokri_console_font PUBLIC ${CMAKE_SOURCE_DIR})
+
+# The same glyphs unpacked, for the web page's WebAssembly, which has no zlib.
+if(VOKRI_WEB)
+  set(console_font_plain_cpp ${CMAKE_CURRENT_BINARY_DIR}/console_font_plain_data.cpp)
+  add_custom_command(
+    OUTPUT ${console_font_plain_cpp}
+    COMMAND mkconsolefont --plain ${console_font_hex} ${console_font_jp_hex} ${console_font_plain_cpp}
+    DEPENDS mkconsolefont ${console_font_hex} ${console_font_jp_hex}
+    COMMENT "Generating the unpacked console font from GNU Unifont"
+    VERBATIM)
+  add_custom_target(vokri_console_font_plain DEPENDS ${console_font_plain_cpp})
+endif()

@@ -1,9 +1,11 @@
 // Writes the console font as C++ arrays: half-width glyphs for the single
 // bytes, full-width glyphs for every Shift_JIS double-byte code (a deflate
 // stream a lead byte, and the status line's glyphs apart), taken from GNU
-// Unifont .hex files (code point ':' 32 or 64 hex digits a line).
+// Unifont .hex files (code point ':' 32 or 64 hex digits a line). With
+// --plain the double-byte glyphs are written as they are, for builds
+// without zlib.
 //
-//   mkconsolefont UNIFONT_HEX UNIFONT_JP_HEX OUTPUT_CPP
+//   mkconsolefont [--plain] UNIFONT_HEX UNIFONT_JP_HEX OUTPUT_CPP
 
 #include <iconv.h>
 #include <zlib.h>
@@ -123,8 +125,10 @@ std::optional<std::vector<uint8_t>> pack(const std::vector<vokri::FullWidthGlyph
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool plain = argc == 5 && std::string(argv[1]) == "--plain";
+  if (plain) ++argv, --argc;
   if (argc != 4) {
-    std::cerr << "usage: mkconsolefont UNIFONT_HEX UNIFONT_JP_HEX OUTPUT_CPP\n";
+    std::cerr << "usage: mkconsolefont [--plain] UNIFONT_HEX UNIFONT_JP_HEX OUTPUT_CPP\n";
     return 2;
   }
   HexFont base, japanese;
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
     return g;
   };
   int found = 0;
+  std::ostringstream plain_out;
   std::vector<uint8_t> packed;
   std::vector<uint32_t> starts;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -168,6 +173,12 @@ int main(int argc, char** argv) {
       glyphs.push_back(g.value_or(full_box()));
     }
     if (glyphs.empty()) continue;  // no lead
+    if (plain) {
+      for (const auto& g : glyphs) {
+        write_glyph(plain_out, g);
+        plain_out << ",\n";
+      }
+    }
     auto stream = pack(glyphs);
     if (!stream || glyphs.size() != vokri::kGlyphsPerLead) {
       std::cerr << "mkconsolefont: cannot pack the glyphs of lead " << lead << "\n";
@@ -181,14 +192,19 @@ int main(int argc, char** argv) {
     std::cerr << "mkconsolefont: " << starts.size() - 1 << " leads\n";
     return 1;
   }
-  out << "const uint8_t console_full_width_packed[] = {\n";
-  for (size_t i = 0; i < packed.size(); ++i) {
-    write_byte(out, packed[i], i == 0);
-    if (i % 24 == 23) out << "\n";
+  if (plain) {
+    out << "const FullWidthGlyph console_full_width_plain[] = {\n" << plain_out.str() << "};\n";
+  } else {
+    out << "const uint8_t console_full_width_packed[] = {\n";
+    for (size_t i = 0; i < packed.size(); ++i) {
+      write_byte(out, packed[i], i == 0);
+      if (i % 24 == 23) out << "\n";
+    }
+    out << "};\n\nconst uint32_t console_full_width_starts[sjis::kLeadCount + 1] = {";
+    for (size_t i = 0; i < starts.size(); ++i) out << (i ? "," : "") << starts[i];
+    out << "};\n";
   }
-  out << "};\n\nconst uint32_t console_full_width_starts[sjis::kLeadCount + 1] = {";
-  for (size_t i = 0; i < starts.size(); ++i) out << (i ? "," : "") << starts[i];
-  out << "};\n\nconst FullWidthGlyph console_full_width_box = ";
+  out << "\nconst FullWidthGlyph console_full_width_box = ";
   write_glyph(out, full_box());
   out << ";\n\nconst FullWidthGlyph console_status_line_glyphs[kStatusLineCodes.size()] = {\n";
   for (uint16_t code : vokri::kStatusLineCodes) {

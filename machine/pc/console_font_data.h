@@ -21,6 +21,12 @@ inline constexpr int kGlyphsPerLead = sjis::kTrailCount;
 // n the lead's place in sjis::pair_index order.
 extern const uint8_t console_full_width_packed[];
 extern const uint32_t console_full_width_starts[sjis::kLeadCount + 1];
+// Where there is no zlib (the web page's WebAssembly) the generator writes
+// the glyphs as they are, in sjis::pair_index order, instead of the streams;
+// the page's transfer is compressed anyway.
+extern const FullWidthGlyph console_full_width_plain[];
+// The glyph of a pair index, from whichever of the two the build has.
+const FullWidthGlyph& console_pair_glyph(int index);
 extern const FullWidthGlyph console_full_width_box;
 
 // The full-width characters of the status line (ＡＮ ＫＷ ＫＳ 終了), which every

@@ -6,26 +6,6 @@
 
 namespace vokri {
 
-const Palette16& vga_palette() {
-  static const Palette16 palette{{{0x00, 0x00, 0x00},
-                                  {0x00, 0x00, 0xAA},
-                                  {0x00, 0xAA, 0x00},
-                                  {0x00, 0xAA, 0xAA},
-                                  {0xAA, 0x00, 0x00},
-                                  {0xAA, 0x00, 0xAA},
-                                  {0xAA, 0x55, 0x00},
-                                  {0xAA, 0xAA, 0xAA},
-                                  {0x55, 0x55, 0x55},
-                                  {0x55, 0x55, 0xFF},
-                                  {0x55, 0xFF, 0x55},
-                                  {0x55, 0xFF, 0xFF},
-                                  {0xFF, 0x55, 0x55},
-                                  {0xFF, 0x55, 0xFF},
-                                  {0xFF, 0xFF, 0x55},
-                                  {0xFF, 0xFF, 0xFF}}};
-  return palette;
-}
-
 std::string write_png(const std::string& path, const IndexedImage& image,
                       const Palette16& palette) {
   if (image.width <= 0 || image.height <= 0 ||

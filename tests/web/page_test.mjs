@@ -1,0 +1,171 @@
+// The web page in chromium against vokri-sim: for each case the same text,
+// option words and keys, and the canvas must hold vokri-sim --png's pixels
+// exactly; and the text over the canvas must read as the snapshot's view.
+//   node page_test.mjs BIN_DIR PAGE_DIR SOURCE_DIR
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { PNG } from 'pngjs';
+import { canvasPixels, launch, openPage, waitForKeyWait, waits } from './browser.mjs';
+
+const [binDir, pageDir, sourceDir] = process.argv.slice(2).map((p) => resolve(p));
+const work = mkdtempSync(join(tmpdir(), 'vokri-web-'));
+const samples = join(sourceDir, 'samples');
+let failures = 0;
+
+function fail(name, message) {
+  console.log(`FAIL ${name}: ${message}`);
+  failures += 1;
+}
+
+// A step: a key to press, or { shiftHeld: key }, { insert: text } (the
+// input method), { type: text } (keys one by one).
+const SIM_KEYS = {
+  F1: 'F1', F2: 'F2', F9: 'F9', PageDown: 'PgDn', PageUp: 'PgUp', ArrowDown: 'Down',
+  ArrowUp: 'Up', End: 'End', Home: 'Home', Enter: 'Enter', Escape: 'Esc',
+};
+function simWord(step) {
+  if (typeof step === 'string') return SIM_KEYS[step] || step;
+  if (step.insert !== undefined) return `type:${step.insert}`;
+  if (step.type !== undefined) return `type:${step.type}`;
+  throw new Error(`no vokri-sim word for ${JSON.stringify(step)}`);
+}
+
+// vokri-sim in a folder of its own with the text under the same name, so
+// that the status line reads the same.
+function simulate(name, { text, words = [], keys = [], palmtop = false, repeats = null }) {
+  const dir = mkdtempSync(join(work, 'sim-'));
+  copyFileSync(text, join(dir, basename(text)));
+  const script = keys.map((step) => (step.shiftHeld ? `${SIM_KEYS[step.shiftHeld]} shift:${repeats}`
+    : simWord(step)));
+  script.push('snap');
+  const args = ['--png', join(dir, 'shot'), '--dump', join(dir, 'dump.json'),
+    '--keys', script.join(' ')];
+  if (palmtop) args.push('--palmtop');
+  args.push('--', ...words, basename(text));
+  try {
+    execFileSync(join(binDir, 'vokri-sim'), args, { cwd: dir, stdio: 'pipe' });
+  } catch (error) {
+    if (error.status !== 124) throw error;
+  }
+  const png = PNG.sync.read(readFileSync(join(dir, 'shot-1.png')));
+  const snap = JSON.parse(readFileSync(join(dir, 'dump.json'), 'utf8').split('\n')[0]);
+  return { png, snap };
+}
+
+async function openText(page, text, words = [], palmtop = false) {
+  await page.fill('#words', words.join(' '));
+  await page.setChecked('#palmtop', palmtop);
+  const before = await waits(page);
+  await page.setInputFiles('#open', text);
+  await waitForKeyWait(page, before, 120000);
+}
+
+async function press(page, step) {
+  const before = await waits(page);
+  if (typeof step === 'string') {
+    await page.keyboard.press(step);
+  } else if (step.insert !== undefined) {
+    await page.focus('#keys');
+    await page.keyboard.insertText(step.insert);
+  } else if (step.type !== undefined) {
+    await page.keyboard.type(step.type);
+  } else if (step.shiftHeld) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(step.shiftHeld);
+    await page.waitForTimeout(400);
+    await page.keyboard.up('Shift');
+  }
+  await waitForKeyWait(page, before);
+}
+
+function rowsOfView(view) {
+  return view.map((row) => row.replace(/ +$/, ''));
+}
+
+async function layerRows(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#text-layer div'),
+    (div) => Array.from(div.children, (span) => span.textContent).join('')));
+}
+
+async function check(page, name, spec) {
+  const before = failures;
+  try {
+    await openText(page, spec.text, spec.words, spec.palmtop);
+    for (const step of spec.keys || []) await press(page, step);
+    const repeats = Number(await page.evaluate(() => document.body.dataset.shiftRepeats));
+    if (spec.keys?.some((s) => s.shiftHeld) && repeats < 2)
+      fail(name, `Shift held repeated ${repeats} times`);
+    const sim = simulate(name, { ...spec, repeats });
+    const canvas = await canvasPixels(page);
+    if (canvas.width !== sim.png.width || canvas.height !== sim.png.height) {
+      fail(name, `canvas ${canvas.width}x${canvas.height}, vokri-sim ${sim.png.width}x${sim.png.height}`);
+    } else if (!canvas.data.equals(sim.png.data)) {
+      let first = 0;
+      while (canvas.data[first] === sim.png.data[first]) ++first;
+      const pixel = first >> 2;
+      fail(name, `pixels differ first at (${pixel % canvas.width}, ${Math.floor(pixel / canvas.width)})`);
+      writeFileSync(join(work, `${name}.json`), JSON.stringify(sim.snap));
+    }
+    const layer = await layerRows(page);
+    const view = rowsOfView(sim.snap.view);
+    for (let row = 0; row < view.length; ++row) {
+      if (layer[row] !== view[row]) {
+        fail(name, `text row ${row} reads "${layer[row]}", the snapshot's view "${view[row]}"`);
+        break;
+      }
+    }
+    return failures === before;
+  } catch (error) {
+    fail(name, error.stack || String(error));
+    return false;
+  }
+}
+
+const ks = join(samples, 'ks-euc.txt');
+const cases = [];
+for (const sample of readdirSync(samples).filter((f) => f.endsWith('.txt')).sort())
+  cases.push([`sample ${sample}`, { text: join(samples, sample) }]);
+cases.push(
+  ['F1 and F2', { text: join(samples, 'an-markers.txt'), keys: ['F1', 'F2', 'F1'] }],
+  ['Page Down', { text: ks, keys: ['PageDown'] }],
+  ['line down and up', { text: ks, keys: ['ArrowDown', 'ArrowDown', 'ArrowUp'] }],
+  ['help screen', { text: ks, keys: ['F9'] }],
+  ['search', { text: join(samples, 'sjis-text.txt'), keys: ['/', { type: 'vokri' }, 'Enter'] }],
+  ['palmtop', { text: ks, palmtop: true, keys: ['PageDown'] }],
+  ['option words', { text: join(samples, 'kw-codes.txt'), words: ['-kw', '-t4'] }],
+  ['Shift held repeats Page Down', { text: ks, keys: [{ shiftHeld: 'PageDown' }] }],
+  ['Hangul typed through the input method is found',
+    { text: ks, keys: ['/', { insert: '세종대왕' }, 'Enter'] }],
+);
+
+// A text of ten megabytes: the page opens it and shows its first screen.
+const big = join(work, 'big.txt');
+{
+  const line = readFileSync(ks);
+  const parts = [];
+  for (let size = 0; size < 10 * 1024 * 1024; size += line.length) parts.push(line);
+  writeFileSync(big, Buffer.concat(parts));
+  cases.push(['a 10 MB text', { text: big, keys: ['PageDown'] }]);
+}
+
+const browser = await launch();
+try {
+  const page = await openPage(browser, join(pageDir, 'web'));
+  for (const [name, spec] of cases) {
+    if (await check(page, name, spec)) console.log(`ok   ${name}`);
+  }
+  await page.screenshot({ path: join(pageDir, 'screenshot.png') });
+  await page.context().close();
+
+  const single = await openPage(browser, null, pathToFileURL(join(pageDir, 'vokri.html')).href);
+  if (await check(single, 'the single file from file://', { text: ks, keys: ['PageDown'] }))
+    console.log('ok   the single file from file://');
+} finally {
+  await browser.close();
+  if (failures === 0) rmSync(work, { recursive: true, force: true });
+  else console.log(`(files kept in ${work})`);
+}
+process.exit(failures > 0 ? 1 : 0);
