@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "machine/host/browser/table_code_pages.h"
-#include "machine/host/monitor/live_monitor.h"
 #include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
 
@@ -75,7 +74,7 @@ class BrowserHost final : public PcHost {
   BrowserHost(PageLink& page, std::string data_directory);
   ~BrowserHost() override;
 
-  void attach(const Pc& pc, const Monitor& monitor);
+  void attach(const Pc& pc, Monitor& monitor);
   // The last picture of a run.
   void finish();
   // What the system wrote before it first touched the screen (its usage
@@ -101,7 +100,7 @@ class BrowserHost final : public PcHost {
   PageLink& page_;
   std::string data_directory_;
   const Pc* pc_ = nullptr;
-  std::unique_ptr<LiveMonitor> monitor_;
+  Monitor* monitor_ = nullptr;
   PagePicture picture_;
   std::vector<uint64_t> row_versions_;
   std::deque<PcKey> typed_;

@@ -38,9 +38,9 @@ BrowserHost::BrowserHost(PageLink& page, std::string data_directory)
 
 BrowserHost::~BrowserHost() = default;
 
-void BrowserHost::attach(const Pc& pc, const Monitor& monitor) {
+void BrowserHost::attach(const Pc& pc, Monitor& monitor) {
   pc_ = &pc;
-  monitor_ = std::make_unique<LiveMonitor>(monitor.recogniser());
+  monitor_ = &monitor;
 }
 
 void BrowserHost::finish() { present(); }

@@ -1,6 +1,6 @@
 # The web page's WebAssembly (emcmake, from the native build's vokri_web
 # target): the system, the emulated PC and the browser host, with the code
-# tables, the unpacked console font and han16.bm that the native build
+# tables, the syllable costs, the unpacked console font and han16.bm that the native build
 # generated, since its generators have to run here and now.
 set(VOKRI_GENERATED "" CACHE PATH "The native build's tools/ folder")
 set(VOKRI_DEFAULT_FONT "" CACHE FILEPATH "han16.bm of the native build")
@@ -14,7 +14,10 @@ add_library(vokri_code_tables STATIC ${VOKRI_GENERATED}/code_tables_data.cpp)
 target_include_directories(vokri_code_tables PUBLIC ${CMAKE_SOURCE_DIR})
 add_library(vokri_console_font STATIC ${VOKRI_GENERATED}/console_font_plain_data.cpp)
 target_include_directories(vokri_console_font PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(vokri_syllables STATIC ${VOKRI_GENERATED}/syllables_data.cpp)
+target_include_directories(vokri_syllables PUBLIC ${CMAKE_SOURCE_DIR})
 
+add_subdirectory(text/opinion)
 add_subdirectory(machine/pc)
 add_subdirectory(machine/host)
 add_subdirectory(convert)
