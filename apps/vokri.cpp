@@ -17,6 +17,7 @@
 #include "machine/host/terminal/signals.h"
 #include "machine/host/terminal/terminal_host.h"
 #include "machine/pc/pc.h"
+#include "text/opinion/opinion.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ bool close_printer(vokri::PrinterChannel& printer) {
   return closed;
 }
 
+// The text's form as a second opinion reads it, where vokri would show it
+// otherwise.
+std::optional<std::string> form_hint_for(const vokri::System& system) {
+  const auto& program = system.program;
+  const auto& settings = system.settings;
+  bool from_file = program.display_name != "STDIN";
+  return vokri::viewer_hint(from_file ? program.display_name : "", program.text, settings.text_mode,
+                            settings.marker_style, program.mode_detected);
+}
+
 // `hint`: said before the screen opened, and said again once it is closed,
 // where it can be read.
 int run(const std::vector<std::string>& words, const std::optional<std::string>& hint) {
@@ -74,12 +85,18 @@ int run(const std::vector<std::string>& words, const std::optional<std::string>&
   auto system = std::make_unique<vokri::System>(pc);
   vokri::Monitor monitor(system->font);
   host.set_monitor(&monitor);
+  std::optional<std::string> form_hint;
+  host.before_screen([&] {
+    form_hint = form_hint_for(*system);
+    if (form_hint) report(*form_hint, host.utf8());
+  });
 
   int code = vokri::run_system(*system, words);
   bool printed = close_printer(host.printer());
   host.finish();
 
   if (hint && host.showed_screen()) report(*hint, host.utf8());
+  if (form_hint && host.showed_screen()) report(*form_hint, host.utf8());
   for (const std::string& message : host.messages()) report(message, host.utf8());
   if (!host.printer().command_output().empty()) {
     report(host.printer().command_output(), host.utf8());

@@ -13,6 +13,7 @@ struct ProgramRecords {
   // The whole text as DOS text mode reads it; never changed after loading.
   std::string text;
   std::string display_name;
+  bool mode_detected = false;  // no option word chose the text mode
 };
 
 // The input while it is open: a named file, or standard input when `file`

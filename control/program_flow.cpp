@@ -63,6 +63,7 @@ void refuse_printing_into_the_text(System& system, bool named) {
   if (system.settings.text_mode == MODE_AUTO) {
     system.settings.text_mode =
         detect_text_mode(system.program.text, system.display.screen_geometry.columns);
+    system.program.mode_detected = true;
   }
   set_mode_label(system);
   // Rows start with Hangul off, and are cut once the mode is known.

@@ -289,7 +289,8 @@ std::string survey_line(const std::string& name, const Decision& d, const Survey
   line << name << ": " << reading_name(r) << ", " << sure;
   if (o.margin_bits > 0) line << " (" << o.margin_bits << " bits)";
   line << ", " << f.size << " bytes";
-  if (f.counted) line << ", " << f.lines << " lines, " << f.bad << " bad";
+  if (f.counted)
+    line << ", " << f.lines << (f.lines == 1 ? " line, " : " lines, ") << f.bad << " bad";
   if (!words.empty()) line << ", " << words;
   return line.str() + "\n";
 }

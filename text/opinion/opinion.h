@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,16 @@ std::string outside_reader(TextForm form);
 // Whether `reading` shows the text as vokri shows it in `mode` and `style`
 // (plain Shift_JIS counts as AN in any style whose markers it lacks).
 bool shows_alike(const FormOpinion& opinion, int16_t mode, int16_t style);
+
+}  // namespace vokri
+
+namespace vokri {
+
+// What the viewer tells before its screen opens, or nothing: a text of no
+// DOS form, or one the second opinion clearly reads otherwise than vokri
+// is about to show it (`mode`, `style`) when that mode was vokri's own
+// guess (`guessed`). `name` is the file as given; empty for standard input.
+std::optional<std::string> viewer_hint(const std::string& name, std::string_view text, int16_t mode,
+                                       int16_t style, bool guessed);
 
 }  // namespace vokri

@@ -120,6 +120,7 @@ void TerminalHost::enter_screen() {
   text_out_ += line_mode_.finish();
   write_text(true);
   screen_mode_ = true;
+  if (before_screen_) before_screen_();
   // Without a usable terminal a print run still prints; only a wait for a
   // key fails, before anything was drawn.
   try {

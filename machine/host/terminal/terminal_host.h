@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ class TerminalHost final : public PcHost {
   bool utf8() const { return utf8_; }
   // The screen was taken over at some point (and is given back by finish).
   bool showed_screen() const { return showed_screen_; }
+  // Called once, just before the screen is taken over: what the user
+  // should read first goes out there.
+  void before_screen(std::function<void()> hook) { before_screen_ = std::move(hook); }
 
   void console_output(uint8_t byte) override;
   void screen_changed() override;
@@ -90,6 +94,7 @@ class TerminalHost final : public PcHost {
   // The screen the terminal's size asks for, until the PC gets it.
   std::optional<PcConfig> new_screen_;
   std::string no_screen_reason_;
+  std::function<void()> before_screen_;
   bool input_hinted_ = false;
   bool showed_screen_ = false;
   Monitor* monitor_ = nullptr;
