@@ -37,11 +37,37 @@ uint8_t reversed(uint8_t b) {
   return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
-// The page as a cairo 1-bit mask: cairo packs A1 pixels into 32-bit words
-// in the machine's byte order, so on a little-endian machine the leftmost
-// dot of each byte is its least significant bit.
-cairo_surface_t* page_mask(const PageImage& page) {
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
+// Where a page has ink: rows [top, bottom), bytes of a row [left, right);
+// empty when blank. Only that part goes into the PDF, so a large sparse
+// page costs little.
+struct InkBytes {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  bool empty() const { return top >= bottom; }
+};
+
+InkBytes ink_bytes(const PageImage& page) {
+  InkBytes box{page.height, 0, page.stride, 0};
+  for (int y = 0; y < page.height; ++y) {
+    const uint8_t* row = &page.bits[static_cast<size_t>(y) * page.stride];
+    int first = 0;
+    while (first < page.stride && row[first] == 0) ++first;
+    if (first == page.stride) continue;
+    int last = page.stride - 1;
+    while (row[last] == 0) --last;
+    box.top = std::min(box.top, y);
+    box.bottom = y + 1;
+    box.left = std::min(box.left, first);
+    box.right = std::max(box.right, last + 1);
+  }
+  return box;
+}
+
+// That part of the page as a cairo 1-bit mask: cairo packs A1 pixels into
+// 32-bit words in the machine's byte order, so on a little-endian machine
+// the leftmost dot of each byte is its least significant bit.
+cairo_surface_t* page_mask(const PageImage& page, const InkBytes& box) {
+  int width = std::min(page.width - box.left * 8, (box.right - box.left) * 8);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, box.bottom - box.top);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
   cairo_surface_flush(mask);
   unsigned char* data = cairo_image_surface_get_data(mask);
@@ -50,10 +76,11 @@ cairo_surface_t* page_mask(const PageImage& page) {
     uint16_t probe = 1;
     return *reinterpret_cast<uint8_t*>(&probe) == 1;
   }();
-  for (int y = 0; y < page.height; ++y)
-    for (int i = 0; i < page.stride; ++i) {
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int i = box.left; i < box.right; ++i) {
       uint8_t b = page.bits[static_cast<size_t>(y) * page.stride + i];
-      data[static_cast<ptrdiff_t>(y) * stride + i] = little ? reversed(b) : b;
+      data[static_cast<ptrdiff_t>(y - box.top) * stride + (i - box.left)] =
+          little ? reversed(b) : b;
     }
   cairo_surface_mark_dirty(mask);
   return mask;
@@ -87,23 +114,15 @@ std::string PdfWriter::error() const {
   return state_->error;
 }
 
-namespace {
-
-bool blank(const PageImage& page) {
-  return std::all_of(page.bits.begin(), page.bits.end(), [](uint8_t b) { return b == 0; });
-}
-
-}  // namespace
-
-// The page goes on the paper as place_form puts it; a blank one needs no
-// picture.
+// The page goes on the paper as place_form puts it.
 void PdfWriter::add_page(const PageImage& page) {
   if (!state_->surface || !state_->error.empty()) return;
   Placement place = place_form(static_cast<double>(page.width) / page.dpi,
                                static_cast<double>(page.height) / page.dpi, state_->paper);
   cairo_t* cr = cairo_create(state_->surface);
-  if (!blank(page)) {
-    cairo_surface_t* mask = page_mask(page);
+  InkBytes box = ink_bytes(page);
+  if (!box.empty()) {
+    cairo_surface_t* mask = page_mask(page, box);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
       state_->error = "cairo can't hold a page of " + std::to_string(page.width) + " x " +
                       std::to_string(page.height) +
@@ -112,6 +131,7 @@ void PdfWriter::add_page(const PageImage& page) {
       double scale = 72.0 / page.dpi * place.scale;
       cairo_translate(cr, place.x_in * 72, place.y_in * 72);
       cairo_scale(cr, scale, scale);
+      cairo_translate(cr, box.left * 8, box.top);
       cairo_set_source_rgb(cr, 0, 0, 0);
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
       cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
