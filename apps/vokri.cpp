@@ -3,8 +3,10 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -53,6 +55,13 @@ void report(const std::string& text, bool utf8) {
   std::string safe = vokri::terminal_safe_text(text, utf8);
   if (!safe.empty() && safe.back() != '\n') safe += '\n';
   std::fputs(safe.c_str(), stderr);
+}
+
+// 0 once standard output has taken what was written to it.
+int flushed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "vokri: can't write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 // A run ended by a signal gives its print job up instead of waiting for a
@@ -119,11 +128,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   if (std::find(words.begin(), words.end(), "--version") != words.end()) {
     std::printf("vokri %s\n", VOKRI_VERSION);
-    return 0;
+    return flushed();
   }
   if (std::find(words.begin(), words.end(), "--help") != words.end()) {
     std::fputs(kHelp, stdout);
-    return 0;
+    return flushed();
   }
   std::optional<std::string> hint = vokri::locale_hint(nl_langinfo(CODESET));
   if (hint) report(*hint, false);

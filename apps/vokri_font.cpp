@@ -10,6 +10,7 @@
 // the file can't be read, 2 for bad arguments.
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,22 @@
 #include "font/report/font_report.h"
 #include "machine/host/common/charset.h"
 
+namespace {
+
+// A report that never reached its reader is no success.
+int flushed(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "vokri-font: can't write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(vokri::kFontReportUsage, stdout);
-    return 0;
+    return flushed(0);
   }
   auto request = vokri::parse_font_report_arguments({argv + 1, argv + argc});
   if (!request) {
@@ -32,5 +44,5 @@ int main(int argc, char** argv) {
   }
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   request->shown_file = vokri::terminal_safe_text(request->file, utf8);
-  return vokri::font_report(*request);
+  return flushed(vokri::font_report(*request));
 }

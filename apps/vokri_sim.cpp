@@ -1,5 +1,7 @@
 // vokri-sim: the system on a scripted emulated PC, composed for one run by
 // SimSession.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -32,8 +34,10 @@ int run_simulator(const std::vector<std::string>& args, std::ostream& out, std::
   try {
     SimOptions options = parse_sim_options(args);
     if (options.help) {
-      out << kSimUsage;
-      return 0;
+      out << kSimUsage << std::flush;
+      if (out) return 0;
+      err << "vokri-sim: can't write to standard output: " << std::strerror(errno) << "\n";
+      return kExitHostOptions;
     }
     return simulate(options, err);
   } catch (const SimOptionError& error) {
