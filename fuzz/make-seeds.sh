@@ -8,7 +8,7 @@ out=$1
 bin=$2
 han16=$bin/han16.bm
 samples="$(dirname "$0")/../samples"
-mkdir -p "$out"/{run,font,options,console,key-script,preview,conv}
+mkdir -p "$out"/{run,font,options,console,key-script,preview,conv,keys}
 
 n=0
 # One whole-run seed: host words, command line, VOKRI, keys, then the text.
@@ -143,3 +143,13 @@ conv_sample sjis-text.txt 0 0
 # Seed functions run in this shell (no pipe into them): they count.
 conv_seed f1 00 < <(printf '한국어 text\t[: 안녕 :] ｶﾀｶﾅ 日本語\r\n€\n')
 conv_seed 01 00 < <(printf '\x82\xa0[:\x88\x61\x1a')
+
+# The terminal's bytes: the usual keys of several terminals, a paste, and
+# kitty's key reports with Shift; \0\1 is a silence, \0\2 turns the
+# reports over.
+k=0
+key_seed() { printf "$1" >"$out/keys/seed-$((k += 1))"; }
+key_seed '\e[A\eOB\e[6~\e[[A\e[11~\e[2$\eOP\e\0\1q\x7f\x03'
+key_seed '\e[200~a q\r\e[1;5A\xed\x95\x9c\e[201~t'
+key_seed '\e[?31u\0\2\e[57441;2u\e[116;2;84u\e[6;2:1~\e[57441;1:3u\e[99;5u\e[O'
+key_seed '\e[<0;10;5M\e[M q\e\e[I\e[12;40R\xb0\xa1\e\e[A\e[1;5'

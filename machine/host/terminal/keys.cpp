@@ -215,6 +215,9 @@ std::optional<PcKey> ss3_key(uint8_t final) {
   return letter_key(final);
 }
 
+// The smallest code point of a UTF-8 form with this many continuations.
+constexpr char32_t kSmallestOf[] = {0, 0x80, 0x800, 0x10000};
+
 int utf8_continuations(uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 1;
   if (lead >= 0xE0 && lead <= 0xEF) return 2;
@@ -307,6 +310,7 @@ std::optional<PcKey> KeyDecoder::ground(uint8_t byte) {
 void KeyDecoder::start_utf8(uint8_t lead, Utf8Use use) {
   begin(State::UTF8);
   remaining_ = utf8_continuations(lead);
+  utf8_length_ = remaining_;
   utf8_use_ = use;
   code_point_ = lead & (0x3F >> remaining_);
 }
@@ -320,6 +324,11 @@ std::optional<PcKey> KeyDecoder::utf8_continuation(uint8_t byte) {
   code_point_ = code_point_ << 6 | (byte & 0x3F);
   if (--remaining_ > 0) return std::nullopt;
   begin(after);
+  // An overlong form, a surrogate or a code point past Unicode's is no
+  // character.
+  if (code_point_ < kSmallestOf[utf8_length_] || code_point_ > 0x10FFFF ||
+      (code_point_ >= 0xD800 && code_point_ <= 0xDFFF))
+    return std::nullopt;
   switch (utf8_use_) {
     case Utf8Use::KEY:
       // No PC key code holds it: an extended key that no command names, and

@@ -71,6 +71,7 @@ class KeyDecoder {
   State state_ = State::GROUND;
   std::string parameters_;  // of the sequence being read, intermediates included
   int remaining_ = 0;       // UTF-8 continuation bytes, or mouse report bytes
+  int utf8_length_ = 0;     // continuation bytes of the UTF-8 character
   Utf8Use utf8_use_ = Utf8Use::KEY;
   char32_t code_point_ = 0;  // of the UTF-8 character being read
   bool key_reports_ = false;

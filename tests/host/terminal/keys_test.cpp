@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {{'t', 0}}},
         SequenceCase{"unfinished sequence at a pause", "\x1b[1;5", {}},
         SequenceCase{"Esc Esc at a pause", "\x1b\x1b", {kEsc}},
-        SequenceCase{"a Hangul character is one key", "\xed\x95\x9cq", {{0, 0}, kEsc}}));
+        SequenceCase{"a Hangul character is one key", "\xed\x95\x9cq", {{0, 0}, kEsc}},
+        SequenceCase{"a surrogate, an overlong form and one past Unicode are none",
+                     "\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80t",
+                     {{'t', 0}}}));
 
 TEST(KeyDecoder, WaitsForWhatIsBegun) {
   KeyDecoder decoder(true);
