@@ -39,6 +39,7 @@ constexpr char kPasteOff[] = "\x1b[?2004l";
 constexpr char kProtocolQuery[] = "\x1b[?u";
 constexpr char kReportsOn[] = "\x1b[>31u\x1b[?1004h";
 constexpr char kReportsOff[] = "\x1b[?1004l\x1b[<u";
+constexpr char kReportsSet[] = "\x1b[=31;1u\x1b[?1004h";
 // Without a size from the terminal or its type.
 constexpr int kDefaultRows = 24;
 constexpr int kDefaultColumns = 80;
@@ -118,7 +119,11 @@ void TerminalScreen::take_size() {
 // left at the end.
 void TerminalScreen::enter() {
   set_modes(out_, program_modes_);
-  sink_.before = strings_.smcup + strings_.civis + modes_on();
+  // A stop from the terminal popped our flags and pushed them again when
+  // continued; after one from elsewhere they are only set again, so that
+  // pushes and pops stay even.
+  sink_.before = strings_.smcup + strings_.civis + kPasteOn;
+  if (decoder_.key_reports()) sink_.before += kReportsSet;
   if (!protocol_asked_) sink_.before += kProtocolQuery;
   protocol_asked_ = true;
   set_aside_for_stops();
