@@ -32,7 +32,7 @@ convert                | text font machine/host/common machine chars
 preview                | chars
 apps                   | control convert preview font/report machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc text font machine chars
 tools                  | machine/pc font chars
-fuzz                   | control convert preview font/report machine/host/sim machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
+fuzz                   | control convert preview font/report machine/host/sim machine/host/terminal machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 tests                  | control convert preview font/report machine/host/browser machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 EOF
 
