@@ -48,6 +48,7 @@
 namespace {
 
 using namespace vokri::convert;
+using vokri::is_valid_utf8;
 using vokri::fuzz::fail;
 
 constexpr size_t kWholeBlock = 256 << 10;
