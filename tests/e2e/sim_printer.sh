@@ -32,4 +32,23 @@ if [[ -w /dev/full ]]; then
     fail "no message, or no reason, for the full printer file: $(cat err)"
 fi
 
+# An output that is the text would be truncated before the text is read:
+# refused, and the text stays.
+printf 'the text\n' >own.txt
+ln -sf own.txt own-link.txt
+while read -r args; do
+  # shellcheck disable=SC2086
+  "$bin/vokri-sim" $args 2>err
+  rc=$?
+  [[ $rc -eq 125 ]] || fail "vokri-sim $args: exit $rc"
+  grep -q "is the text" err || fail "vokri-sim $args: $(cat err)"
+  [[ $(cat own.txt) == "the text" ]] || fail "vokri-sim $args: the text became $(od -An -c own.txt | head -1)"
+done <<'CASES'
+--printer own.txt -- -e own.txt
+--printer own-link.txt -- -e own.txt
+--stdout own.txt -- own.txt
+--dump own.txt --keys Esc -- own.txt
+--stdin own.txt --printer own.txt -- -e
+CASES
+
 exit $((failures > 0))

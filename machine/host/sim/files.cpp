@@ -1,6 +1,7 @@
 #include "machine/host/sim/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,7 +32,35 @@ std::string read_input_file(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
+bool same_file(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An output is truncated before the run: one that is the text (--stdin, or
+// a word that names an existing file) would be gone before it was read.
+void refuse_output_onto_input(const SimOptions& options, const std::optional<std::string>& output,
+                              const char* option) {
+  struct stat target {};
+  if (!output || ::stat(output->c_str(), &target) != 0) return;
+  std::vector<std::string> inputs(options.words.begin(), options.words.end());
+  if (options.stdin_file) inputs.push_back(*options.stdin_file);
+  for (const std::string& input : inputs) {
+    if (input.empty() || input[0] == '-') continue;
+    if (same_file(target, input)) {
+      throw SimOptionError(std::string(option) + " " + *output + " is the text " + input);
+    }
+  }
+}
+
+}  // namespace
+
 SimFiles::SimFiles(const SimOptions& options) : png_prefix_(options.png_prefix) {
+  refuse_output_onto_input(options, options.stdout_file, "--stdout");
+  refuse_output_onto_input(options, options.printer_file, "--printer");
+  refuse_output_onto_input(options, options.dump_file, "--dump");
   open(stdout_, options.stdout_file);
   open(printer_, options.printer_file);
   open(dump_, options.dump_file);
