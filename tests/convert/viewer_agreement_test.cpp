@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "chars/chars.h"
 #include "tests/convert/convert_run.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -25,12 +27,10 @@ std::vector<std::string> split_lines(const std::string& text) {
 // Display columns of a UTF-8 character on the Japanese console: half-width
 // katakana and ASCII take one, everything else two.
 int columns_of(const std::string& utf8, size_t at, size_t& length) {
-  auto b = static_cast<uint8_t>(utf8[at]);
-  length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  if (length == 1) return 1;
-  if (length != 3) return 2;
-  char32_t cp = (b & 0x0F) << 12 | (utf8[at + 1] & 0x3F) << 6 | (utf8[at + 2] & 0x3F);
-  return cp >= 0xFF61 && cp <= 0xFF9F ? 1 : 2;
+  const Utf8Step step = next_utf8(std::string_view(utf8).substr(at));
+  length = step.length;
+  const char32_t cp = step.code_point;
+  return cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
 }
 
 // A line as the screen shows it: tabs to stops of 8, no trailing blanks.

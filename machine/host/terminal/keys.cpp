@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chars/chars.h"
 #include "machine/hardware.h"
 
 namespace vokri {
@@ -219,10 +220,8 @@ std::optional<PcKey> ss3_key(uint8_t final) {
 constexpr char32_t kSmallestOf[] = {0, 0x80, 0x800, 0x10000};
 
 int utf8_continuations(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return 0;
+  const size_t length = utf8_sequence_length(lead);
+  return length > 1 ? static_cast<int>(length) - 1 : 0;
 }
 
 }  // namespace
