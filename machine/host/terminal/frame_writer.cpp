@@ -262,35 +262,49 @@ void FramePresenter::present(const Screen& frame) {
 
 // A row whose number the last frame had is copied from where it was there
 // (a scrolled row is found one or more rows away).
-void FramePresenter::present(const FrameRows& frame) {
-  if (frame.rows != last_.rows || frame.columns != last_.columns) {
-    Screen whole(frame.rows, frame.columns);
-    for (int row = 0; row < frame.rows; ++row) frame.build_row(row, whole);
-    rows_built_ = frame.rows;
-    present(whole);
-    return;
-  }
-  if (frame.renumbered) last_versions_.clear();
-  if (next_.rows != frame.rows || next_.columns != frame.columns)
-    next_ = Screen(frame.rows, frame.columns);
+void FramePresenter::build(const FrameRows& frame, Screen& into, const Screen& from,
+                           const std::vector<uint64_t>& from_versions,
+                           std::vector<uint64_t>* hashes) {
+  if (into.rows != frame.rows || into.columns != frame.columns)
+    into = Screen(frame.rows, frame.columns);
   const auto rows = static_cast<size_t>(frame.rows);
   const auto columns = static_cast<size_t>(frame.columns);
-  next_hashes_.resize(rows);
-  next_versions_.assign(frame.versions->begin(), frame.versions->begin() + frame.rows);
+  if (hashes) hashes->resize(rows);
   rows_built_ = 0;
   for (size_t row = 0; row < rows; ++row) {
-    const auto kept = std::find(last_versions_.begin(), last_versions_.end(), next_versions_[row]);
-    if (kept == last_versions_.end()) {
-      frame.build_row(static_cast<int>(row), next_);
-      next_hashes_[row] = row_hash(next_, static_cast<int>(row));
+    const uint64_t version = (*frame.versions)[row];
+    const auto kept = std::find(from_versions.begin(), from_versions.end(), version);
+    if (kept == from_versions.end()) {
+      frame.build_row(static_cast<int>(row), into);
+      if (hashes) (*hashes)[row] = row_hash(into, static_cast<int>(row));
       ++rows_built_;
       continue;
     }
-    const auto kept_row = static_cast<size_t>(kept - last_versions_.begin());
-    next_hashes_[row] = last_hashes_[kept_row];
-    std::copy_n(last_.cells.begin() + static_cast<long>(kept_row * columns), columns,
-                next_.cells.begin() + static_cast<long>(row * columns));
+    const auto kept_row = static_cast<size_t>(kept - from_versions.begin());
+    if (hashes) (*hashes)[row] = last_hashes_[kept_row];
+    std::copy_n(from.cells.begin() + static_cast<long>(kept_row * columns), columns,
+                into.cells.begin() + static_cast<long>(row * columns));
   }
+}
+
+void FramePresenter::present(const FrameRows& frame) {
+  if (frame.renumbered) {
+    last_versions_.clear();
+    built_versions_.clear();
+  }
+  const auto first = frame.versions->begin();
+  if (frame.rows == last_.rows && frame.columns == last_.columns) {
+    build(frame, next_, last_, last_versions_, &next_hashes_);
+    next_versions_.assign(first, first + frame.rows);
+    show();
+    return;
+  }
+  build(frame, built_next_, built_last_, built_versions_, nullptr);
+  std::swap(built_last_, built_next_);
+  built_versions_.assign(first, first + frame.rows);
+  next_ = fit_frame(built_last_, last_.rows, last_.columns);
+  next_hashes_ = row_hashes(next_);
+  next_versions_.clear();
   show();
 }
 

@@ -145,8 +145,9 @@ class FramePresenter {
   void reset(int rows, int columns);
   // The frame cut or padded to the terminal's size.
   void present(const Screen& frame);
-  // The same for a frame given by rows; a frame of another size than the
-  // terminal's is built whole.
+  // The same for a frame given by rows. A frame of another size than the
+  // terminal's (a PC screen smaller than a tall terminal) keeps its rows
+  // apart, as built, and is cut or padded after.
   void present(const FrameRows& frame);
   // The bytes that hand the terminal back in its normal state, for the
   // caller to send with its own.
@@ -160,6 +161,10 @@ class FramePresenter {
   // Sends `next_` (of the terminal's size, with next_hashes_) and keeps it
   // as the frame shown.
   void show();
+  // Rows of `frame` into `into`, those whose number `from_versions` holds
+  // copied from `from` (with their hash, when `hashes` are asked for).
+  void build(const FrameRows& frame, Screen& into, const Screen& from,
+             const std::vector<uint64_t>& from_versions, std::vector<uint64_t>* hashes);
 
   FrameWriter writer_;
   TerminalSink& sink_;
@@ -168,6 +173,9 @@ class FramePresenter {
   std::vector<uint64_t> last_versions_;  // the row numbers last_ was built from; empty: none
   Screen next_;
   std::vector<uint64_t> next_hashes_, next_versions_;
+  // A frame of another size, as built: the last one, its row numbers, the next.
+  Screen built_last_, built_next_;
+  std::vector<uint64_t> built_versions_;
   int rows_built_ = 0;
 };
 

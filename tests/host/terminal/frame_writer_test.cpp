@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/host/terminal/frame.h"
@@ -286,7 +287,8 @@ TEST_F(FrameWriterTest, RandomFramesShowExactly) {
 
 // Rows given by number: a row whose number the terminal's frame had is
 // taken from there, moved or not, and the terminal shows what building
-// every row would.
+// every row would; also for frames smaller than the terminal (a PC screen
+// on a tall terminal) and larger, which are padded or cut.
 TEST_F(FrameWriterTest, RowsKeptByTheirNumbersShowWhatBuildingThemWould) {
   std::mt19937 random(5);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -296,36 +298,44 @@ TEST_F(FrameWriterTest, RowsKeptByTheirNumbersShowWhatBuildingThemWould) {
     std::string bytes(cells, sizeof(ScreenCell) * static_cast<size_t>(frame.columns));
     return numbers.try_emplace(bytes, numbers.size() + 1).first->second;
   };
-  Screen frame(kRows, kColumns);
-  std::vector<uint64_t> versions(kRows);
-  int all_built = 0;
-  for (int step = 0; step < 300; ++step) {
-    if (pick(3) == 0) frame = scrolled(frame, {1, kRows - 2, pick(2) ? 1 + pick(2) : -1 - pick(2)});
-    for (int n = pick(4); n > 0; --n)
-      put_character(frame, pick(kRows), pick(kColumns), U'a' + char32_t(pick(3)), 1);
-    for (int row = 0; row < kRows; ++row)
-      versions[static_cast<size_t>(row)] = number_of(frame, row);
+  const std::pair<int, int> sizes[] = {
+      {kRows, kColumns}, {kRows - 2, kColumns - 3}, {kRows + 2, kColumns + 3}};
+  for (auto [rows, columns] : sizes) {
+    terminal_.start();
+    presenter_.reset(kRows, kColumns);
+    Screen frame(rows, columns);
+    std::vector<uint64_t> versions(static_cast<size_t>(rows));
+    auto copy_row = [&](int row, Screen& into) {
+      for (int c = 0; c < columns; ++c) into.at(row, c) = frame.at(row, c);
+    };
+    int all_built = 0;
+    for (int step = 0; step < 300; ++step) {
+      if (pick(3) == 0)
+        frame = scrolled(frame, {1, rows - 2, pick(2) ? 1 + pick(2) : -1 - pick(2)});
+      for (int n = pick(4); n > 0; --n)
+        put_character(frame, pick(rows), pick(columns), U'a' + char32_t(pick(3)), 1);
+      for (int row = 0; row < rows; ++row)
+        versions[static_cast<size_t>(row)] = number_of(frame, row);
+      int built = 0;
+      presenter_.present(FrameRows{rows, columns, &versions, false, [&](int row, Screen& into) {
+                                     ++built;
+                                     copy_row(row, into);
+                                   }});
+      EXPECT_EQ(built, presenter_.rows_built());
+      all_built += built;
+      expect_shows(terminal_, fit_frame(frame, kRows, kColumns), step);
+      if (HasFailure()) return;
+    }
+    EXPECT_LT(all_built, 300 * rows / 2) << "rows are kept, " << rows << "x" << columns;
     int built = 0;
-    presenter_.present(FrameRows{kRows, kColumns, &versions, false, [&](int row, Screen& into) {
+    presenter_.present(FrameRows{rows, columns, &versions, false, [&](int, Screen&) { ++built; }});
+    EXPECT_EQ(built, 0) << "the same frame again builds nothing";
+    presenter_.present(FrameRows{rows, columns, &versions, true, [&](int row, Screen& into) {
                                    ++built;
-                                   for (int c = 0; c < kColumns; ++c)
-                                     into.at(row, c) = frame.at(row, c);
+                                   copy_row(row, into);
                                  }});
-    EXPECT_EQ(built, presenter_.rows_built());
-    all_built += built;
-    expect_shows(terminal_, frame, step);
-    if (HasFailure()) return;
+    EXPECT_EQ(built, rows) << "renumbered rows are all built again";
   }
-  EXPECT_LT(all_built, 300 * kRows / 2) << "rows are kept";
-  int built = 0;
-  presenter_.present(FrameRows{kRows, kColumns, &versions, false, [&](int, Screen&) { ++built; }});
-  EXPECT_EQ(built, 0) << "the same frame again builds nothing";
-  presenter_.present(FrameRows{kRows, kColumns, &versions, true, [&](int row, Screen& into) {
-                                 ++built;
-                                 for (int c = 0; c < kColumns; ++c)
-                                   into.at(row, c) = frame.at(row, c);
-                               }});
-  EXPECT_EQ(built, kRows) << "renumbered rows are all built again";
 }
 
 }  // namespace
