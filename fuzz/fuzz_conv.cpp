@@ -44,6 +44,7 @@
 #include "convert/text_source.h"
 #include "font/font.h"
 #include "fuzz/fuzz_support.h"
+#include "text/opinion/opinion.h"
 
 namespace {
 
@@ -214,6 +215,19 @@ std::vector<std::string> words(const Setup& s, std::optional<Form> to, bool repl
   return w;
 }
 
+// What a whole run reads: with no mode or style word, the second opinion
+// overrules the guess where it is clear; a doubtful form, or a text of
+// another form (not converted), ends it with 1.
+Conversion whole_run_reading(const Setup& s, std::string_view text, const Conversion& guessed) {
+  if (s.mode != vokri::MODE_AUTO || s.style != 0) return guessed;
+  vokri::FormOpinion o = vokri::second_opinion(text, false);
+  if (!o.clear) return {false, guessed.out, guessed.mode};
+  if (o.best.form == vokri::TextForm::dos)
+    return read_text(text, o.best.text_mode, o.best.marker_style, false, kWholeBlock);
+  bool outside = o.best.form != vokri::TextForm::empty && o.best.form != vokri::TextForm::ascii;
+  return outside ? Conversion{} : guessed;
+}
+
 void check_read(const Setup& s, std::string_view text) {
   Conversion read = read_text(text, s.mode, s.style, false, kWholeBlock);
   if (!is_valid_utf8(read.out)) fail("the reading wrote bad UTF-8");
@@ -223,7 +237,9 @@ void check_read(const Setup& s, std::string_view text) {
   if (!is_valid_utf8(replaced.out)) fail("--replace wrote bad UTF-8");
   if (!replaced.out.starts_with(read.out)) fail("before the bad character, --replace differs");
   same(read_text(text, s.mode, s.style, true, s.block), replaced, "readings in blocks");
-  if (s.whole_run) same(run_whole(words(s, std::nullopt, false), text), read, "whole runs");
+  if (s.whole_run)
+    same(run_whole(words(s, std::nullopt, false), text), whole_run_reading(s, text, read),
+         "whole runs");
   if (!read.ok) return;
   Form form = form_of(read.mode);
   Conversion written = write_form(read.out, form, s.style, false, kWholeBlock);

@@ -85,7 +85,7 @@ TEST(SecondOpinion, TellsTextsOfNoDosForm) {
                    18),
        false, TextForm::binary},
       {"a PNG, whose Ctrl-Z ends it as DOS text",
-       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 24), false, TextForm::binary},
+       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20), false, TextForm::binary},
       {"UTF-8", "\xed\x95\x9c\xea\xb8\x80\n", false, TextForm::utf8},
       {"UTF-8 cut inside a character", "\xed\x95\x9c\xea\xb8", true, TextForm::utf8},
   };
