@@ -27,11 +27,11 @@ machine/host/common    | machine chars
 machine/host/monitor   | machine/host/common machine/pc font machine chars
 machine/host/terminal  | machine/host/monitor machine/host/common machine/pc font machine chars
 machine/host/sim       | control machine/host/monitor machine/host/common machine/pc font machine chars
-machine/host/browser   | control machine/host/monitor machine/host/common machine/pc font machine chars
+machine/host/browser   | control convert preview machine/host/monitor machine/host/common machine/pc font machine chars
 convert                | text font machine/host/common machine chars
 preview                | chars
 apps                   | control convert preview font/report machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc text font machine chars
-tools                  | machine/pc font chars
+tools                  | preview machine/pc font chars
 fuzz                   | control convert preview font/report machine/host/sim machine/host/terminal machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 tests                  | control convert preview font/report machine/host/browser machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 EOF

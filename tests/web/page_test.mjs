@@ -151,12 +151,115 @@ const big = join(work, 'big.txt');
   cases.push(['a 10 MB text', { text: big, keys: ['PageDown'] }]);
 }
 
+// Save as UTF-8: the download is vokri-conv's output for the same words.
+async function checkSave(page, name, text, words) {
+  const before = failures;
+  try {
+    await openText(page, text, words);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const saved = readFileSync(await download.path());
+    const args = [...words.filter((w) => ['-an', '-ks', '-kw', '-o', '-jh'].includes(w)), text];
+    const converted = execFileSync(join(binDir, 'vokri-conv'), args);
+    if (!saved.equals(converted)) fail(name, `${saved.length} bytes saved, vokri-conv wrote ${converted.length}`);
+  } catch (error) {
+    fail(name, error.stack || String(error));
+  }
+  return failures === before;
+}
+
+function pngBits(path) {
+  const png = PNG.sync.read(readFileSync(path));
+  const ink = new Uint8Array(png.width * png.height);
+  for (let i = 0; i < ink.length; ++i) ink[i] = png.data[4 * i] < 128 ? 1 : 0;
+  return { width: png.width, height: png.height, ink };
+}
+
+function pageInk(page) {
+  const bits = Buffer.from(page.bits, 'base64');
+  const ink = new Uint8Array(page.width * page.height);
+  for (let y = 0; y < page.height; ++y)
+    for (let x = 0; x < page.width; ++x)
+      ink[y * page.width + x] = (bits[y * page.stride + (x >> 3)] >> (7 - (x & 7))) & 1;
+  return ink;
+}
+
+function sameInk(a, b) {
+  return a.width === b.width && a.height === b.height && Buffer.from(a.ink).equals(Buffer.from(b.ink));
+}
+
+// Print: the run's printer bytes are vokri-sim's, its pages vokri-preview's
+// pictures of them, the PDF ghostscript renders to the same dots, and the
+// print dialog gets pages of the form's size.
+async function checkPrint(page, name, text, kindWord) {
+  const before = failures;
+  try {
+    const dir = mkdtempSync(join(work, 'print-'));
+    copyFileSync(text, join(dir, basename(text)));
+    try {
+      execFileSync(join(binDir, 'vokri-sim'), ['--printer', join(dir, 'out.prn'), '--', kindWord,
+        basename(text)], { cwd: dir, stdio: 'pipe' });
+    } catch (error) {
+      if (error.status !== 124) throw error;
+    }
+    execFileSync(join(binDir, 'vokri-preview'), ['--png', join(dir, 'page-%d.png'), join(dir, 'out.prn')]);
+    const want = readdirSync(dir).filter((f) => /^page-\d+\.png$/.test(f)).sort(
+      (a, b) => Number(a.match(/\d+/)[0]) - Number(b.match(/\d+/)[0])).map((f) => pngBits(join(dir, f)));
+
+    await openText(page, text);
+    await page.click(kindWord === '-e' ? '#print-escp' : '#print-pr201');
+    await page.waitForFunction(() => document.getElementById('pages').hidden === false, null, { timeout: 60000 });
+    const bytes = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode(...window.vokriPage.printerBytes))), 'base64');
+    if (!bytes.equals(readFileSync(join(dir, 'out.prn')))) fail(name, 'printer bytes differ from vokri-sim\'s');
+    const count = Number(await page.evaluate(() => document.body.dataset.pages));
+    if (count !== want.length) fail(name, `${count} pages, vokri-preview ${want.length}`);
+    const dpi = [];
+    for (let i = 0; i < Math.min(count, want.length); ++i) {
+      const got = await page.evaluate((n) => window.vokriPage.pageBits(n), i);
+      dpi.push(got.dpi);
+      if (!sameInk({ width: got.width, height: got.height, ink: pageInk(got) }, want[i]))
+        fail(name, `page ${i + 1} differs from vokri-preview's`);
+    }
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#pdf')]);
+    const pdf = join(dir, 'page.pdf');
+    await download.saveAs(pdf);
+    execFileSync('gs', ['-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=pngmono', `-r${dpi[0]}`,
+      `-sOutputFile=${join(dir, 'gs-%d.png')}`, pdf]);
+    for (let i = 0; i < want.length; ++i) {
+      if (!sameInk(pngBits(join(dir, `gs-${i + 1}.png`)), want[i]))
+        fail(name, `the PDF's page ${i + 1} renders differently from vokri-preview's`);
+    }
+    const printedPdf = (await page.pdf({ preferCSSPageSize: true })).toString('latin1');
+    const boxes = printedPdf.match(/\/MediaBox\s*\[[^\]]*\]/g) || [];
+    const size = `${want[0].width * 72 / dpi[0]} ${want[0].height * 72 / dpi[0]}`;
+    if (boxes.length !== want.length || !boxes.every((b) => b.replace(/\s+/g, ' ').includes(`0 0 ${size}`)))
+      fail(name, `the print dialog's pages: ${boxes.join(', ')}; want ${want.length} of ${size}`);
+    await page.click('#pages-close');
+  } catch (error) {
+    fail(name, error.stack || String(error));
+  }
+  return failures === before;
+}
+
 const browser = await launch();
 try {
   const page = await openPage(browser, join(pageDir, 'web'));
   for (const [name, spec] of cases) {
     if (await check(page, name, spec)) console.log(`ok   ${name}`);
   }
+  for (const [name, text, words] of [
+    ['Save as UTF-8', ks, []],
+    ['Save as UTF-8 with option words', join(samples, 'kw-codes.txt'), ['-kw', '-t4']],
+    ['Save as UTF-8 of markers', join(samples, 'an-brackets.txt'), ['-o']],
+  ]) {
+    if (await checkSave(page, name, text, words)) console.log(`ok   ${name}`);
+  }
+  for (const [name, text, kind] of [
+    ['Print ESC/P', ks, '-e'],
+    ['Print PC-PR201', join(samples, 'an-markers.txt'), '-2'],
+  ]) {
+    if (await checkPrint(page, name, text, kind)) console.log(`ok   ${name}`);
+  }
+  await openText(page, ks);
   await page.screenshot({ path: join(pageDir, 'screenshot.png') });
   await page.context().close();
 

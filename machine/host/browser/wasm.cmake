@@ -6,10 +6,6 @@ set(VOKRI_GENERATED "" CACHE PATH "The native build's tools/ folder")
 set(VOKRI_DEFAULT_FONT "" CACHE FILEPATH "han16.bm of the native build")
 set(VOKRI_PAGE_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where web/ and vokri.html go")
 
-# Without these a throw aborts; the system ends its runs by throwing.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
 add_library(vokri_code_tables STATIC ${VOKRI_GENERATED}/code_tables_data.cpp)
 target_include_directories(vokri_code_tables PUBLIC ${CMAKE_SOURCE_DIR})
 add_library(vokri_console_font STATIC ${VOKRI_GENERATED}/console_font_plain_data.cpp)
@@ -21,9 +17,13 @@ add_subdirectory(text/opinion)
 add_subdirectory(machine/pc)
 add_subdirectory(machine/host)
 add_subdirectory(convert)
+add_subdirectory(preview)
 
 set(browser ${CMAKE_SOURCE_DIR}/machine/host/browser)
-add_executable(vokri_page ${browser}/wasm/bridge.cpp)
+# The preview's renderer with the printers' fonts from the table.
+add_executable(vokri_page ${browser}/wasm/bridge.cpp ${browser}/wasm/printer_fonts.cpp
+                          ${VOKRI_GENERATED}/printer_font_data.cpp
+                          $<TARGET_OBJECTS:vokri_preview_render>)
 target_link_libraries(vokri_page PRIVATE vokri_browser vokri_convert vokri_pc vokri_system)
 set_target_properties(vokri_page PROPERTIES OUTPUT_NAME vokri SUFFIX .js
                                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/out)
@@ -31,7 +31,7 @@ target_link_options(vokri_page PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createVokri -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -sEXIT_RUNTIME=0)
 

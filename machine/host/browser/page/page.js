@@ -79,6 +79,22 @@
     }
   }
 
+  // A call with string arguments while a run may be suspended in a wait,
+  // when ccall would take it for an asynchronous one.
+  function callWithText(fn, strings) {
+    const pointers = strings.map((string) => {
+      const size = vokri.lengthBytesUTF8(string) + 1;
+      const pointer = vokri._malloc(size);
+      vokri.stringToUTF8(string, pointer, size);
+      return pointer;
+    });
+    try {
+      return fn(...pointers);
+    } finally {
+      for (const pointer of pointers) vokri._free(pointer);
+    }
+  }
+
   function keyOf(name) {
     vokri.stringToUTF8(name, keyBuffer, 64);
     return vokri._vokri_key_of(keyBuffer);
@@ -143,6 +159,11 @@
   // option word is given with its folder.
   function textWord(name) {
     return name.startsWith('-') || name.startsWith('/') ? `./${name}` : name;
+  }
+
+  function writeTextFile() {
+    const path = `${TEXT_DIR}/${text.name}`;
+    if (!vokri.FS.analyzePath(path).exists) vokri.FS.writeFile(path, text.bytes);
   }
 
   function writeFiles() {
@@ -294,6 +315,110 @@
   });
   window.addEventListener('resize', fit);
 
+  // --- downloads -------------------------------------------------------------
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  function baseName(name) {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) : name;
+  }
+
+  // The text as vokri-conv reads it, with its option words.
+  function saveUtf8() {
+    if (!text) return;
+    writeTextFile();
+    const output = '/out.txt';
+    const code = callWithText(vokri._vokri_save_utf8,
+      [wordsOf($('words').value).join('\n'), `${TEXT_DIR}/${text.name}`, output]);
+    const report = vokri.UTF8ToString(vokri._vokri_conversion_report());
+    setStatus(report ? report.trim() : `${text.name} saved as UTF-8`);
+    if (code !== 0 && !vokri.FS.analyzePath(output).exists) return;
+    download(vokri.FS.readFile(output), `${baseName(text.name)}.utf8.txt`, 'text/plain;charset=utf-8');
+    vokri.FS.unlink(output);
+  }
+  $('save').addEventListener('click', saveUtf8);
+
+  // --- printing --------------------------------------------------------------
+
+  let printed = [];  // the pages: { width, height, dpi, stride, bits }
+  let pageUrls = [];
+
+  // The print run on the screen; then its bytes as vokri-preview draws them.
+  async function print(kindWord) {
+    if (!text) return;
+    const code = await start([kindWord]);
+    if (code !== 0 || !printerBytes || printerBytes.length === 0) return;
+    const count = vokri._vokri_render_pages();
+    printed = [];
+    for (let i = 0; i < count; ++i) {
+      const [width, height, dpi, stride] = [0, 1, 2, 3].map((k) => vokri._vokri_page_size(i, k));
+      const at = vokri._vokri_page_bits(i);
+      printed.push({ width, height, dpi, stride, bits: vokri.HEAPU8.slice(at, at + stride * height) });
+    }
+    await showPages(kindWord === '-e' ? 'ESC/P' : 'PC-PR201');
+  }
+
+  // Each page as a PNG the browser makes: shown, and printed at its size.
+  function pagePicture(page) {
+    const canvas = document.createElement('canvas');
+    canvas.width = page.width;
+    canvas.height = page.height;
+    const context2d = canvas.getContext('2d');
+    const image = context2d.createImageData(page.width, page.height);
+    const words = new Uint32Array(image.data.buffer);
+    for (let y = 0; y < page.height; ++y) {
+      const row = page.bits.subarray(y * page.stride);
+      for (let x = 0; x < page.width; ++x)
+        words[y * page.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF000000 : 0xFFFFFFFF;
+    }
+    context2d.putImageData(image, 0, 0);
+    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  }
+
+  async function showPages(kind) {
+    for (const url of pageUrls) URL.revokeObjectURL(url);
+    pageUrls = [];
+    const list = $('page-list');
+    list.replaceChildren();
+    for (const page of printed) {
+      const url = URL.createObjectURL(await pagePicture(page));
+      pageUrls.push(url);
+      const img = document.createElement('img');
+      img.src = url;
+      img.alt = `page ${pageUrls.length}`;
+      list.appendChild(img);
+    }
+    const first = printed[0];
+    const size = first ? `${first.width / first.dpi}in ${first.height / first.dpi}in` : 'auto';
+    $('print-size').textContent = `@media print { @page { size: ${size}; margin: 0 }
+      #page-list img { width: ${first ? first.width / first.dpi : 8.5}in; } }`;
+    $('pages-title').textContent = `${text.name}: ${printed.length} page(s) for ${kind}`;
+    $('pages').hidden = false;
+    document.body.dataset.pages = String(printed.length);
+  }
+
+  $('print-escp').addEventListener('click', () => print('-e'));
+  $('print-pr201').addEventListener('click', () => print('-2'));
+  $('pdf').addEventListener('click', async () => {
+    const pdf = await VokriPdf.write(printed);
+    download(pdf, `${baseName(text.name)}.pdf`, 'application/pdf');
+  });
+  $('print-dialog').addEventListener('click', () => window.print());
+  $('pages-close').addEventListener('click', () => {
+    $('pages').hidden = true;
+    keyArea.focus({ preventScroll: true });
+  });
+
   // --- start -----------------------------------------------------------------
 
   function fromBase64(data) {
@@ -322,6 +447,14 @@
     start, stop,
     get printerBytes() { return printerBytes; },
     get pendingKeys() { return keys.length; },
+    // The printed pages' dots, for tests: width, height and 1 bit a dot.
+    pageBits(index) {
+      const page = printed[index];
+      let binary = '';
+      for (let i = 0; i < page.bits.length; i += 0x8000)
+        binary += String.fromCharCode.apply(null, page.bits.subarray(i, i + 0x8000));
+      return { width: page.width, height: page.height, dpi: page.dpi, stride: page.stride, bits: btoa(binary) };
+    },
   };
   load().catch((error) => { showMessages(`The page could not start: ${error}`); });
 })();

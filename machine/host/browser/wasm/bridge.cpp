@@ -3,11 +3,14 @@
 // waits suspend the WebAssembly (Asyncify) until the page resumes it.
 #include <emscripten.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "convert/converter.h"
 #include "machine/host/browser/browser.h"
+#include "preview/preview.h"
 
 namespace {
 
@@ -68,7 +71,33 @@ std::vector<std::string> lines_of(const char* text) {
   return words;
 }
 
+// sysexits' EX_SOFTWARE, as the terminal's vokri.
+constexpr int kInternalError = 70;
 PageRunResult last_run;
+std::vector<preview::PageImage> pages;
+std::string preview_report;
+std::string conversion_report;
+
+class StringSink final : public convert::ByteSink {
+ public:
+  bool write(const char* bytes, size_t size) override {
+    text.append(bytes, size);
+    return true;
+  }
+  std::string text;
+};
+
+// The option words that vokri-conv takes too (the text mode and the marker
+// style), as it judges them.
+std::vector<std::string> converter_words(const std::vector<std::string>& words) {
+  std::vector<std::string> kept;
+  for (const std::string& word : words) {
+    std::string error;
+    if (word.size() > 1 && word[0] == '-' && convert::parse_convert_options({word}, error))
+      kept.push_back(word);
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -77,7 +106,12 @@ extern "C" {
 // Words one a line; the exit code. The page calls it as an async function.
 EMSCRIPTEN_KEEPALIVE int vokri_run(const char* words, int palmtop, const char* data_directory) {
   ScriptPage page;
-  last_run = run_on_page(page, PageRun{lines_of(words), palmtop != 0, data_directory});
+  try {
+    last_run = run_on_page(page, PageRun{lines_of(words), palmtop != 0, data_directory});
+  } catch (const std::exception& error) {
+    // A fault of vokri itself, as the terminal's vokri reports one.
+    last_run = PageRunResult{kInternalError, std::string("vokri: ") + error.what() + "\n", {}};
+  }
   return last_run.exit_code;
 }
 
@@ -85,6 +119,48 @@ EMSCRIPTEN_KEEPALIVE const char* vokri_messages() { return last_run.messages.c_s
 EMSCRIPTEN_KEEPALIVE const char* vokri_printer_data() { return last_run.printer_bytes.data(); }
 EMSCRIPTEN_KEEPALIVE int vokri_printer_size() {
   return static_cast<int>(last_run.printer_bytes.size());
+}
+
+// The text as vokri-conv reads it, into `output`; vokri-conv's exit code.
+EMSCRIPTEN_KEEPALIVE int vokri_save_utf8(const char* words, const char* text, const char* output) {
+  std::vector<std::string> args = converter_words(lines_of(words));
+  args.push_back("--");
+  args.push_back(text);
+  StringSink sink;
+  std::ostringstream report;
+  const int code = convert::run_converter(args, sink, report);
+  conversion_report = report.str();
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  out << sink.text;
+  return out ? code : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vokri_conversion_report() { return conversion_report.c_str(); }
+
+// The last run's printer bytes as vokri-preview renders them; the pages.
+EMSCRIPTEN_KEEPALIVE int vokri_render_pages() {
+  pages.clear();
+  std::istringstream in(last_run.printer_bytes);
+  std::ostringstream report;
+  preview::render_stream(
+      in, preview::PreviewOptions{},
+      [](const preview::PageImage& page, int) { pages.push_back(page); }, report);
+  preview_report = report.str();
+  return static_cast<int>(pages.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vokri_preview_report() { return preview_report.c_str(); }
+
+// Width, height, dots per inch and bytes a row of page `index`.
+EMSCRIPTEN_KEEPALIVE int vokri_page_size(int index, int what) {
+  const preview::PageImage& page = pages.at(static_cast<size_t>(index));
+  const int values[] = {page.width, page.height, page.dpi, page.stride};
+  return values[what];
+}
+
+// One bit a dot, 1 is ink, the leftmost dot of a byte in its top bit.
+EMSCRIPTEN_KEEPALIVE const uint8_t* vokri_page_bits(int index) {
+  return pages.at(static_cast<size_t>(index)).bits.data();
 }
 
 EMSCRIPTEN_KEEPALIVE double vokri_key_of(const char* key) {
