@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "preview/detail.h"
 #include "machine/host/browser/wasm/printer_font_table.h"
+#include "preview/detail.h"
 
 namespace vokri::preview {
 
