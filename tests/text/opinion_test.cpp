@@ -100,6 +100,17 @@ TEST(SecondOpinion, TellsTextsOfNoDosForm) {
   EXPECT_NE(second_opinion("\xed\x95\x9c\xea\xb8", false).best.form, TextForm::utf8);
 }
 
+TEST(SecondOpinion, BracketsAroundKanjiAreNoMarkers) {
+  // ［注］本文は［参考］日本語です。[注1]: style 1's markers, around kanji.
+  const std::string japanese =
+      "\x81\x6d\x92\x8d\x81\x6e\x96\x7b\x95\xb6\x82\xcd\x81\x6d\x8e\x51\x8d\x6c\x81\x6e"
+      "\x93\xfa\x96\x7b\x8c\xea\x82\xc5\x82\xb7\x81\x42[\x92\x8d"
+      "1]\n";
+  FormOpinion o = second_opinion(japanese, false);
+  EXPECT_EQ(o.best, dos(MODE_TEXT)) << reading_name(o.best);
+  EXPECT_TRUE(o.clear) << o.margin_bits;
+}
+
 TEST(SecondOpinion, ALoneCharacterIsDoubtful) {
   FormOpinion o = second_opinion("\x88\x9f\n", false);  // 가 in font codes, 亜 in Shift_JIS
   EXPECT_FALSE(o.clear);

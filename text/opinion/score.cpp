@@ -37,20 +37,24 @@ uint16_t sjis_single(const CostTables& t, uint8_t b) {
   return b >= 0xA1 && b <= 0xDF ? kHalfWidthKana : kBad;
 }
 
-// An on-marker opens a stretch; what it costs is known at its close.
+// An on-marker opens a stretch; what its markers cost is known at its
+// close: little where what they hold reads better as Hangul than as
+// Japanese, else more than the bytes they hide (brackets around kanji).
 struct Stretch {
   int16_t on = 0;
-  bool holds_hangul = false;
+  uint64_t as_korean = 0;
+  uint64_t as_japanese = 0;
+  bool holds_hangul() const { return as_korean > 0 && as_korean < as_japanese; }
 };
 
 void pass_an_marker(Scan& s, Stretch& st, size_t length, int16_t was_on) {
   s.score.markers_met = true;
   s.p += length;
   if (was_on == 0 && st.on == 1) {
-    st.holds_hangul = false;
+    st.as_korean = st.as_japanese = 0;
   } else if (was_on == 1) {
-    s.score.cost += st.holds_hangul ? 2 * kMarker : 2 * kIdleMarker;
-    s.score.hangul_stretches += st.holds_hangul;
+    s.score.cost += st.holds_hangul() ? 2 * kMarker : 2 * kIdleMarker;
+    s.score.hangul_stretches += st.holds_hangul();
   } else {
     s.score.cost += kIdleMarker;
   }
@@ -80,12 +84,15 @@ Score score_sjis(int16_t mode, int16_t style, std::string_view text, bool cut) {
     auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
     bool hangul = reads_as_hangul(mode, st.on);
     s.add(hangul ? t.font_codes[code] : t.japanese[code]);
-    st.holds_hangul |= hangul;
+    if (hangul && mode == MODE_AN) {
+      st.as_korean += t.font_codes[code];
+      st.as_japanese += t.japanese[code];
+    }
     s.p += 2;
   }
   if (st.on != 0) {
-    s.score.cost += st.holds_hangul ? kMarker : kIdleMarker;
-    s.score.hangul_stretches += st.holds_hangul;
+    s.score.cost += st.holds_hangul() ? kMarker : kIdleMarker;
+    s.score.hangul_stretches += st.holds_hangul();
   }
   return s.score;
 }
