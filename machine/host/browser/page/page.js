@@ -25,6 +25,9 @@
   let scale = 1;
   let geometry = { width: 640, height: 400, columns: 80, rows: 25, cellHeight: 16 };
   let printerBytes = null;
+  // For the benchmark: when things happened (performance.now()).
+  const timings = { ready: 0, opened: 0, firstScreen: 0, keyPainted: [] };
+  let keyDownAt = 0;
 
   // --- what the browser host asks of the page -------------------------------
 
@@ -48,6 +51,7 @@
     shiftFlags() { return shift; },
     nextFrame,
     setWaiting(waiting, heldReads) {
+      if (waiting && timings.opened && !timings.firstScreen) timings.firstScreen = performance.now();
       if (waiting) document.body.dataset.waits = String(Number(document.body.dataset.waits || 0) + 1);
       document.body.dataset.state = waiting ? 'waiting' : 'busy';
       document.body.dataset.shiftRepeats = String(heldReads);
@@ -62,6 +66,10 @@
       }
       const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      if (keyDownAt) {
+        timings.keyPainted.push(performance.now() - keyDownAt);
+        keyDownAt = 0;
+      }
       for (const line of texts.split('\n')) {
         const tab = line.indexOf('\t');
         if (tab > 0) showRowText(Number(line.slice(0, tab)), line.slice(tab + 1));
@@ -232,6 +240,8 @@
   }
 
   async function openText(file) {
+    timings.opened = performance.now();
+    timings.firstScreen = 0;
     text = await readFile(file);
     await start();
   }
@@ -255,6 +265,7 @@
     if (packed < 0) return;
     event.preventDefault();
     if (!running) { if (text) start(); return; }
+    keyDownAt = event.timeStamp;
     pushKey(packed);
   });
 
@@ -439,6 +450,7 @@
     keyBuffer = vokri._malloc(64);
     vokri.page = page;
     fit();
+    timings.ready = performance.now();
     document.body.dataset.state = 'ready';
     setStatus('ready');
   }
@@ -447,6 +459,8 @@
     start, stop,
     get printerBytes() { return printerBytes; },
     get pendingKeys() { return keys.length; },
+    timings,
+    get memory() { return vokri ? vokri.HEAPU8.length : 0; },
     // The printed pages' dots, for tests: width, height and 1 bit a dot.
     pageBits(index) {
       const page = printed[index];
