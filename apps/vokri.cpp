@@ -81,7 +81,11 @@ std::optional<std::string> form_hint_for(const vokri::System& system) {
   const auto& program = system.program;
   const auto& settings = system.settings;
   bool from_file = program.display_name != "STDIN";
-  return vokri::viewer_hint(from_file ? program.display_name : "", program.text, settings.text_mode,
+  // The opinion reads no more than its sample; one byte more tells it the text goes on.
+  std::string_view start =
+      program.text ? program.text->view(vokri::TextStore::SHOWING, 0, vokri::kOpinionSample + 1)
+                   : std::string_view();
+  return vokri::viewer_hint(from_file ? program.display_name : "", start, settings.text_mode,
                             settings.marker_style, program.mode_detected);
 }
 

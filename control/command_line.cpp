@@ -24,7 +24,7 @@ bool is_option_word(const std::string& word) {
   return !std::filesystem::exists(word, error);
 }
 
-// Binary mode: read_text_byte does the text-mode translation itself. A
+// Binary mode: the text store does the text-mode translation itself. A
 // directory opens on some hosts but is no file to read, as on DOS.
 std::FILE* open_input_file(const std::string& name) {
   std::error_code error;
@@ -44,7 +44,6 @@ void open_named_input(System& system, const std::string& name, TextInput& input)
   }
   // The input it replaces is closed at once; nothing was read from it.
   input.file.reset(file);
-  input.ended = false;
   system.program.display_name = name;
 }
 

@@ -1,17 +1,19 @@
-// The loader: the input while it is open, and the text it reads whole.
+// The loader: the input while it is open, and the store that reads it.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "text/text_store.h"
+
 namespace vokri {
 
 class Services;
 
 struct ProgramRecords {
-  // The whole text as DOS text mode reads it; never changed after loading.
-  std::string text;
+  // The text as DOS text mode reads it, read as far as it is looked at.
+  std::shared_ptr<TextStore> text;
   std::string display_name;
   bool mode_detected = false;  // no option word chose the text mode
 };
@@ -23,8 +25,6 @@ struct FileCloser {
 };
 struct TextInput {
   std::unique_ptr<std::FILE, FileCloser> file;
-  bool ended = false;   // the end, a Ctrl-Z or a read error was met
-  bool failed = false;  // a read error: the text can't be shown as it is
 };
 
 // What loading works on: standard input and the records it fills.
@@ -33,15 +33,9 @@ struct Loader {
   ProgramRecords& program;
 };
 
-// Next byte of standard input after the text-mode translation; -1 at its end
-// (and after a read error, which sets `failed`).
-int read_text_byte(Services& services, TextInput& input);
-// Appends `size` bytes of the input as text mode reads them; returns false
-// once a Ctrl-Z has ended the text.
-bool append_text(std::string& text, const char* bytes, std::size_t size);
-// The same for bytes already in `text`, in place.
-bool keep_as_text(std::string& text);
-// Reads the whole input into the text, as far as memory holds it.
+// The store over the input: a named file stays open in it and is read as
+// far as it is needed (read again where it can be); standard input is read
+// as it is needed and kept.
 void load_text(const Loader& loader, TextInput& input);
 
 }  // namespace vokri

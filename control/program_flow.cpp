@@ -17,11 +17,14 @@ namespace vokri {
 
 namespace {
 
-// A text that can't be read whole is not shown in part.
-[[noreturn]] void unreadable_input(System& system, const TextInput& input) {
+// Detection looks at no more than its first pieces hold.
+constexpr size_t kDetectionBytes = 1000 * 255 + 1;
+
+// A text that can't be read is not shown in part.
+[[noreturn]] void unreadable_input(System& system, bool named) {
   const std::string& name = system.program.display_name;
-  console_print(system.services, input.file ? "Can't read file '" + name + "'\n"
-                                            : std::string("Can't read Standard Input\n"));
+  console_print(system.services, named ? "Can't read file '" + name + "'\n"
+                                       : std::string("Can't read Standard Input\n"));
   end_program(system.services, 1);
 }
 
@@ -58,16 +61,19 @@ void refuse_printing_into_the_text(System& system, bool named) {
   refuse_printing_into_the_text(system, named);
   set_marker_style(system, system.settings.marker_style);
   load_text(system, input);
-  if (input.failed) unreadable_input(system, input);
-  input.file.reset();
+  TextStore& store = *system.program.text;
   if (system.settings.text_mode == MODE_AUTO) {
-    system.settings.text_mode =
-        detect_text_mode(system.program.text, system.display.screen_geometry.columns);
+    system.settings.text_mode = detect_text_mode(store.view(TextStore::SHOWING, 0, kDetectionBytes),
+                                                 system.display.screen_geometry.columns);
     system.program.mode_detected = true;
   }
   set_mode_label(system);
   // Rows start with Hangul off, and are cut once the mode is known.
-  cut_rows(system, system.program.text, row_columns(system));
+  start_rows(system, system.program.text);
+  cut_through_offset(system, kFirstCutBytes);
+  if (store.failed()) unreadable_input(system, named);
+  const RowTable& rows = system.text.line_table;
+  set_line_count(system.display, last_line(rows), !rows.cut_done);
   load_font(system);
   int16_t kind = system.settings.printer_kind;
   if (kind != PRINTER_NONE) printer_puts(system.services, printer_sequences[kind].init);

@@ -41,6 +41,8 @@ struct DisplayRecords {
   // Digits of each line-number field of the status line: 4, or more for a
   // text whose last row number needs them.
   int line_number_width = 4;
+  // The text is still being cut: the row count is the count so far.
+  bool line_count_growing = false;
 };
 
 // What the display's operations work on; the painter also reads the glyphs
@@ -93,8 +95,13 @@ std::string fit_display_name(std::string_view name, int room);
 // Clears and draws the status line and the function-key labels, cut to the
 // screen's width.
 void draw_frame(const Display& display, int32_t last_line, std::string_view display_name);
-// Widens the line-number fields for a text whose last row is `last_line`.
-void set_line_count(DisplayRecords& display, int32_t last_line);
+// Widens the line-number fields for a text whose last row is `last_line`;
+// `growing` while more rows are still to come.
+void set_line_count(DisplayRecords& display, int32_t last_line, bool growing = false);
+// The status line drawn again over what is there, for a text whose row
+// count has changed, with `top_line` as the position.
+void redraw_status_line(const Display& display, int32_t last_line, int32_t top_line,
+                        std::string_view display_name);
 // The ten labels on the bottom row, over what is there.
 void draw_fkey_labels(const Display& display);
 // Replaces label `index` (0 to 9) with six bytes of `label`.

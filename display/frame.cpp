@@ -73,16 +73,21 @@ std::string fit_display_name(std::string_view name, int room) {
 
 namespace {
 
+// A count still growing is followed by a plus sign instead of a space.
+char growing_mark(const DisplayRecords& records) { return records.line_count_growing ? '+' : ' '; }
+
 // A name longer than its field is printed whole, as far as the screen has
 // room; a longer one loses its left end. Nothing goes past the last column,
 // where the console would wrap it into the text. Wider numbers take their
 // columns from the name's field.
 // Returns the name's glyphs that are on the line, at their columns.
-std::vector<NameGlyph> print_status_line(Services& services, int width, int32_t last_line,
-                                         const StatusName& shown_name, int columns) {
+std::vector<NameGlyph> print_status_line(Services& services, const DisplayRecords& records,
+                                         int32_t last_line, const StatusName& shown_name,
+                                         int columns) {
+  const int width = records.line_number_width;
   char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "Kulbitanso ver 1.01 %*d/%*d ", width, 0, width,
-                static_cast<int>(last_line));
+  std::snprintf(numbers, sizeof numbers, "Kulbitanso ver 1.01 %*d/%*d%c", width, 0, width,
+                static_cast<int>(last_line), growing_mark(records));
   int room =
       columns - static_cast<int>(std::strlen(numbers)) - static_cast<int>(std::strlen(kAfterName));
   const std::string& whole = shown_name.text;
@@ -102,6 +107,18 @@ std::vector<NameGlyph> print_status_line(Services& services, int width, int32_t 
     if (column + 2 <= line.size()) on_line.push_back({column, glyph.code});
   }
   return on_line;
+}
+
+// Painted black on white, as the line around them.
+void paint_name_glyphs(const Display& display, const std::vector<NameGlyph>& glyphs) {
+  Services& services = display.services;
+  for (const NameGlyph& glyph : glyphs) {
+    set_cursor(services, static_cast<int16_t>(glyph.offset), 0);
+    console_print(services, kBlackOnWhite);
+    paint_glyph(display, static_cast<int16_t>(glyph.offset), 0,
+                static_cast<int16_t>(glyph_index(display.font, glyph.code)));
+    console_print(services, kNormal);
+  }
 }
 
 int digits(int32_t n) {
@@ -132,8 +149,9 @@ void show_line_number(const Display& display, int32_t n) {
   console_print(display.services, text);
 }
 
-void set_line_count(DisplayRecords& display, int32_t last_line) {
+void set_line_count(DisplayRecords& display, int32_t last_line, bool growing) {
   display.line_number_width = last_line > 9999 ? digits(last_line) : 4;
+  display.line_count_growing = growing;
 }
 
 void set_fkey_label(DisplayRecords& display, int index, const char* label) {
@@ -147,19 +165,21 @@ void draw_frame(const Display& display, int32_t last_line, std::string_view disp
   services.console_clear();
   set_cursor(services, 0, 0);
   int columns = display.records.screen_geometry.columns;
-  std::vector<NameGlyph> glyphs =
-      print_status_line(services, display.records.line_number_width, last_line,
-                        status_name(services, display_name), columns);
+  std::vector<NameGlyph> glyphs = print_status_line(services, display.records, last_line,
+                                                    status_name(services, display_name), columns);
   read_vram_start(display);
-  // Painted black on white, as the line around them.
-  for (const NameGlyph& glyph : glyphs) {
-    set_cursor(services, static_cast<int16_t>(glyph.offset), 0);
-    console_print(services, kBlackOnWhite);
-    paint_glyph(display, static_cast<int16_t>(glyph.offset), 0,
-                static_cast<int16_t>(glyph_index(display.font, glyph.code)));
-    console_print(services, kNormal);
-  }
+  paint_name_glyphs(display, glyphs);
   draw_fkey_labels(display);
+}
+
+void redraw_status_line(const Display& display, int32_t last_line, int32_t top_line,
+                        std::string_view display_name) {
+  Services& services = display.services;
+  set_cursor(services, 0, 0);
+  paint_name_glyphs(display, print_status_line(services, display.records, last_line,
+                                               status_name(services, display_name),
+                                               display.records.screen_geometry.columns));
+  show_line_number(display, top_line);
 }
 
 // A label in the bottom row's last column would scroll the screen. On a

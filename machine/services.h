@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -133,6 +134,15 @@ class Services {
   virtual bool printer_overwrites(const std::optional<std::string>& /*text_file*/) { return false; }
 
   [[noreturn]] virtual void exit_program(int code) = 0;
+
+  // A message for a fatal condition met once the screen may be in use: on
+  // standard output, or kept by the host to say after the screen is gone.
+  virtual void report_fatal(std::string_view message);
+  // Work for the time the system waits for a key: the host may call `step`
+  // between looks at the keyboard while no key is waiting, until it returns
+  // false. Each step is short. A host that never calls it loses nothing:
+  // the system does the work when it needs it.
+  virtual void set_key_wait_work(std::function<bool()> step) { (void)step; }
 };
 
 // Writes a Shift_JIS text to standard output byte by byte, up to its end or
@@ -151,6 +161,8 @@ inline std::string file_error_reason(int error) {
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   return c_locale ? strerror_l(error, c_locale) : "error " + std::to_string(error);
 }
+
+inline void Services::report_fatal(std::string_view message) { console_print(*this, message); }
 
 // Ends the program with `code`.
 [[noreturn]] inline void end_program(Services& services, int code) {

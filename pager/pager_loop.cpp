@@ -21,8 +21,12 @@ struct Page {
 
 const RowTable& rows_of(const Pager& pager) { return pager.text.records.line_table; }
 
+// The rows a move from the top line can reach are cut first: a page down
+// and the page after it.
 Page page_of(const Pager& pager) {
-  return {pager.text.display.screen_geometry.last_row, last_line(rows_of(pager))};
+  int last_row = pager.text.display.screen_geometry.last_row;
+  cut_through_row(pager.text, pager.records.top_line + 2 * last_row);
+  return {last_row, last_line(rows_of(pager))};
 }
 
 // Composes row `line` on screen row `row` from the state it starts with.
@@ -73,7 +77,8 @@ bool page_down(const Pager& pager, const Page& page) {
 void cut_again(const Pager& pager) {
   const RowTable& rows = rows_of(pager);
   std::size_t top_byte = row_offset(rows, pager.records.top_line);
-  cut_rows(pager.text, rows.text);
+  start_rows(pager.text, rows.store);
+  cut_through_offset(pager.text, std::max(top_byte, kFirstCutBytes));
   int32_t top = row_holding(rows, top_byte);
   pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
 }
@@ -82,6 +87,19 @@ void cut_again(const Pager& pager) {
 void draw_page(const Pager& pager) {
   redraw_page(pager, pager.records.top_line, rows_of(pager));
   if (!pager.records.message.empty()) show_message(pager, pager.records.message);
+}
+
+// One step of the cut while a key is awaited; the status line's count
+// follows it now and then, and once the text is cut whole.
+bool cut_while_waiting(const Pager& pager, int steps) {
+  constexpr int kStepsBetweenCounts = 16;
+  const bool more = cut_step(pager.text);
+  if (!more || steps % kStepsBetweenCounts == 0) {
+    const int32_t last = last_line(rows_of(pager));
+    set_line_count(pager.text.display, last, more);
+    redraw_status_line(display_of(pager.text), last, pager.records.top_line, pager.display_name);
+  }
+  return more;
 }
 
 // Returns whether the page has to be drawn again. Without a text row only
@@ -158,6 +176,11 @@ void run_pager(const Pager& pager) {
   bool redraw = true;
   for (;;) {
     if (redraw) redraw_page(pager, pager.records.top_line, rows_of(pager));
+    // The rest of the text is cut while the keyboard is idle.
+    if (!rows_of(pager).cut_done) {
+      pager.text.services.set_key_wait_work(
+          [&pager, steps = 0]() mutable { return cut_while_waiting(pager, ++steps); });
+    }
     int16_t command = read_command(pager);
     // A message on the bottom row stays until the next key; a new screen
     // is no key.

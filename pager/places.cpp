@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 
+#include "machine/services.h"
 #include "pager/pager.h"
 #include "text/text.h"
 
@@ -8,6 +12,36 @@ namespace vokri {
 namespace {
 
 const RowTable& rows_of(const Pager& pager) { return pager.text.records.line_table; }
+
+// The text is read this much at a time when it is looked through.
+constexpr size_t kLookAhead = size_t{1} << 20;
+// A cut to the end that has more than this to read says how far it has got.
+constexpr uint64_t kNoteFrom = uint64_t{32} << 20;
+
+void note_progress(const Pager& pager, const TextStore& store, int& shown) {
+  const uint64_t size = store.raw_size();
+  const uint64_t read = store.raw_read();
+  if ((size != 0 ? size : read) < kNoteFrom) return;
+  int figure = size != 0 ? static_cast<int>(read * 100 / size) : static_cast<int>(read >> 20);
+  if (figure == shown) return;
+  shown = figure;
+  char note[96];
+  std::snprintf(note, sizeof note,
+                size != 0 ? "Reading to the end: %d%%  %s" : "Reading to the end: %d MB  %s",
+                figure, "\xb3\xa1\xb1\xee\xc1\xf6 \xc0\xd0\xb4\xc2 \xc1\xdf");
+  show_message(pager, note);
+}
+
+// Every row cut, with a note on the bottom row while a long text is read.
+void cut_to_end(const Pager& pager) {
+  const TextStore& store = *rows_of(pager).store;
+  int shown = -1;
+  while (cut_step(pager.text)) {
+    note_progress(pager, store, shown);
+    // Where the host shows the screen at a key check, the note is seen.
+    if (shown >= 0) (void)pager.text.services.dos_key_waiting();
+  }
+}
 
 // The largest top line that still fills the text area, 0 for a short text.
 int64_t largest_top(const Pager& pager) {
@@ -19,14 +53,30 @@ int64_t largest_top(const Pager& pager) {
 // lines: by their line feeds, however many rows each takes. Past the end,
 // the row after the last.
 int64_t row_of_line(const Pager& pager, int64_t line) {
-  std::string_view text = rows_of(pager).text;
+  TextStore& store = *rows_of(pager).store;
   size_t offset = 0;
-  for (int64_t n = 1; n < line; ++n) {
-    size_t feed = text.find('\n', offset);
-    if (feed == std::string_view::npos || feed + 1 >= text.size())
-      return last_line(rows_of(pager)) + 1;
-    offset = feed + 1;
+  for (int64_t n = 1; n < line;) {
+    std::string_view text = store.view(TextStore::SHOWING, offset, kLookAhead);
+    const char* feed = text.empty()
+                           ? nullptr
+                           : static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    if (feed == nullptr) {
+      if (text.empty() || (store.ended() && offset + text.size() >= store.known_size())) {
+        cut_to_end(pager);
+        return last_line(rows_of(pager)) + 1;
+      }
+      offset += text.size();
+      continue;
+    }
+    offset += static_cast<size_t>(feed - text.data()) + 1;
+    ++n;
   }
+  // A line feed that ends the text starts no line.
+  if (store.ended() && offset >= store.known_size() && offset > 0) {
+    cut_to_end(pager);
+    return last_line(rows_of(pager)) + 1;
+  }
+  cut_through_offset(pager.text, offset);
   return row_holding(rows_of(pager), offset);
 }
 
@@ -35,8 +85,12 @@ int64_t row_of_line(const Pager& pager, int64_t line) {
 bool go_to_place(const Pager& pager, int16_t command) {
   int64_t number = pager.records.typed_number;
   pager.records.typed_number = -1;
+  if (command == CMD_LAST_PAGE && number < 0) cut_to_end(pager);
   int64_t top = command == CMD_LAST_PAGE ? largest_top(pager) : 0;
   if (number >= 0) top = row_of_line(pager, std::max<int64_t>(number, 1));
+  // The page from there is cut before the end is known to be past it.
+  cut_through_row(pager.text, static_cast<int32_t>(std::min<int64_t>(
+                                  top + pager.text.display.screen_geometry.last_row, INT32_MAX)));
   top = std::clamp<int64_t>(top, 0, largest_top(pager));
   if (top == pager.records.top_line) return false;
   pager.records.top_line = static_cast<decltype(pager.records.top_line)>(top);

@@ -7,7 +7,10 @@ namespace vokri {
 void redraw_page(const Pager& pager, int32_t first, const RowTable& line_table) {
   const Text& text = pager.text;
   int last_row = text.display.screen_geometry.last_row;
+  // The page's rows and the one after it, whose state the page leaves.
+  cut_through_row(text, first + last_row - 1);
   int32_t last = last_line(line_table);
+  set_line_count(text.display, last, !line_table.cut_done);
   draw_frame(display_of(text), last, pager.display_name);
   show_line_number(display_of(text), first);
   if (first < 0 || first > last) return;

@@ -11,8 +11,10 @@ namespace vokri {
 
 namespace {
 
-// Backward searches read the text forward, this many rows at a time.
-constexpr int32_t kBackwardBlock = 4096;
+// The text is searched this much at a time, row by row; a match may run
+// this far past the piece it begins in.
+constexpr size_t kPiece = size_t{1} << 20;
+constexpr size_t kMatchRoom = 4096;
 
 constexpr char kNotFound[] =
     "Pattern not found  \xc3\xa3\xc1\xf6 \xb8\xf8\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9";
@@ -24,10 +26,6 @@ constexpr char kWrappedToEnd[] =
     "\xc3\xa3\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9";
 
 const RowTable& rows_of(const Pager& pager) { return pager.text.records.line_table; }
-
-TextPlace row_place(const RowTable& rows, int32_t row) {
-  return {row_offset(rows, row), line_state(rows, row)};
-}
 
 std::vector<SearchCharacter> needle_of(Services& services, std::u16string_view typed) {
   std::vector<SearchCharacter> needle;
@@ -57,34 +55,88 @@ struct Outcome {
   bool wrapped = false;
 };
 
+// The rows [row, end) of one piece from `row` on: about kPiece bytes, cut
+// as far as they reach; end is past the last row at the text's end.
+int32_t piece_end(const Pager& pager, int32_t row) {
+  const RowTable& rows = rows_of(pager);
+  size_t reach = row_offset(rows, row) + kPiece;
+  cut_through_offset(pager.text, reach);
+  if (rows.cut_done && reach >= rows.cut_offset) return last_line(rows) + 1;
+  return std::max(row + 1, row_holding(rows, reach));
+}
+
+// Calls `look` with each piece from row `row` to byte `limit` (or the
+// end), its text and its place; stops when `look` returns true.
+template <typename Look>
+void through_pieces(const Pager& pager, int32_t row, size_t limit, Look look) {
+  const RowTable& rows = rows_of(pager);
+  while (cut_through_row(pager.text, row)) {
+    const size_t begin = row_offset(rows, row);
+    if (begin >= limit) return;
+    const int32_t next = piece_end(pager, row);
+    const size_t end = std::min(row_offset(rows, next), limit);
+    std::string_view piece = rows.store->view(TextStore::SHOWING, begin, end - begin + kMatchRoom);
+    if (look(piece, TextPlace{0, line_state(rows, row)}, begin, end - begin)) return;
+    row = next;
+  }
+}
+
+std::optional<Found> moved(std::optional<Found> found, size_t by) {
+  if (found) found = Found{found->begin + by, found->end + by};
+  return found;
+}
+
+std::optional<Found> first_from(const Pager& pager, const std::vector<SearchCharacter>& needle,
+                                int32_t row, size_t limit) {
+  const SearchTables& tables = tables_of(pager);
+  std::optional<Found> found;
+  through_pieces(pager, row, limit,
+                 [&](std::string_view piece, TextPlace from, size_t at, size_t size) {
+                   found = moved(find_first(tables, piece, needle, from, size), at);
+                   return found.has_value();
+                 });
+  return found;
+}
+
+std::optional<Found> last_from(const Pager& pager, const std::vector<SearchCharacter>& needle,
+                               int32_t row) {
+  const SearchTables& tables = tables_of(pager);
+  std::optional<Found> found;
+  through_pieces(pager, row, SIZE_MAX,
+                 [&](std::string_view piece, TextPlace from, size_t at, size_t size) {
+                   if (auto f = find_last(tables, piece, needle, from, size)) found = moved(f, at);
+                   return false;
+                 });
+  return found;
+}
+
 // After the top row to the end, then from the start up to the row after it.
 Outcome search_forward(const Pager& pager, const std::vector<SearchCharacter>& needle) {
   const RowTable& rows = rows_of(pager);
-  const SearchTables& tables = tables_of(pager);
   int32_t next = pager.records.top_line + 1;
-  std::string_view text = rows.text;
-  if (next <= last_line(rows)) {
-    if (auto f = find_first(tables, text, needle, row_place(rows, next), text.size())) return {f};
-  }
+  if (auto f = first_from(pager, needle, next, SIZE_MAX)) return {f};
   if (last_line(rows) < 0) return {};
   size_t limit = row_offset(rows, std::min(next, last_line(rows) + 1));
-  return {find_first(tables, text, needle, row_place(rows, 0), limit), true};
+  return {first_from(pager, needle, 0, limit), true};
 }
 
-// The last match before the top row, block by block back to the start;
+// The last match before the top row, piece by piece back to the start;
 // then the last one from the top row to the end.
 Outcome search_backward(const Pager& pager, const std::vector<SearchCharacter>& needle) {
   const RowTable& rows = rows_of(pager);
   const SearchTables& tables = tables_of(pager);
-  std::string_view text = rows.text;
+  cut_through_row(pager.text, pager.records.top_line);
   int32_t top = std::min(pager.records.top_line, last_line(rows) + 1);
-  for (int32_t end = top; end > 0; end -= kBackwardBlock) {
-    int32_t begin = std::max(0, end - kBackwardBlock);
-    if (auto f = find_last(tables, text, needle, row_place(rows, begin), row_offset(rows, end)))
-      return {f};
+  for (size_t end = row_offset(rows, top); end > 0;) {
+    int32_t row = row_holding(rows, end > kPiece ? end - kPiece : 0);
+    size_t begin = row_offset(rows, row);
+    std::string_view piece = rows.store->view(TextStore::SHOWING, begin, end - begin + kMatchRoom);
+    if (auto f = find_last(tables, piece, needle, {0, line_state(rows, row)}, end - begin))
+      return {moved(f, begin)};
+    end = begin;
   }
-  if (top > last_line(rows)) return {};
-  return {find_last(tables, text, needle, row_place(rows, top), text.size()), true};
+  if (top > last_line(rows) && rows.cut_done) return {};
+  return {last_from(pager, needle, top), true};
 }
 
 }  // namespace
@@ -93,18 +145,22 @@ Outcome search_backward(const Pager& pager, const std::vector<SearchCharacter>& 
 void mark_matches(const Pager& pager, int32_t first, int32_t last) {
   const RowTable& rows = rows_of(pager);
   const std::u16string& typed = pager.records.search.text;
+  cut_through_row(pager.text, last + 1);
   last = std::min(last, last_line(rows));
   if (typed.empty() || first > last) {
     clear_highlight(pager.text);
     return;
   }
   int32_t from = std::max(0, first - 1);
+  const size_t begin = row_offset(rows, from);
+  const size_t end = row_offset(rows, last + 1);
+  std::string_view piece = rows.store->view(TextStore::SHOWING, begin, end - begin + kMatchRoom);
   std::vector<Found> found =
-      find_all(tables_of(pager), rows.text, needle_of(pager.text.services, typed),
-               row_place(rows, from), row_offset(rows, last + 1));
+      find_all(tables_of(pager), piece, needle_of(pager.text.services, typed),
+               {0, line_state(rows, from)}, end - begin);
   std::vector<ByteSpan> spans;
   spans.reserve(found.size());
-  for (const Found& f : found) spans.push_back({f.begin, f.end});
+  for (const Found& f : found) spans.push_back({f.begin + begin, f.end + begin});
   set_highlights(pager.text, std::move(spans));
 }
 

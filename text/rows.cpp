@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "display/display.h"
+#include "machine/services.h"
 #include "text/rules.h"
 #include "text/text.h"
 
@@ -122,40 +126,135 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
 
 }  // namespace
 
+void RowList::push_back(uint64_t entry) {
+  if ((size_ & kMask) == 0 && (size_ >> kShift) == blocks_.size()) {
+    blocks_.push_back(std::make_unique<uint64_t[]>(kMask + 1));
+  }
+  (*this)[size_++] = entry;
+}
+
+void RowList::clear() {
+  blocks_.clear();
+  size_ = 0;
+}
+
+namespace {
+
+// What one look at the text cuts: a step while waiting for a key takes a
+// millisecond or so.
+constexpr size_t kCutView = size_t{1} << 19;
+// A row is taken only when this much text follows it in the view (or the
+// text ends there): a marker or a pair at its end is then read whole.
+constexpr size_t kCutMargin = 64;
+
+// What the cut is to reach before it stops.
+struct CutGoal {
+  size_t rows = 0;          // at least this many rows
+  size_t offset = 0;        // a row holding this byte (or past it)
+  size_t bytes = SIZE_MAX;  // at most about this much text cut
+};
+
+bool reached(const RowTable& table, const CutGoal& goal, size_t cut_from) {
+  return (table.rows.size() >= goal.rows && table.cut_offset > goal.offset) ||
+         table.cut_offset - cut_from >= goal.bytes;
+}
+
+[[noreturn]] void out_of_memory(const Text& text) {
+  RowTable& table = text.records.line_table;
+  table.rows.clear();
+  const TextStore& store = *table.store;
+  const uint64_t read = store.raw_size() != 0 ? store.raw_read() : store.known_size();
+  std::string message = "not enough memory for the text: " + std::to_string(read);
+  if (store.raw_size() != 0) message += " of " + std::to_string(store.raw_size());
+  message += " bytes read\n";
+  text.services.report_fatal(message);
+  end_program(text.services, 1);
+}
+
+// Rows from where the cut stands, view by view, until the goal or the end.
+void cut_toward(const Text& text, const CutGoal& goal) {
+  RowTable& table = text.records.line_table;
+  const size_t cut_from = table.cut_offset;
+  size_t length = kCutView;
+  try {
+    while (!table.cut_done && !reached(table, goal, cut_from)) {
+      std::string_view view = table.store->view(TextStore::CUTTING, table.cut_offset, length);
+      const bool at_end =
+          table.store->ended() && table.cut_offset + view.size() >= table.store->known_size();
+      const auto* begin = reinterpret_cast<const uint8_t*>(view.data());
+      Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
+                 table.cut_columns, begin + view.size()};
+      note_marker_starts(cut);
+      note_byte_kinds(cut);
+      const uint8_t* safe_end = at_end || view.size() < kCutMargin ? cut.end : cut.end - kCutMargin;
+      const uint8_t* p = begin;
+      while (p < cut.end && !reached(table, goal, cut_from)) {
+        int16_t hangul_on = table.cut_hangul_on;
+        const uint8_t* next = row_end(cut, p, hangul_on);
+        if (!at_end && next > safe_end) break;
+        table.rows.push_back(static_cast<uint64_t>(table.cut_offset) << 1 |
+                             (table.cut_hangul_on & 1));
+        table.cut_offset += static_cast<size_t>(next - p);
+        table.cut_hangul_on = hangul_on;
+        p = next;
+      }
+      if (at_end && p >= cut.end) table.cut_done = true;
+      // A row longer than the view: look at more of the text at once.
+      length = p == begin && !table.cut_done ? length * 2 : kCutView;
+    }
+  } catch (const std::bad_alloc&) {
+    out_of_memory(text);
+  }
+}
+
+}  // namespace
+
+void start_rows(const Text& text, std::shared_ptr<TextStore> store) {
+  RowTable& table = text.records.line_table;
+  table.store = std::move(store);
+  table.cut_columns = row_columns(text);
+  table.rows.clear();
+  table.cut_offset = 0;
+  table.cut_hangul_on = 0;
+  table.cut_done = false;
+}
+
 void cut_rows(const Text& text, std::string_view whole_text) {
   cut_rows(text, whole_text, text.display.screen_geometry.columns);
 }
 
 void cut_rows(const Text& text, std::string_view whole_text, int columns) {
-  RowTable& table = text.records.line_table;
-  table.text = whole_text;
-  table.rows.clear();
-  const auto* begin = reinterpret_cast<const uint8_t*>(whole_text.data());
-  Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
-             columns, begin + whole_text.size()};
-  note_marker_starts(cut);
-  note_byte_kinds(cut);
-  int16_t hangul_on = 0;
-  try {
-    for (const uint8_t* p = begin; p < cut.end; p = row_end(cut, p, hangul_on)) {
-      table.rows.push_back(static_cast<uint64_t>(p - begin) << 1 | (hangul_on & 1));
-    }
-  } catch (const std::bad_alloc&) {
-    // As many rows as memory holds: the text ends at the last one stored.
-  }
-  set_line_count(text.display, last_line(table));
+  start_rows(text, std::make_shared<TextStore>(std::string(whole_text)));
+  text.records.line_table.cut_columns = columns;
+  cut_toward(text, {SIZE_MAX, SIZE_MAX});
+  set_line_count(text.display, last_line(text.records.line_table), false);
+}
+
+bool cut_through_row(const Text& text, int32_t row) {
+  if (row < 0) return true;
+  cut_toward(text, {static_cast<size_t>(row) + 1, 0});
+  return row <= last_line(text.records.line_table);
+}
+
+void cut_through_offset(const Text& text, size_t offset) { cut_toward(text, {0, offset}); }
+
+bool cut_step(const Text& text) {
+  cut_toward(text, {SIZE_MAX, SIZE_MAX, kCutView});
+  return !text.records.line_table.cut_done;
 }
 
 int32_t last_line(const RowTable& table) { return static_cast<int32_t>(table.rows.size()) - 1; }
 
 std::size_t row_offset(const RowTable& table, int32_t row) {
-  if (row > last_line(table)) return table.text.size();
+  if (row > last_line(table)) return table.cut_offset;
   return static_cast<std::size_t>(table.rows[static_cast<std::size_t>(row)] >> 1);
 }
 
 std::string_view row_text(const RowTable& table, int32_t row) {
   std::size_t begin = row_offset(table, row);
-  return table.text.substr(begin, row_offset(table, row + 1) - begin);
+  std::size_t length = row_offset(table, row + 1) - begin;
+  // A file cut short since shows what is left of the row.
+  return table.store->view(TextStore::SHOWING, begin, length).substr(0, length);
 }
 
 int16_t line_state(const RowTable& table, int32_t row) {
@@ -168,9 +267,18 @@ void set_line_state(RowTable& table, int32_t row, int16_t on) {
 }
 
 int32_t row_holding(const RowTable& table, std::size_t offset) {
-  auto after = std::upper_bound(table.rows.begin(), table.rows.end(),
-                                static_cast<uint64_t>(offset) << 1 | 1);
-  return std::max<int32_t>(0, static_cast<int32_t>(after - table.rows.begin()) - 1);
+  const uint64_t key = static_cast<uint64_t>(offset) << 1 | 1;
+  size_t low = 0;
+  size_t high = table.rows.size();
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (table.rows[middle] <= key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return std::max<int32_t>(0, static_cast<int32_t>(low) - 1);
 }
 
 }  // namespace vokri

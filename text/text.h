@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,17 +11,41 @@
 #include "font/font.h"
 #include "text/reading.h"
 #include "text/settings.h"
+#include "text/text_store.h"
 
 namespace vokri {
 
 class Services;
 
-// The loaded text cut into screen rows for the current mode, markers, tab
-// width and columns. An entry holds a row's first byte (its offset shifted
-// left one) and the Hangul state at its start (the low bit), 8 bytes a row.
+// Row entries in blocks that never move, so the table costs its 8 bytes a
+// row and never twice that while it grows.
+class RowList {
+ public:
+  size_t size() const { return size_; }
+  uint64_t operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  uint64_t& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
+  void push_back(uint64_t entry);
+  void clear();
+
+ private:
+  static constexpr size_t kShift = 16;
+  static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  size_t size_ = 0;
+};
+
+// The text cut into screen rows for the current mode, markers, tab width
+// and columns, as far as it has been cut: rows are cut as they are needed,
+// and the rest while the system waits for a key. An entry holds a row's
+// first byte (its offset shifted left one) and the Hangul state at its
+// start (the low bit), 8 bytes a row.
 struct RowTable {
-  std::string_view text;  // the whole text; a zero follows it
-  std::vector<uint64_t> rows;
+  std::shared_ptr<TextStore> store;
+  RowList rows;
+  size_t cut_offset = 0;  // where the next row starts
+  int16_t cut_hangul_on = 0;
+  int cut_columns = 80;  // the columns a row may fill
+  bool cut_done = true;  // every row of the text is cut
 };
 
 // The bytes [begin, end) of a text.
@@ -77,16 +102,29 @@ void clear_highlight(const Text& text);
 // feed ends it.
 void draw_line(const Text& text, int16_t row, std::string_view line);
 
-// Cuts `whole_text` into line_table's rows as composition shows them: a row
-// never starts inside a character or a marker and never runs past the
-// screen's right edge (past `columns`, in the second form). The Hangul
-// state starts off.
+// Cuts `whole_text` (kept here) into line_table's rows as composition shows
+// them: a row never starts inside a character or a marker and never runs
+// past the screen's right edge (past `columns`, in the second form). The
+// Hangul state starts off.
 void cut_rows(const Text& text, std::string_view whole_text);
 void cut_rows(const Text& text, std::string_view whole_text, int columns);
 // The columns one row may fill: the screen's, or a printed row's while
 // printing (the screen then shows what fits of it).
 int row_columns(const Text& text);
-// The index of the last row; -1 for an empty text.
+// What is cut before a page is first shown: all of a small text, so that
+// it is shown whole at once; of a large one the rest is cut later.
+constexpr size_t kFirstCutBytes = size_t{1} << 20;
+// Rows of the store's text start again from its first byte, none cut yet,
+// to be cut to row_columns.
+void start_rows(const Text& text, std::shared_ptr<TextStore> store);
+// Cuts until row `row` is cut (or the text ends); returns whether it is.
+bool cut_through_row(const Text& text, int32_t row);
+// Cuts until the row holding byte `offset` is cut (or the text ends).
+void cut_through_offset(const Text& text, size_t offset);
+// One short step of the cut, as the system does while it waits for a key;
+// returns whether any of the text is left to cut.
+bool cut_step(const Text& text);
+// The index of the last row cut so far; -1 for an empty text.
 int32_t last_line(const RowTable& table);
 std::size_t row_offset(const RowTable& table, int32_t row);
 std::string_view row_text(const RowTable& table, int32_t row);

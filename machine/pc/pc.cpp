@@ -343,6 +343,12 @@ std::vector<std::string> Pc::font_directories() { return host_.font_directories(
 
 void Pc::exit_program(int code) { throw ProgramEnd{code}; }
 
+void Pc::report_fatal(std::string_view message) {
+  if (!host_.keep_fatal_message(message)) Services::report_fatal(message);
+}
+
+void Pc::set_key_wait_work(std::function<bool()> step) { host_.set_key_wait_work(std::move(step)); }
+
 const PcConfig& Pc::config() const { return devices_->config; }
 int Pc::columns() const { return devices_->config.columns; }
 int Pc::rows() const { return devices_->config.rows; }

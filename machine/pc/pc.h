@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ class PcHost {
   virtual PcKey wait_key() = 0;
   // Is a key waiting? It stays unread.
   virtual bool key_waiting() = 0;
+  // What the system would do while it waits for a key (Services).
+  virtual void set_key_wait_work(std::function<bool()> /*step*/) {}
+  // A fatal message the host says itself once its screen is gone; false
+  // leaves it to standard output.
+  virtual bool keep_fatal_message(std::string_view /*message*/) { return false; }
   virtual void printer_output(uint8_t /*byte*/) {}
   virtual std::vector<std::string> font_directories() { return {}; }
   // Whether the printer output is the text's file (or standard input's).
@@ -129,6 +135,8 @@ class Pc final : public Services {
     return host_.printer_overwrites(text_file);
   }
   [[noreturn]] void exit_program(int code) override;
+  void report_fatal(std::string_view message) override;
+  void set_key_wait_work(std::function<bool()> step) override;
 
   // For hosts, snapshots and tests.
   const PcConfig& config() const;  // with defaults resolved

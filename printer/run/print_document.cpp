@@ -13,8 +13,8 @@ void print_document(const Text& text, const RowTable& line_table) {
   int16_t bottom_row = static_cast<int16_t>(text.display.screen_geometry.last_row - 1);
   // The Hangul state runs on from each row into the next, as the rows were cut.
   set_hangul_on(text, 0);
-  int32_t last = last_line(line_table);
-  for (int32_t i = 0; i <= last; ++i) {
+  // Rows are cut as the run reaches them.
+  for (int32_t i = 0; cut_through_row(text, i); ++i) {
     printer_puts(services, strings.kanji_out);
     printer_puts(services, "        ");
     scroll_up_line(display_of(text), i);

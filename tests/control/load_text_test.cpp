@@ -13,7 +13,7 @@ class LoadTextTest : public ControlTest {
     services.stdin_bytes = bytes;
     TextInput input;
     load_text(*system, input);
-    return system->program.text;
+    return whole_text(*system->program.text);
   }
   std::string load_file(const std::string& bytes) {
     TempDir dir{TempDir::in_current_dir};
@@ -21,7 +21,7 @@ class LoadTextTest : public ControlTest {
     TextInput input;
     input.file.reset(std::fopen(path.c_str(), "rb"));
     load_text(*system, input);
-    return system->program.text;
+    return whole_text(*system->program.text);
   }
 };
 
@@ -61,7 +61,7 @@ TEST_F(LoadTextTest, StandardInputIsNotReadPastCtrlZ) {
   EXPECT_EQ(services.standard_input(), 'c');
 }
 
-// Files are read in large blocks: what crosses a block is read the same.
+// Files are read in blocks: what crosses a block is read the same.
 TEST_F(LoadTextTest, LargeTextsAreReadWhole) {
   std::string lines;
   for (int i = 0; i < 150000; ++i) lines += std::to_string(i) + "\r\n";
@@ -84,12 +84,12 @@ TEST_F(LoadTextTest, AFileWithoutASizeIsReadTheSame) {
   TextInput input;
   input.file.reset(fdopen(ends[0], "rb"));
   load_text(*system, input);
-  EXPECT_EQ(system->program.text, "ab\ncd\n");
-  EXPECT_FALSE(input.failed);
+  EXPECT_EQ(whole_text(*system->program.text), "ab\ncd\n");
+  EXPECT_FALSE(system->program.text->failed());
 }
 
 // Carriage returns anywhere, alone or in runs, go; the rest keeps its order.
-TEST(KeepAsText, DropsEveryCarriageReturnAndEndsAtCtrlZ) {
+TEST(AppendAsText, DropsEveryCarriageReturnAndEndsAtCtrlZ) {
   struct Case {
     std::string in, out;
     bool whole;
@@ -103,9 +103,9 @@ TEST(KeepAsText, DropsEveryCarriageReturnAndEndsAtCtrlZ) {
       {"ab\r\n\x1a\r\ncd", "ab\n", false},
   };
   for (const Case& c : cases) {
-    std::string text = c.in;
-    EXPECT_EQ(keep_as_text(text), c.whole);
-    EXPECT_EQ(text, c.out);
+    std::string text = "kept";
+    EXPECT_EQ(append_as_text(text, c.in.data(), c.in.size()), c.whole);
+    EXPECT_EQ(text, "kept" + c.out);
   }
 }
 

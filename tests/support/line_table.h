@@ -17,9 +17,19 @@ inline std::vector<std::string> numbered_text(int count) {
 
 // The lines as the program's text, cut into rows for the settings in force.
 inline void load_lines(System& system, const std::vector<std::string>& lines) {
-  system.program.text.clear();
-  for (const std::string& line : lines) system.program.text += line;
-  cut_rows(system, system.program.text);
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  cut_rows(system, text);
+}
+
+// Every byte of a store's text, read view by view.
+inline std::string whole_text(TextStore& store) {
+  std::string text;
+  for (;;) {
+    std::string_view view = store.view(TextStore::SHOWING, text.size(), size_t{1} << 16);
+    if (view.empty()) return text;
+    text += view;
+  }
 }
 
 }  // namespace vokri::testing

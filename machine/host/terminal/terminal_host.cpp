@@ -280,6 +280,15 @@ PcKey TerminalHost::wait_key() {
   enter_screen();
   if (!screen_) fail(no_screen_reason_);
   present();
+  // What the work draws (a count that grows) is shown as a print run's is.
+  while (wait_work_ && typed_.empty()) {
+    read_terminal(0, true);
+    if (!typed_.empty()) break;
+    const bool more = wait_work_();
+    if (!more) wait_work_ = nullptr;
+    if (!more || std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval)
+      present();
+  }
   while (typed_.empty()) read_terminal(kKeyPollMs, true);
   PcKey key = typed_.front().key;
   typed_.pop_front();
@@ -308,6 +317,12 @@ bool TerminalHost::key_waiting() {
   if (std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval) present();
   if (typed_.empty()) read_terminal(0, false);
   return !typed_.empty();
+}
+
+bool TerminalHost::keep_fatal_message(std::string_view message) {
+  if (!showed_screen_) return false;
+  messages_.emplace_back(message);
+  return true;
 }
 
 void TerminalHost::printer_output(uint8_t byte) {

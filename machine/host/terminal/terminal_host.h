@@ -67,6 +67,8 @@ class TerminalHost final : public PcHost {
   void flush_keys() override;
   PcKey wait_key() override;
   bool key_waiting() override;
+  void set_key_wait_work(std::function<bool()> step) override { wait_work_ = std::move(step); }
+  bool keep_fatal_message(std::string_view message) override;
   void printer_output(uint8_t byte) override;
   uint16_t code_page_code(char32_t character, CodePage page) override {
     return code_pages_.code(character, page);
@@ -75,6 +77,8 @@ class TerminalHost final : public PcHost {
   bool printer_overwrites(const std::optional<std::string>& text_file) override;
 
  private:
+  // The system's work between looks at the keyboard, until none is left.
+  std::function<bool()> wait_work_;
   void check_signal() const;
   void enter_screen();
   [[noreturn]] void fail(const std::string& message);

@@ -1,0 +1,123 @@
+#include "text/text_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/reading.h"
+
+namespace vokri {
+
+namespace {
+
+// Raw bytes a read takes: a file's blocks are where the windows start, so
+// a window holds at most one block more than it was asked for.
+constexpr size_t kRawBlock = size_t{1} << 16;
+
+bool holds(size_t begin, const std::string& data, size_t offset, size_t length) {
+  return offset >= begin && offset - begin + length <= data.size();
+}
+
+}  // namespace
+
+bool append_as_text(std::string& out, const char* bytes, size_t size) {
+  const auto* stop = static_cast<const char*>(std::memchr(bytes, kTextEnd, size));
+  const char* end = stop != nullptr ? stop : bytes + size;
+  for (const char* p = bytes; p < end;) {
+    const auto* cr =
+        static_cast<const char*>(std::memchr(p, kDroppedByte, static_cast<size_t>(end - p)));
+    const char* run_end = cr != nullptr ? cr : end;
+    out.append(p, static_cast<size_t>(run_end - p));
+    p = cr != nullptr ? cr + 1 : end;
+  }
+  return stop == nullptr;
+}
+
+TextStore::TextStore(std::string whole)
+    : ended_(true), known_size_(whole.size()), kept_(std::move(whole)) {}
+
+TextStore::TextStore(std::unique_ptr<RawText> raw)
+    : raw_(std::move(raw)), keeps_all_(!raw_->rereadable()), block_starts_{0} {}
+
+void TextStore::read_kept_to(size_t end) {
+  while (!ended_ && kept_.size() < end) {
+    // Only what is asked for: a stream's first page needs no more.
+    size_t want = std::min(kRawBlock, std::max<size_t>(end - kept_.size(), 4096));
+    block_.resize(want);
+    size_t got = raw_->read_at(raw_read_, block_.data(), want);
+    raw_read_ += got;
+    if (got == 0 || !append_as_text(kept_, block_.data(), got)) ended_ = true;
+    known_size_ = kept_.size();
+  }
+}
+
+// Block `block` read into `out`; the start of the block after it is noted
+// the first time it is read whole.
+size_t TextStore::read_block(size_t block, std::string& out) {
+  block_.resize(kRawBlock);
+  const uint64_t at = static_cast<uint64_t>(block) * kRawBlock;
+  size_t got = raw_->read_at(at, block_.data(), kRawBlock);
+  const size_t before = out.size();
+  bool whole = append_as_text(out, block_.data(), got) && got == kRawBlock;
+  if (block + 1 == block_starts_.size() && !ended_) {
+    const size_t next = block_starts_[block] + (out.size() - before);
+    raw_read_ = at + got;
+    known_size_ = next;
+    if (whole) {
+      block_starts_.push_back(next);
+    } else {
+      ended_ = true;
+    }
+  }
+  return out.size() - before;
+}
+
+void TextStore::fill(Held& held, size_t offset, size_t length) {
+  auto after = std::upper_bound(block_starts_.begin(), block_starts_.end(), offset);
+  auto block = static_cast<size_t>(after - block_starts_.begin()) - 1;
+  held.begin = block_starts_[block];
+  held.data.clear();
+  held.data.reserve(offset - held.begin + length + kRawBlock);
+  while (held.begin + held.data.size() < offset + length && block < block_starts_.size()) {
+    const bool known = block + 1 < block_starts_.size();
+    const size_t expected = known ? block_starts_[block + 1] - block_starts_[block] : 0;
+    const size_t got = read_block(block, held.data);
+    // A file that changed since it was first read ends where it no longer
+    // reads as it did.
+    if (known && got != expected) {
+      held.data.resize(held.data.size() - got + std::min(got, expected));
+      break;
+    }
+    // At the frontier a block read short was the end.
+    if (!known && block + 1 >= block_starts_.size()) break;
+    ++block;
+  }
+}
+
+std::string_view TextStore::view(Window window, size_t offset, size_t length) {
+  if (keeps_all_) {
+    read_kept_to(offset + length);
+    std::string_view all(kept_);
+    return all.substr(std::min(offset, all.size()));
+  }
+  Held& held = held_[window];
+  const bool reaches_end = ended_ && held.begin + held.data.size() >= known_size_;
+  if (!holds(held.begin, held.data, offset, length) &&
+      !(reaches_end && offset >= held.begin && !held.data.empty())) {
+    fill(held, offset, length);
+  }
+  std::string_view data(held.data);
+  return data.substr(std::min(offset - std::min(offset, held.begin), data.size()));
+}
+
+bool TextStore::offset_of(const char* p, size_t& offset) const {
+  auto inside = [&](const std::string& data, size_t begin) {
+    if (p < data.data() || p > data.data() + data.size()) return false;
+    offset = begin + static_cast<size_t>(p - data.data());
+    return true;
+  };
+  if (keeps_all_) return inside(kept_, 0);
+  return inside(held_[SHOWING].data, held_[SHOWING].begin) ||
+         inside(held_[CUTTING].data, held_[CUTTING].begin);
+}
+
+}  // namespace vokri
