@@ -35,16 +35,17 @@ function simWord(step) {
 
 // vokri-sim in a folder of its own with the text under the same name, so
 // that the status line reads the same.
-function simulate(name, { text, words = [], keys = [], palmtop = false, repeats = null }) {
+function simulate(name, { text, words = [], keys = [], palmtop = false, repeats = null, files = [] }) {
   const dir = mkdtempSync(join(work, 'sim-'));
-  copyFileSync(text, join(dir, basename(text)));
+  for (const file of [text, ...files]) copyFileSync(file, join(dir, basename(file)));
   const script = keys.map((step) => (step.shiftHeld ? `${SIM_KEYS[step.shiftHeld]} shift:${repeats}`
     : simWord(step)));
   script.push('snap');
   const args = ['--png', join(dir, 'shot'), '--dump', join(dir, 'dump.json'),
     '--keys', script.join(' ')];
   if (palmtop) args.push('--palmtop');
-  args.push('--', ...words, basename(text));
+  args.push('--', ...words, ...files.filter((f) => f.endsWith('.bm')).map((f) => `-f=${basename(f)}`),
+    basename(text));
   try {
     execFileSync(join(binDir, 'vokri-sim'), args, { cwd: dir, stdio: 'pipe' });
   } catch (error) {
@@ -55,12 +56,16 @@ function simulate(name, { text, words = [], keys = [], palmtop = false, repeats 
   return { png, snap };
 }
 
-async function openText(page, text, words = [], palmtop = false) {
+async function openText(page, text, words = [], palmtop = false, font = null) {
   await page.fill('#words', words.join(' '));
   await page.setChecked('#palmtop', palmtop);
-  const before = await waits(page);
+  let before = await waits(page);
   await page.setInputFiles('#open', text);
   await waitForKeyWait(page, before, 120000);
+  if (!font) return;
+  before = await waits(page);
+  await page.setInputFiles('#font', font);
+  await waitForKeyWait(page, before);
 }
 
 async function press(page, step) {
@@ -93,7 +98,7 @@ async function layerRows(page) {
 async function check(page, name, spec) {
   const before = failures;
   try {
-    await openText(page, spec.text, spec.words, spec.palmtop);
+    await openText(page, spec.text, spec.words, spec.palmtop, spec.font);
     for (const step of spec.keys || []) await press(page, step);
     const repeats = Number(await page.evaluate(() => document.body.dataset.shiftRepeats));
     if (spec.keys?.some((s) => s.shiftHeld) && repeats < 2)
@@ -261,6 +266,12 @@ try {
   }
   await openText(page, ks);
   await page.screenshot({ path: join(pageDir, 'screenshot.png') });
+
+  // Another font (han16.bm with every dot turned over), from then on.
+  const font = join(work, 'other.bm');
+  writeFileSync(font, Buffer.from(readFileSync(join(binDir, 'han16.bm')).map((b) => 255 - b)));
+  const fontCase = { text: ks, font, files: [font], words: [], keys: ['PageDown'] };
+  if (await check(page, 'a font chosen', fontCase)) console.log('ok   a font chosen');
   await page.context().close();
 
   const single = await openPage(browser, null, pathToFileURL(join(pageDir, 'vokri.html')).href);
