@@ -267,6 +267,28 @@ try {
   await openText(page, ks);
   await page.screenshot({ path: join(pageDir, 'screenshot.png') });
 
+  // Esc ends the run; the next key starts the text again from its top.
+  {
+    const name = 'Esc ends the run, a key starts it again';
+    const before = failures;
+    try {
+      await openText(page, ks, [], false);
+      await press(page, 'PageDown');
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => document.body.dataset.state === 'ended');
+      const status = await page.textContent('#status');
+      if (!status.includes('exit code 0')) fail(name, `status "${status}"`);
+      const n = await waits(page);
+      await page.keyboard.press('Enter');
+      await waitForKeyWait(page, n);
+      const canvas = await canvasPixels(page);
+      if (!canvas.data.equals(simulate(name, { text: ks }).png.data)) fail(name, 'the new start differs from vokri-sim\'s');
+    } catch (error) {
+      fail(name, error.stack || String(error));
+    }
+    if (failures === before) console.log(`ok   ${name}`);
+  }
+
   // Another font (han16.bm with every dot turned over), from then on.
   const font = join(work, 'other.bm');
   writeFileSync(font, Buffer.from(readFileSync(join(binDir, 'han16.bm')).map((b) => 255 - b)));
