@@ -117,5 +117,11 @@ void scroll_down_line(const Display& display, int32_t n);
 // Two spaces to the console and the glyph of `slot` over them in video
 // memory; nothing when it would not fit at `column`.
 void paint_glyph(const Display& display, int16_t column, int16_t row, int16_t slot);
+// The same in reverse video, for a caller that has the console writing black
+// on white: the glyph's dots go black.
+void paint_inverted_glyph(const Display& display, int16_t column, int16_t row, int16_t slot);
+// The same in reverse video, for a caller that has the console writing black
+// on white: the glyph's dots go black.
+void paint_inverted_glyph(const Display& display, int16_t column, int16_t row, int16_t slot);
 
 }  // namespace vokri

@@ -115,8 +115,8 @@ void paint_name_glyphs(const Display& display, const std::vector<NameGlyph>& gly
   for (const NameGlyph& glyph : glyphs) {
     set_cursor(services, static_cast<int16_t>(glyph.offset), 0);
     console_print(services, kBlackOnWhite);
-    paint_glyph(display, static_cast<int16_t>(glyph.offset), 0,
-                static_cast<int16_t>(glyph_index(display.font, glyph.code)));
+    paint_inverted_glyph(display, static_cast<int16_t>(glyph.offset), 0,
+                         static_cast<int16_t>(glyph_index(display.font, glyph.code)));
     console_print(services, kNormal);
   }
 }

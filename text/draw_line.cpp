@@ -57,7 +57,7 @@ void write_text(Composer& c, const Character& ch) {
 
 // A glyph of a printed row that the screen has no room for is printed all
 // the same.
-void paint(Composer& c, const Character& ch) {
+void paint(Composer& c, const Character& ch, bool reverse) {
   uint16_t slot = glyph_index(c.text.font, ch.code);
   const Text& text = c.text;
   if (c.column > text.display.screen_geometry.columns - 2 &&
@@ -67,8 +67,8 @@ void paint(Composer& c, const Character& ch) {
                   static_cast<int16_t>(slot));
     }
   } else {
-    paint_glyph(display_of(text), static_cast<int16_t>(c.column), c.row,
-                static_cast<int16_t>(slot));
+    auto painter = reverse ? paint_inverted_glyph : paint_glyph;
+    painter(display_of(text), static_cast<int16_t>(c.column), c.row, static_cast<int16_t>(slot));
   }
   c.column += 2;
 }
@@ -84,14 +84,13 @@ bool highlighted(const Composer& c) {
   return after != spans.begin() && at < std::prev(after)->end;
 }
 
-// A glyph's two spaces take the reverse colours as text does: the terminal
-// shows it black on white.
+// A marked glyph is drawn in reverse video as marked text is.
 void compose_character(Composer& c) {
   Character ch = classify(c.text.settings.text_mode, c.p, c.end);
   bool reverse = highlighted(c);
   if (reverse) console_print(c.text.services, "\x1b[47m\x1b[30m");
   if (is_glyph(c.text.settings.text_mode, c.text.records.hangul_on, ch)) {
-    paint(c, ch);
+    paint(c, ch, reverse);
   } else {
     if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
     write_text(c, ch);

@@ -105,17 +105,25 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   line_dots_.resize(padded(count));
   differs_.assign(4 * padded(count), 0);
   const Cell* cells = pc.row_cells(row);
+  reversed_.clear();
   for (int column : columns) {
     const uint8_t background = cells[column].attribute >> 4 & 0x07;
     const auto at = static_cast<size_t>(column - first);
     std::memcpy(&background_[4 * at], kPlaneBytes[background].data(), 4);
     // Its pixels are 0 or 15: only a black background can be blank.
     if (palmtop) differs_[4 * at] = background != 0;
+    if (background != 0 && cells[column].byte == ' ') reversed_.push_back(at);
   }
   const int top = row * pc.cell_height();
   for (int y = top; y < top + pc.cell_height(); ++y) {
     pc.scan_line_offsets(y, first, static_cast<int>(count), offsets_.data());
     combine_line(count, palmtop);
+    // A glyph in reverse video is black dots over a blank of a light
+    // background.
+    for (size_t at : reversed_) {
+      const uint8_t* b = &offsets_[4 * at];
+      line_dots_[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
+    }
     uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
                            static_cast<size_t>(first)];
     if (columns.size() == count) {

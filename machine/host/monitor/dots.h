@@ -15,7 +15,8 @@ bool cell_inked(const Pc& pc, int row, int column);
 
 // The monitor as glyph dots, eight pixels a byte, filled as it is read: a
 // glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
-// attribute's colours), any lit pixel on the palmtop.
+// attribute's colours), any lit pixel on the palmtop; in a blank cell of a
+// background other than black (reverse video), a black pixel.
 struct DotScreen {
   int byte_columns = 0;
   int height = 0;
@@ -42,6 +43,7 @@ struct DotScreen {
   std::vector<uint8_t> background_;
   std::vector<uint8_t> line_dots_;
   std::vector<uint8_t> differs_;
+  std::vector<size_t> reversed_;  // the span's blank cells in reverse video
 };
 
 }  // namespace vokri

@@ -95,8 +95,13 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column, 
   return 2;
 }
 
+// A glyph's dots are white on black, black on any other background.
 void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
+  for (int column : {glyph.column, glyph.column + 1}) {
+    uint8_t& attribute = frame.at(glyph.row, column).attribute;
+    if ((attribute & 0x70) != 0) attribute = attribute & 0x70;
+  }
   auto c = glyph.character.code_point();
   if (c && widths.of(*c) == 2) {
     put_character(frame, glyph.row, glyph.column, *c, 2);
