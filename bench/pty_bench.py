@@ -3,7 +3,8 @@
 prints their figures as Markdown tables, with ratios to less.
 
   screen  key latency, CPU, first screen, memory and terminal traffic of a
-          page-through of a 1000-line KS C 5601 text
+          page-through of a 1000-line KS C 5601 text: one that repeats every
+          ten lines, and one of unrelated lines
   long    first screen, Page Down latency and memory for 1, 10 and 100 MB texts
   search  time to a match on the last line of a 100 MB text
 
@@ -266,10 +267,10 @@ def traced_writes(program, text, args):
 
 # ---------------------------------------------------------------- texts
 
-def make_base(work, lines):
-    path = os.path.join(work, f"hangul-{lines}.euc")
+def make_base(work, lines, form="hangul"):
+    path = os.path.join(work, f"{form}-{lines}.euc")
     with open(path, "wb") as out:
-        subprocess.run(["perl", os.path.join(ROOT, "bench", "make-text.pl"), "hangul", str(lines)],
+        subprocess.run(["perl", os.path.join(ROOT, "bench", "make-text.pl"), form, str(lines)],
                        stdout=out, check=True)
     return path
 
@@ -337,8 +338,17 @@ def header(names, first="figure"):
 
 # ---------------------------------------------------------------- benchmarks
 
+SCREEN_TEXTS = {"repeating": ("hangul", "repeats every ten lines"),
+                "ordinary": ("ordinary", "unrelated lines")}
+
+
 def bench_screen(args, progs):
-    text = text_of(make_base(args.work, args.lines))
+    for kind in args.texts:
+        form, what = SCREEN_TEXTS[kind]
+        bench_screen_text(args, progs, text_of(make_base(args.work, args.lines, form)), what)
+
+
+def bench_screen_text(args, progs, text, what):
     names = list(progs)
     pages = {n: [] for n in names}
     downs = {n: [] for n in names}
@@ -358,7 +368,7 @@ def bench_screen(args, progs):
     traced = shutil.which("strace") and not args.no_strace
     if traced:
         writes = {n: traced_writes(progs[n], text, args) for n in names}
-    print(f"{args.lines}-line KS C 5601 text, {COLUMNS}x{ROWS} pty, medians of {args.repeat} runs "
+    print(f"{args.lines}-line KS C 5601 text ({what}), {COLUMNS}x{ROWS} pty, medians of {args.repeat} runs "
           f"({2 * args.repeat + args.starts} starts), quiet period {args.quiet * 1000:.0f} ms; "
           f"(Nx) = ratio to less\n")
     print(header(names))
@@ -468,6 +478,8 @@ def parse_args():
     parser.add_argument("--lines", type=int, default=1000, help="screen: lines of the text")
     parser.add_argument("--downs", type=int, default=60, help="screen: Down keys a run")
     parser.add_argument("--starts", type=int, default=20, help="screen: starts besides the runs' own")
+    parser.add_argument("--texts", default="repeating,ordinary",
+                        help="screen: comma-separated subset of " + ",".join(SCREEN_TEXTS))
     parser.add_argument("--no-strace", action="store_true", help="screen: don't count write calls")
     parser.add_argument("--sizes", default="1,10,100", help="long: text sizes in MB")
     parser.add_argument("--steps", type=int, default=200, help="long: Page Downs a run at most")
@@ -481,6 +493,9 @@ def parse_args():
     args = parser.parse_args()
     args.quiet = args.quiet_ms / 1000
     args.sizes = [float(s) for s in args.sizes.split(",")]
+    args.texts = args.texts.split(",")
+    if any(t not in SCREEN_TEXTS for t in args.texts):
+        parser.error("--texts: choose from " + ",".join(SCREEN_TEXTS))
     args.repeat = args.repeat or {"screen": 5, "long": 1, "search": 3}[args.bench]
     return args
 

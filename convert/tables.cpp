@@ -33,8 +33,8 @@ std::vector<Utf8Char> ks_characters() {
 std::vector<Utf8Char> font_code_characters(const CodeBlockTable& table,
                                            const std::vector<Utf8Char>& ks) {
   std::vector<Utf8Char> out(kBmp, 0);
-  for (size_t code = 0x8000; code < kBmp; ++code)
-    out[code] = ks[font_code_ks(table, static_cast<uint16_t>(code))];
+  const std::vector<uint16_t> ks_of_code = font_code_ks_table(table);
+  for (size_t code = 0x8000; code < kBmp; ++code) out[code] = ks[ks_of_code[code]];
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vokri {
 
@@ -70,6 +71,9 @@ std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
 uint16_t slot_ks_code(const CodeBlockTable& table, int slot);
 // The same for the slot that a font code finds.
 uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code);
+// font_code_ks of every code 0..FFFFh, found in two passes over the blocks
+// instead of two walks a code.
+std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.
 const Glyph& glyph_at(const FontRecords& font, int slot);

@@ -77,6 +77,41 @@ uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
   return slot ? slot_ks_code(table, *slot) : 0;
 }
 
+// Each pass keeps the first block that holds a slot or a code, as the walks
+// do, and adds up the sizes with the same 16-bit wrap.
+std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
+  std::vector<uint16_t> code_of_slot(0x10000, 0);
+  std::vector<uint8_t> slot_taken(0x10000, 0);
+  uint16_t sum = 0;
+  for (const CodeBlock& block : table) {
+    if (block.start == 0) break;
+    const auto size = static_cast<uint16_t>(block.end - block.start + 1);
+    if (block.start <= block.end) {
+      for (uint32_t offset = 0; offset < size; ++offset) {
+        const auto slot = static_cast<uint16_t>(sum + offset);
+        if (slot_taken[slot]) continue;
+        slot_taken[slot] = 1;
+        code_of_slot[slot] = static_cast<uint16_t>(block.start + offset);
+      }
+    }
+    sum = static_cast<uint16_t>(sum + size);
+  }
+  std::vector<uint16_t> ks(0x10000, 0);
+  std::vector<uint8_t> code_taken(0x10000, 0);
+  sum = 0;
+  for (const CodeBlock& block : table) {
+    if (block.start == 0) break;
+    for (uint32_t code = block.start; code <= block.end; ++code) {
+      if (code_taken[code]) continue;
+      code_taken[code] = 1;
+      const auto slot = static_cast<uint16_t>(sum + (code - block.start));
+      ks[code] = slot_taken[slot] ? sjis_form_to_ks(code_of_slot[slot]) : 0;
+    }
+    sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(block.end - block.start + 1));
+  }
+  return ks;
+}
+
 const Glyph& glyph_at(const FontRecords& font, int slot) {
   if (slot < 0 || slot >= kGlyphSlots) slot = 0;
   return font.glyph_store[static_cast<size_t>(slot)];

@@ -109,13 +109,14 @@ SearchTables make_search_tables(int16_t mode, int16_t marker_style, const CodeBl
   }
   t.hangul_ks.assign(0x10000, 0);
   if (mode == MODE_TEXT) return t;
+  const std::vector<uint16_t> ks_of_code = font_code_ks_table(table);
   for (int lead = 0x80; lead < 0x100; ++lead) {
     if (!t.double_byte[lead]) continue;
     for (int trail = 0; trail < 0x100; ++trail) {
       // Only a trail of the standard makes a KS pair of the reading.
       if (mode == MODE_KS && !is_ks_pair(static_cast<uint16_t>(0xA100 | trail))) continue;
       uint16_t code = character_code(mode, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
-      t.hangul_ks[static_cast<size_t>(lead << 8 | trail)] = font_code_ks(table, code);
+      t.hangul_ks[static_cast<size_t>(lead << 8 | trail)] = ks_of_code[code];
     }
   }
   return t;

@@ -79,9 +79,9 @@ TEST(GlyphIndex, TableWithoutTerminatorStaysInside) {
   EXPECT_EQ(glyph_index(table, 0x9000), 0);
 }
 
-// The font's index must give what the walk gives, code for code, whatever
-// the table: overlaps, inverted blocks, wrapping sums, a missing terminator.
-TEST(GlyphIndex, FontIndexAgreesWithTheWalk) {
+// Overlaps, inverted blocks, wrapping sums, a missing terminator, and
+// random tables of them all.
+std::vector<CodeBlockTable> awkward_tables() {
   std::vector<CodeBlockTable> tables = {
       builtin_code_block_table(),
       table_of({}),
@@ -104,6 +104,13 @@ TEST(GlyphIndex, FontIndexAgreesWithTheWalk) {
     }
     tables.push_back(table);
   }
+  return tables;
+}
+
+// The font's index must give what the walk gives, code for code, whatever
+// the table.
+TEST(GlyphIndex, FontIndexAgreesWithTheWalk) {
+  const std::vector<CodeBlockTable> tables = awkward_tables();
   auto font = std::make_unique<FontRecords>();
   for (size_t t = 0; t < tables.size(); ++t) {
     font->code_block_table = tables[t];
@@ -111,6 +118,18 @@ TEST(GlyphIndex, FontIndexAgreesWithTheWalk) {
     for (uint32_t code = 0; code <= 0xFFFF; ++code) {
       const auto c = static_cast<uint16_t>(code);
       ASSERT_EQ(glyph_index(*font, c), glyph_index(tables[t], c)) << t << " " << std::hex << code;
+    }
+  }
+}
+
+TEST(FontCodeKsTable, AgreesWithTheWalks) {
+  const std::vector<CodeBlockTable> tables = awkward_tables();
+  for (size_t t = 0; t < tables.size(); ++t) {
+    const std::vector<uint16_t> ks = font_code_ks_table(tables[t]);
+    ASSERT_EQ(ks.size(), 0x10000u);
+    for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+      const auto c = static_cast<uint16_t>(code);
+      ASSERT_EQ(ks[code], font_code_ks(tables[t], c)) << t << " " << std::hex << code;
     }
   }
 }

@@ -71,8 +71,7 @@ uint16_t korean_cost(RowCell at) {
   return kBad;
 }
 
-uint16_t font_code_cost(const CodeBlockTable& table, uint16_t code) {
-  uint16_t ks = font_code_ks(table, code);
+uint16_t font_code_cost(uint16_t ks) {
   if (ks == 0) return kBad;
   return korean_cost({(ks >> 8) - 0xA0, (ks & 0xFF) - 0xA0});
 }
@@ -128,7 +127,7 @@ uint16_t johab_cost(uint8_t lead, uint8_t trail) {
 
 CostTables make_tables() {
   CostTables t{};
-  const CodeBlockTable& table = builtin_code_block_table();
+  const std::vector<uint16_t> ks_of_code = font_code_ks_table(builtin_code_block_table());
   t.japanese.assign(65536, kBad);
   t.font_codes.assign(65536, kBad);
   t.ks.assign(65536, kBad);
@@ -143,7 +142,7 @@ CostTables make_tables() {
       auto l = static_cast<uint8_t>(lead), tr = static_cast<uint8_t>(trail);
       auto code = static_cast<uint16_t>(lead << 8 | trail);
       t.japanese[code] = japanese_cost(l, tr);
-      t.font_codes[code] = font_code_cost(table, code);
+      t.font_codes[code] = font_code_cost(ks_of_code[code]);
       t.johab[code] = johab_cost(l, tr);
     }
   for (int lead = 0x80; lead < 0x100; ++lead)
