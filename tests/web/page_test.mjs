@@ -20,8 +20,9 @@ function fail(name, message) {
   failures += 1;
 }
 
-// A step: a key to press, or { shiftHeld: key }, { insert: text } (the
-// input method), { type: text } (keys one by one).
+// A step: a key to press, or { shiftHeld: key }, { insert: text } (text
+// from an input method), { compose: [stages] } (an input method's
+// composition, committed), { type: text } (keys one by one).
 const SIM_KEYS = {
   F1: 'F1', F2: 'F2', F9: 'F9', PageDown: 'PgDn', PageUp: 'PgUp', ArrowDown: 'Down',
   ArrowUp: 'Up', End: 'End', Home: 'Home', Enter: 'Enter', Escape: 'Esc',
@@ -30,6 +31,7 @@ function simWord(step) {
   if (typeof step === 'string') return SIM_KEYS[step] || step;
   if (step.insert !== undefined) return `type:${step.insert}`;
   if (step.type !== undefined) return `type:${step.type}`;
+  if (step.compose) return `type:${step.compose[step.compose.length - 1]}`;
   throw new Error(`no vokri-sim word for ${JSON.stringify(step)}`);
 }
 
@@ -77,6 +79,14 @@ async function press(page, step) {
     await page.keyboard.insertText(step.insert);
   } else if (step.type !== undefined) {
     await page.keyboard.type(step.type);
+  } else if (step.compose) {
+    // An input method's composition, each stage shown, then committed.
+    await page.focus('#keys');
+    const cdp = await page.context().newCDPSession(page);
+    for (const text of step.compose)
+      await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await cdp.send('Input.insertText', { text: step.compose[step.compose.length - 1] });
+    await cdp.detach();
   } else if (step.shiftHeld) {
     await page.keyboard.down('Shift');
     await page.keyboard.press(step.shiftHeld);
@@ -144,6 +154,8 @@ cases.push(
   ['Shift held repeats Page Down', { text: ks, keys: [{ shiftHeld: 'PageDown' }] }],
   ['Hangul typed through the input method is found',
     { text: ks, keys: ['/', { insert: '세종대왕' }, 'Enter'] }],
+  ['Hangul composed in the input method is found',
+    { text: ks, keys: ['/', { compose: ['ㅎ', '호', '홍', '호라', '호랑'] }, 'Enter', 'n'] }],
 );
 
 // A text of ten megabytes: the page opens it and shows its first screen.
