@@ -5,7 +5,9 @@ prints their figures as Markdown tables, with ratios to less.
   screen  key latency, CPU, first screen, memory and terminal traffic of a
           page-through of a 1000-line KS C 5601 text: one that repeats every
           ten lines, and one of unrelated lines
-  long    first screen, Page Down latency and memory for 1, 10 and 100 MB texts
+  long    first screen, Page Down, G to the end, a search to the last line and
+          peak memory (at the first screen and after G) for 1, 10, 100 and
+          1000 MB texts
   search  time to a match on the last line of a 100 MB text
 
 vokri and lv read the EUC-KR text itself, less its UTF-8 conversion. An update
@@ -392,31 +394,6 @@ def bench_screen_text(args, progs, text, what):
           "of the Python that forked it. Master-side reads depend on this harness's timing.\n")
 
 
-def bench_long(args, progs):
-    names = list(progs)
-    print(f"Long texts (KS C 5601, repeated 1000-line text), {COLUMNS}x{ROWS} pty, up to {args.steps} "
-          f"Page Downs a run, medians of {args.repeat} runs; n = Page Downs that moved\n")
-    print(header(names, "text | figure").replace("|---|", "|---|---|", 1))
-    for size in args.sizes:
-        text = sized_text(args.work, size)
-        runs = {n: [run_pages(progs[n], text, args, max_steps=args.steps)
-                    for _ in range(args.repeat)] for n in names}
-        fig = lambda f: {n: median([f(r) for r in runs[n]]) for n in names}
-        label = f"{size:g} MB"
-        print(row(f"{label} | start to first screen complete", fig(lambda r: r.first_ms), "ms", names))
-        steps = fig(lambda r: median(r.step_ms))
-        for n in names:
-            steps[n + ":text"] = number(steps[n], "ms") + f" n={len(runs[n][0].step_ms)}"
-        print(row(f"{label} | Page Down to the end of the update (median)", steps, "ms", names))
-        print(row(f"{label} | CPU of the run (start, the n Page Downs, quit)", fig(lambda r: r.cpu_ms), "ms", names))
-        print(row(f"{label} | peak memory (VmHWM)", fig(lambda r: r.peak_kb / 1024 if r.peak_kb else None),
-                  "MB", names))
-        for path in (text.euc, text.utf8):
-            os.remove(path)
-        sys.stdout.flush()
-    print()
-
-
 class SearchRun:
     def __init__(self, step, usage, peak_kb):
         self.ms = step.elapsed * 1000 if step.elapsed is not None else None
@@ -430,6 +407,68 @@ def run_search(program, text, args, limit):
     step = session.press(keys, limit, SEARCH_MARK.encode(), limit)
     peak = session.peak_memory_kb()
     return SearchRun(step, session.quit(program.quit_key), peak)
+
+
+class BigRun:
+    """First screen, Page Downs, End and peak memory of one start."""
+
+    def __init__(self, first_ms, step_ms, first_peak_kb, end_ms, end_peak_kb, cpu):
+        self.first_ms, self.step_ms, self.first_peak_kb = first_ms, step_ms, first_peak_kb
+        self.end_ms, self.end_peak_kb, self.cpu_ms = end_ms, end_peak_kb, cpu
+
+
+def run_big(program, text, args):
+    """A start, `args.steps` Page Downs, then G to the end: the last line
+    (which holds SEARCH_MARK) on the screen ends the step."""
+    session = Session(program.argv_of(text), args.quiet)
+    first = session.first_screen(text.first_words.encode(), args.start_limit)
+    first_peak = session.peak_memory_kb()
+    steps = [session.press(PAGE_DOWN, args.key_wait) for _ in range(args.steps)]
+    end = session.press(b"G", args.search_limit, SEARCH_MARK.encode(), args.search_limit)
+    end_peak = session.peak_memory_kb()
+    usage = session.quit(program.quit_key)
+    return BigRun(elapsed_ms(first), [s.elapsed * 1000 for s in steps if s.elapsed is not None],
+                  first_peak, elapsed_ms(end), end_peak, cpu_ms(usage))
+
+
+def line_count(path):
+    with open(path, "rb") as text:
+        return sum(block.count(b"\n") for block in iter(lambda: text.read(1 << 20), b""))
+
+
+def bench_long(args, progs):
+    names = list(progs)
+    print(f"Long texts (KS C 5601, the 1000-line text over and over, a last line to find), "
+          f"{COLUMNS}x{ROWS} pty, medians of {args.repeat} runs; G goes to the end, /{args.word} Enter "
+          f"searches for the last line; (Nx) = ratio to less\n")
+    print(header(names, "text | figure").replace("|---|", "|---|---|", 1))
+    for size in args.sizes:
+        room = shutil.disk_usage(args.work).free
+        if room < 3 * size * 1_000_000:
+            print(f"| {size:g} MB | left out: {room / 1e9:.1f} GB free in {args.work} |" + " |" * len(names))
+            continue
+        text = sized_text(args.work, size, f"끝에 있는 {args.word} 줄 {SEARCH_MARK}")
+        runs = {n: [run_big(progs[n], text, args) for _ in range(args.repeat)] for n in names}
+        searches = {n: [run_search(progs[n], text, args, args.search_limit) for _ in range(args.repeat)]
+                    for n in names}
+        fig = lambda f: {n: median([f(r) for r in runs[n]]) for n in names}
+        label = f"{size:g} MB"
+        print(row(f"{label} | start to first screen complete", fig(lambda r: r.first_ms), "ms", names))
+        print(row(f"{label} | Page Down to the end of the update (median of {args.steps})",
+                  fig(lambda r: median(r.step_ms)), "ms", names))
+        print(row(f"{label} | G: key to the last line on the screen", fig(lambda r: r.end_ms), "ms", names))
+        print(row(f"{label} | search to the last line", {n: median([s.ms for s in searches[n]]) for n in names},
+                  "ms", names))
+        mb = lambda kb: kb / 1024 if kb else None
+        print(row(f"{label} | peak memory at the first screen (VmHWM)", fig(lambda r: mb(r.first_peak_kb)),
+                  "MB", names))
+        print(row(f"{label} | peak memory after G (VmHWM)", fig(lambda r: mb(r.end_peak_kb)), "MB", names))
+        table_mb = line_count(text.euc) * 8 / 1024 / 1024
+        print(f"| {label} | a row table of 8 bytes a line | {table_mb:,.1f} MB |" + " |" * (len(names) - 1))
+        for path in (text.euc, text.utf8):
+            os.remove(path)
+        sys.stdout.flush()
+    print()
 
 
 def supports_search(program, args):
@@ -481,8 +520,8 @@ def parse_args():
     parser.add_argument("--texts", default="repeating,ordinary",
                         help="screen: comma-separated subset of " + ",".join(SCREEN_TEXTS))
     parser.add_argument("--no-strace", action="store_true", help="screen: don't count write calls")
-    parser.add_argument("--sizes", default="1,10,100", help="long: text sizes in MB")
-    parser.add_argument("--steps", type=int, default=200, help="long: Page Downs a run at most")
+    parser.add_argument("--sizes", default="1,10,100,1000", help="long: text sizes in MB")
+    parser.add_argument("--steps", type=int, default=20, help="long: Page Downs a run")
     parser.add_argument("--size", type=float, default=100, help="search: text size in MB")
     parser.add_argument("--word", default=SEARCH_WORD, help="search: the word (not in the generated text)")
     parser.add_argument("--search-key", default="/", help="search: the key that opens the prompt")

@@ -128,7 +128,8 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
 
 void RowList::push_back(uint64_t entry) {
   if ((size_ & kMask) == 0 && (size_ >> kShift) == blocks_.size()) {
-    blocks_.push_back(std::make_unique<uint64_t[]>(kMask + 1));
+    // Left unwritten: a block's pages cost memory only as rows fill them.
+    blocks_.push_back(std::unique_ptr<uint64_t[]>(new uint64_t[kMask + 1]));
   }
   (*this)[size_++] = entry;
 }
@@ -142,7 +143,7 @@ namespace {
 
 // What one look at the text cuts: a step while waiting for a key takes a
 // millisecond or so.
-constexpr size_t kCutView = size_t{1} << 19;
+constexpr size_t kCutView = size_t{1} << 17;
 // A row is taken only when this much text follows it in the view (or the
 // text ends there): a marker or a pair at its end is then read whole.
 constexpr size_t kCutMargin = 64;

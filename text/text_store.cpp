@@ -76,7 +76,10 @@ void TextStore::fill(Held& held, size_t offset, size_t length) {
   auto block = static_cast<size_t>(after - block_starts_.begin()) - 1;
   held.begin = block_starts_[block];
   held.data.clear();
-  held.data.reserve(offset - held.begin + length + kRawBlock);
+  const size_t need = offset - held.begin + length + kRawBlock;
+  // A window once made large for a long look goes back to the size asked.
+  if (held.data.capacity() > 2 * need) held.data.shrink_to_fit();
+  held.data.reserve(need);
   while (held.begin + held.data.size() < offset + length && block < block_starts_.size()) {
     const bool known = block + 1 < block_starts_.size();
     const size_t expected = known ? block_starts_[block + 1] - block_starts_[block] : 0;
@@ -85,6 +88,8 @@ void TextStore::fill(Held& held, size_t offset, size_t length) {
     // reads as it did.
     if (known && got != expected) {
       held.data.resize(held.data.size() - got + std::min(got, expected));
+      ended_ = true;
+      known_size_ = std::min(known_size_, held.begin + held.data.size());
       break;
     }
     // At the frontier a block read short was the end.

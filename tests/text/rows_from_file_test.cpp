@@ -1,0 +1,145 @@
+// A text read from a file a window at a time is cut into the same rows, with
+// the same states and bytes, as the same text held whole; a file that
+// shrinks while it is shown reads as ending sooner.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/system.h"
+#include "tests/support/line_table.h"
+#include "tests/support/recording_services.h"
+#include "tests/support/temp_dir.h"
+
+namespace vokri::testing {
+namespace {
+
+struct Row {
+  size_t offset;
+  int16_t state;
+  std::string bytes;
+  bool operator==(const Row&) const = default;
+};
+
+// DOS text mode, written plainly: every CR dropped, a Ctrl-Z ends it.
+std::string as_dos_text(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\x1a') break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
+std::string repeated(const std::string& piece, size_t size) {
+  std::string out;
+  while (out.size() < size) out += piece;
+  return out;
+}
+
+class RowsFromFileTest : public ::testing::Test {
+ protected:
+  void set_mode(int16_t mode) {
+    system->display.screen_geometry.columns = 80;
+    system->settings.text_mode = mode;
+    set_marker_style(*system, 0);
+  }
+  // The file's rows, cut as the pager cuts them: a first piece, then steps.
+  std::vector<Row> file_rows(const std::string& bytes) {
+    std::string path = dir.write("t.txt", bytes);
+    TextInput input;
+    input.file.reset(std::fopen(path.c_str(), "rb"));
+    load_text(*system, input);
+    start_rows(*system, system->program.text);
+    cut_through_offset(*system, 1000);
+    while (cut_step(*system)) {
+    }
+    return rows();
+  }
+  std::vector<Row> whole_rows(const std::string& text) {
+    cut_rows(*system, text);
+    return rows();
+  }
+  std::vector<Row> rows() {
+    const RowTable& table = system->text.line_table;
+    std::vector<Row> out;
+    for (int32_t i = 0; i <= last_line(table); ++i)
+      out.push_back({row_offset(table, i), line_state(table, i), std::string(row_text(table, i))});
+    return out;
+  }
+  RecordingServices services;
+  std::unique_ptr<System> system = std::make_unique<System>(services);
+  TempDir dir;
+};
+
+TEST_F(RowsFromFileTest, CutAsTheTextHeldWhole) {
+  struct Case {
+    const char* name;
+    int16_t mode;
+    std::string bytes;
+  };
+  const size_t kBig = 3 << 20;  // several windows and raw blocks
+  const std::vector<Case> cases = {
+      {"CR LF lines", MODE_KS, repeated("\xb0\xa1\xb0\xa2 line\r\n", kBig)},
+      {"pairs and markers across every boundary", MODE_AN,
+       repeated("ab[:\x88\x9f\x88\xe1:]c\t\x81\x6d:x:\x81\x6e \r", kBig)},
+      {"a line longer than a window", MODE_KW, std::string(kBig, 'w') + "\nend\n"},
+      {"markers filling more than a window in one row", MODE_AN,
+       "x" + repeated(":]", 600000) + "y\n[:\x88\x9f\n"},
+      {"a Ctrl-Z past the first megabyte", MODE_KS,
+       repeated("line\r\n", 1500000) + "\x1a" + "after\n"},
+      {"no line feed at the end", MODE_TEXT, repeated("0123456789", 200000)},
+  };
+  for (const Case& c : cases) {
+    set_mode(c.mode);
+    std::vector<Row> from_file = file_rows(c.bytes);
+    EXPECT_FALSE(from_file.empty()) << c.name;
+    EXPECT_TRUE(from_file == whole_rows(as_dos_text(c.bytes))) << c.name;
+  }
+}
+
+// Rows past the first piece wait for a need: a row asked for is cut then.
+TEST_F(RowsFromFileTest, RowsAreCutAsTheyAreNeeded) {
+  set_mode(MODE_KS);
+  std::string bytes = repeated("row\n", 4 << 20);
+  std::string path = dir.write("t.txt", bytes);
+  TextInput input;
+  input.file.reset(std::fopen(path.c_str(), "rb"));
+  load_text(*system, input);
+  start_rows(*system, system->program.text);
+  cut_through_offset(*system, kFirstCutBytes);
+  const RowTable& table = system->text.line_table;
+  EXPECT_FALSE(table.cut_done);
+  EXPECT_LT(last_line(table), 1000000);
+  EXPECT_TRUE(cut_through_row(*system, 1000000));
+  EXPECT_EQ(row_text(table, 1000000), "row\n");
+  EXPECT_FALSE(cut_through_row(*system, 2000000));
+  EXPECT_TRUE(table.cut_done);
+  EXPECT_EQ(last_line(table), (4 << 20) / 4 - 1);
+}
+
+// A file cut short after its rows were cut: the rows read what is left, and
+// the cut ends where the bytes end.
+TEST_F(RowsFromFileTest, AFileThatShrinksReadsAsEndingSooner) {
+  set_mode(MODE_KS);
+  std::string bytes = repeated("0123456789abcde\n", 4 << 20);
+  std::string path = dir.write("t.txt", bytes);
+  TextInput input;
+  input.file.reset(std::fopen(path.c_str(), "rb"));
+  load_text(*system, input);
+  start_rows(*system, system->program.text);
+  ASSERT_TRUE(cut_through_row(*system, 100000));
+  ASSERT_EQ(truncate(path.c_str(), 1 << 20), 0);
+  const RowTable& table = system->text.line_table;
+  EXPECT_FALSE(cut_through_row(*system, INT32_MAX - 1));
+  EXPECT_LE(row_offset(table, last_line(table) + 1), size_t{2} << 20);
+  EXPECT_EQ(row_text(table, 10), "0123456789abcde\n");
+  EXPECT_EQ(row_text(table, 100000), "");  // gone with the bytes
+}
+
+}  // namespace
+}  // namespace vokri::testing
