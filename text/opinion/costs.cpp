@@ -71,7 +71,8 @@ uint16_t korean_cost(RowCell at) {
   return kBad;
 }
 
-uint16_t font_code_cost(uint16_t ks) {
+uint16_t font_code_cost(const CodeBlockTable& table, uint16_t code) {
+  uint16_t ks = font_code_ks(table, code);
   if (ks == 0) return kBad;
   return korean_cost({(ks >> 8) - 0xA0, (ks & 0xFF) - 0xA0});
 }
@@ -125,43 +126,39 @@ uint16_t johab_cost(uint8_t lead, uint8_t trail) {
   return kBad;
 }
 
-CostTables make_tables() {
-  CostTables t{};
-  const std::vector<uint16_t> ks_of_code = font_code_ks_table(builtin_code_block_table());
-  t.japanese.assign(65536, kBad);
-  t.font_codes.assign(65536, kBad);
-  t.ks.assign(65536, kBad);
-  t.cp949.assign(65536, kBad);
-  t.johab.assign(65536, kBad);
-  for (int b = 0; b < 256; ++b) {
-    bool printable = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\f';
-    t.single[b] = b >= 0x80 ? kBad : printable ? kAscii : kControl;
+uint16_t cost_of(CostTable table, uint16_t code) {
+  auto lead = static_cast<uint8_t>(code >> 8), trail = static_cast<uint8_t>(code);
+  if (lead < 0x80) return kBad;
+  switch (table) {
+    case JAPANESE_PAIRS:
+      return japanese_cost(lead, trail);
+    case FONT_CODES:
+      return font_code_cost(builtin_code_block_table(), code);
+    case KS_PAIRS:
+      if (!sjis::is_euc_byte(lead) || !sjis::is_euc_byte(trail)) return kBad;
+      return pair_cost(FONT_CODES, character_code(MODE_KS, lead, trail));
+    case CP949_PAIRS:
+      return is_cp949_extension(lead, trail) ? kSyllableClass + kRareSyllable
+                                             : pair_cost(KS_PAIRS, code);
+    case JOHAB_PAIRS:
+      return johab_cost(lead, trail);
+    default:
+      return kBad;
   }
-  for (int lead = 0x80; lead < 0x100; ++lead)
-    for (int trail = 0; trail < 0x100; ++trail) {
-      auto l = static_cast<uint8_t>(lead), tr = static_cast<uint8_t>(trail);
-      auto code = static_cast<uint16_t>(lead << 8 | trail);
-      t.japanese[code] = japanese_cost(l, tr);
-      t.font_codes[code] = font_code_cost(ks_of_code[code]);
-      t.johab[code] = johab_cost(l, tr);
-    }
-  for (int lead = 0x80; lead < 0x100; ++lead)
-    for (int trail = 0; trail < 0x100; ++trail) {
-      auto l = static_cast<uint8_t>(lead), tr = static_cast<uint8_t>(trail);
-      auto code = static_cast<uint16_t>(lead << 8 | trail);
-      if (sjis::is_euc_byte(l) && sjis::is_euc_byte(tr))
-        t.ks[code] = t.font_codes[character_code(MODE_KS, l, tr)];
-      t.cp949_only[code] = is_cp949_extension(l, tr);
-      t.cp949[code] = t.cp949_only[code] ? kSyllableClass + kRareSyllable : t.ks[code];
-    }
-  return t;
 }
 
 }  // namespace
 
-const CostTables& cost_tables() {
-  static const CostTables tables = make_tables();
-  return tables;
+std::atomic<uint16_t> known_costs[COST_TABLES][65536];
+
+uint16_t work_out_cost(CostTable table, uint16_t code) {
+  uint16_t cost = cost_of(table, code);
+  known_costs[table][code].store(cost, std::memory_order_relaxed);
+  return cost;
+}
+
+bool is_cp949_only(uint16_t code) {
+  return is_cp949_extension(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code));
 }
 
 }  // namespace vokri::opinion

@@ -1,9 +1,8 @@
-// The cost of each character under each reading, in 1/16 bits: tables of
-// every 16-bit code, made once a process.
+// The cost of each character under each reading, in 1/16 bits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <vector>
 
 namespace vokri::opinion {
 
@@ -20,16 +19,35 @@ constexpr uint16_t kHalfWidthKana = bits(13);
 constexpr uint16_t kMarker = bits(2);
 constexpr uint16_t kIdleMarker = bits(20);
 
-struct CostTables {
-  std::vector<uint16_t> japanese;    // Shift_JIS pair (lead * 256 + trail) as Japanese
-  std::vector<uint16_t> font_codes;  // Shift_JIS-form Hangul font code as Korean
-  std::vector<uint16_t> ks;          // EUC-KR pair
-  std::vector<uint16_t> cp949;       // extended Wansung pair
-  std::vector<uint16_t> johab;       // Johab pair
-  uint16_t single[256];              // single bytes below 0x80, alike in every reading
-  bool cp949_only[65536];            // a pair CP949 has and KS C 5601 lacks
+// The tables of double-byte costs, by code (lead * 256 + trail).
+enum CostTable : uint8_t {
+  JAPANESE_PAIRS,  // a Shift_JIS pair as Japanese
+  FONT_CODES,      // a Shift_JIS-form Hangul font code as Korean
+  KS_PAIRS,        // an EUC-KR pair
+  CP949_PAIRS,     // an extended Wansung pair
+  JOHAB_PAIRS,     // a Johab pair
+  COST_TABLES
 };
 
-const CostTables& cost_tables();
+// An entry is worked out the first time any text meets it: a text meets a
+// few thousand of the codes, and working out all of them once took longer
+// than scoring the text. 0 marks an entry not yet known (no cost is 0);
+// entries are atomic because the shelf scores files on several threads.
+extern std::atomic<uint16_t> known_costs[COST_TABLES][65536];
+uint16_t work_out_cost(CostTable table, uint16_t code);
+
+inline uint16_t pair_cost(CostTable table, uint16_t code) {
+  uint16_t cost = known_costs[table][code].load(std::memory_order_relaxed);
+  return cost != 0 ? cost : work_out_cost(table, code);
+}
+
+// A single byte below 0x80, alike in every reading; a high one is bad.
+constexpr uint16_t single_cost(uint8_t b) {
+  bool printable = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\f';
+  return b >= 0x80 ? kBad : printable ? kAscii : kControl;
+}
+
+// A pair CP949 has and KS C 5601 lacks.
+bool is_cp949_only(uint16_t code);
 
 }  // namespace vokri::opinion

@@ -32,8 +32,8 @@ struct Scan {
   }
 };
 
-uint16_t sjis_single(const CostTables& t, uint8_t b) {
-  if (b < 0x80) return t.single[b];
+uint16_t sjis_single(uint8_t b) {
+  if (b < 0x80) return single_cost(b);
   return b >= 0xA1 && b <= 0xDF ? kHalfWidthKana : kBad;
 }
 
@@ -61,7 +61,6 @@ void pass_an_marker(Scan& s, Stretch& st, size_t length, int16_t was_on) {
 }
 
 Score score_sjis(int16_t mode, int16_t style, std::string_view text, bool cut) {
-  const CostTables& t = cost_tables();
   const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
   Scan s{begin, begin + text.size(), cut, {}};
   const MarkerStrings& markers = marker_strings(style);
@@ -76,17 +75,17 @@ Score score_sjis(int16_t mode, int16_t style, std::string_view text, bool cut) {
     }
     uint8_t b = *s.p;
     if (!is_double_byte(MODE_AN, b)) {
-      s.add(sjis_single(t, b));
+      s.add(sjis_single(b));
       ++s.p;
       continue;
     }
     if (s.lacks_trail()) continue;
     auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
     bool hangul = reads_as_hangul(mode, st.on);
-    s.add(hangul ? t.font_codes[code] : t.japanese[code]);
+    s.add(pair_cost(hangul ? FONT_CODES : JAPANESE_PAIRS, code));
     if (hangul && mode == MODE_AN) {
-      st.as_korean += t.font_codes[code];
-      st.as_japanese += t.japanese[code];
+      st.as_korean += pair_cost(FONT_CODES, code);
+      st.as_japanese += pair_cost(JAPANESE_PAIRS, code);
     }
     s.p += 2;
   }
@@ -102,8 +101,7 @@ bool is_johab_lead(uint8_t b) {
 }
 
 Score score_pairs(ReadingId id, std::string_view text, bool cut) {
-  const CostTables& t = cost_tables();
-  const std::vector<uint16_t>& pairs = id == kKs ? t.ks : id == kCp949 ? t.cp949 : t.johab;
+  CostTable pairs = id == kKs ? KS_PAIRS : id == kCp949 ? CP949_PAIRS : JOHAB_PAIRS;
   const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
   Scan s{begin, begin + text.size(), cut, {}};
   while (s.p < s.end) {
@@ -112,14 +110,14 @@ Score score_pairs(ReadingId id, std::string_view text, bool cut) {
                 : id == kCp949 ? b >= 0x81 && b <= 0xFE
                                : is_johab_lead(b);
     if (!lead) {
-      s.add(t.single[b]);  // a high byte here is bad
+      s.add(single_cost(b));  // a high byte here is bad
       ++s.p;
       continue;
     }
     if (s.lacks_trail()) continue;
     auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
-    s.add(pairs[code]);
-    s.score.cp949_only += id == kCp949 && t.cp949_only[code];
+    s.add(pair_cost(pairs, code));
+    s.score.cp949_only += id == kCp949 && is_cp949_only(code);
     s.p += 2;
   }
   return s.score;
