@@ -47,6 +47,16 @@ TEST(View, StatusLineShowsAUtf8Name) {
   }
 }
 
+// On cells of 8 scan lines a glyph on the last text row reaches into the
+// labels' reverse video below; it still reads as itself.
+TEST(View, GlyphOverTheLabelsOnShortCells) {
+  SimRun run(PcConfig{.columns = 80, .rows = 25, .cell_height = 8});
+  run.keys("snap Esc");
+  ASSERT_EQ(run.run({font_option(), std::string(VOKRI_SOURCE_DIR) + "/samples/ks-euc.txt"}), 0);
+  EXPECT_EQ(run.screens[0].view[23].find("문 밖에서 누가 문을 두드렸습니다."), 0u)
+      << run.screens[0].view[23];
+}
+
 TEST(View, MarkedHangulIsPaintedAndMarkersAreHidden) {
   // "ab[:" two font codes ":]cd", then a line with Hangul left on.
   TempFile text("ab[:\x88\x9f\x88\xa0:]cd\n[:\x88\x9f\n\x88\xa0:]x\n", "m.txt");

@@ -30,7 +30,8 @@ bool cell_inked(const Pc& pc, int row, int column) {
 DotScreen::DotScreen(const Pc& pc)
     : byte_columns(pc.columns()),
       height(pc.pixel_height()),
-      bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)) {}
+      bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)),
+      reverse_bytes(bytes.size()) {}
 
 namespace {
 
@@ -118,12 +119,6 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   for (int y = top; y < top + pc.cell_height(); ++y) {
     pc.scan_line_offsets(y, first, static_cast<int>(count), offsets_.data());
     combine_line(count, palmtop);
-    // A glyph in reverse video is black dots over a blank of a light
-    // background.
-    for (size_t at : reversed_) {
-      const uint8_t* b = &offsets_[4 * at];
-      line_dots_[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
-    }
     uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
                            static_cast<size_t>(first)];
     if (columns.size() == count) {
@@ -131,6 +126,13 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     } else {
       for (int column : columns)
         dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
+    }
+    uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
+    for (int column : columns)
+      reverse_dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
+    for (size_t at : reversed_) {
+      const uint8_t* b = &offsets_[4 * at];
+      reverse_dots[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
     }
   }
   for (int column : columns) {
@@ -141,10 +143,10 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
 
 // A row word is its two bytes as they lie, read as one on a little-endian
 // machine.
-Glyph DotScreen::pair_at(int column, int top) const {
+Glyph DotScreen::pair_in(const std::vector<uint8_t>& dots, int column, int top) const {
   Glyph bitmap{};
   const int lines = std::min(16, height - top);
-  const uint8_t* at = bytes.data() + static_cast<size_t>(top) * static_cast<size_t>(byte_columns) +
+  const uint8_t* at = dots.data() + static_cast<size_t>(top) * static_cast<size_t>(byte_columns) +
                       static_cast<size_t>(column);
   for (int line = 0; line < lines; ++line, at += byte_columns) {
     if constexpr (std::endian::native == std::endian::little) {

@@ -15,12 +15,15 @@ bool cell_inked(const Pc& pc, int row, int column);
 
 // The monitor as glyph dots, eight pixels a byte, filled as it is read: a
 // glyph dot is a pixel in colour 0Fh on VGA (text is drawn in the
-// attribute's colours), any lit pixel on the palmtop; in a blank cell of a
-// background other than black (reverse video), a black pixel.
+// attribute's colours), any lit pixel on the palmtop. A glyph in reverse
+// video is read apart: its dots are the black pixels of blank cells of
+// another background.
 struct DotScreen {
   int byte_columns = 0;
   int height = 0;
   std::vector<uint8_t> bytes;
+  // The same with a blank reverse-video cell's black pixels as its dots.
+  std::vector<uint8_t> reverse_bytes;
 
   DotScreen() = default;
   explicit DotScreen(const Pc& pc);
@@ -30,10 +33,12 @@ struct DotScreen {
   void read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked);
   // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
   // the screen blank).
-  Glyph pair_at(int column, int top) const;
+  Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
+  Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
 
  private:
   void combine_line(size_t count, bool palmtop);
+  Glyph pair_in(const std::vector<uint8_t>& dots, int column, int top) const;
 
   // Per column of the span being read (padded): a scan line's four plane
   // bytes as video memory holds them, the cell's background in the same

@@ -102,6 +102,15 @@ int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
   return index_->find(bitmap);
 }
 
+// Reverse video only where the pair has a blank reverse cell in it.
+int GlyphRecogniser::slot_at(const DotScreen& dots, int column, int top) const {
+  const Glyph plain = dots.pair_at(column, top);
+  const int slot = slot_of(plain);
+  if (slot >= 0) return slot;
+  const Glyph reverse = dots.reverse_pair_at(column, top);
+  return reverse == plain ? -1 : slot_of(reverse);
+}
+
 std::string GlyphRecogniser::shown_character(int slot) const {
   std::string character = slot_character(font_, slot, ks_);
   for (int other : index_->same_bitmap(slot))
@@ -132,7 +141,7 @@ std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
   for (int row = 0; row < pc.rows(); ++row) {
     const int top = row * pc.cell_height();
     walk_row(
-        row, pc.columns(), [&](int column) { return slot_of(dots.pair_at(column, top)); }, found);
+        row, pc.columns(), [&](int column) { return slot_at(dots, column, top); }, found);
   }
   return found;
 }

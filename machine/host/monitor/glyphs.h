@@ -18,6 +18,8 @@
 
 namespace vokri {
 
+struct DotScreen;
+
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
 // drop as the numbers beside it (a screen holds a thousand glyphs). Its
 // code point is decoded once, for hosts that show it a frame at a time.
@@ -94,6 +96,9 @@ class GlyphRecogniser {
   // The first slot that shows `bitmap`, -1 for none or before the font is
   // loaded. The index is made at the first look-up once the store is final.
   int slot_of(const Glyph& bitmap) const;
+  // The slot the pair of cells from `column` shows in `dots` from scan line
+  // `top`, in plain or in reverse video.
+  int slot_at(const DotScreen& dots, int column, int top) const;
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
   // slots of different characters share the bitmap (a font cut short reads

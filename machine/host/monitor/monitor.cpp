@@ -83,7 +83,7 @@ void Monitor::recognise_pairs() {
     auto slot_at = [&](int column) {
       if (changed[column]) {
         changed[column] = 0;
-        const int slot = recogniser_.slot_of(dots_.pair_at(column, top));
+        const int slot = recogniser_.slot_at(dots_, column, top);
         renewed |= slot != slots[column];
         slots[column] = slot;
       }
@@ -122,17 +122,19 @@ void Monitor::move(const SpanMove& m) {
     renew(m.to);
     console_stale_[static_cast<size_t>(m.to)] = 1;
   }
-  auto dots_at = [&](int row, int line) {
-    const size_t y = static_cast<size_t>(row * cell_height_ + line);
-    return dots_.bytes.begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
-                                                   static_cast<size_t>(m.left));
-  };
-  if (width == static_cast<size_t>(dots_.byte_columns)) {
-    // The cell row's scan lines lie one after the other.
-    std::copy_n(dots_at(m.from, 0), width * static_cast<size_t>(cell_height_), dots_at(m.to, 0));
-  } else {
-    for (int line = 0; line < cell_height_; ++line)
-      std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
+  for (std::vector<uint8_t>* dots : {&dots_.bytes, &dots_.reverse_bytes}) {
+    auto dots_at = [&](int row, int line) {
+      const size_t y = static_cast<size_t>(row * cell_height_ + line);
+      return dots->begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +
+                                               static_cast<size_t>(m.left));
+    };
+    if (width == static_cast<size_t>(dots_.byte_columns)) {
+      // The cell row's scan lines lie one after the other.
+      std::copy_n(dots_at(m.from, 0), width * static_cast<size_t>(cell_height_), dots_at(m.to, 0));
+    } else {
+      for (int line = 0; line < cell_height_; ++line)
+        std::copy_n(dots_at(m.from, line), width, dots_at(m.to, line));
+    }
   }
   // The pairs inside the span moved whole; only the two across its edges
   // hold a cell from outside it.
