@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 
 #include "machine/pc/console_font.h"
@@ -96,8 +97,15 @@ void CellRenderer::flush() {
 void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t lines) {
   std::array<uint8_t, kMaxCellHeight> bits;
   const auto height = static_cast<size_t>(cell_height_);
-  for (size_t y = 0; y < height; ++y)
-    bits[y] = drawing.rows[font_row_[y] * static_cast<size_t>(drawing.stride)];
+  if (height == kFontRows && drawing.stride == 1) {
+    // A scan line a font row: the rows as they lie.
+    std::memcpy(bits.data(), drawing.rows, kFontRows);
+  } else if (height == kFontRows) {
+    for (size_t y = 0; y < kFontRows; ++y) bits[y] = drawing.rows[2 * y];
+  } else {
+    for (size_t y = 0; y < height; ++y)
+      bits[y] = drawing.rows[font_row_[y] * static_cast<size_t>(drawing.stride)];
+  }
   ram_.put_lines(static_cast<uint32_t>(row * cell_height_), static_cast<uint32_t>(column),
                  bits.data(), static_cast<uint32_t>(height), lines, colours_of(drawing.attribute));
 }

@@ -45,6 +45,7 @@ class CellRenderer {
     uint8_t attribute = 0;
   };
   static constexpr size_t kMaxCellHeight = 64;  // a bit a scan line in a uint64_t
+  static constexpr size_t kFontRows = 16;
 
   void draw(int row, int column, const Drawing& drawing, uint64_t lines);
   VideoRam::Colours colours_of(uint8_t attribute);

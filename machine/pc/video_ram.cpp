@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vokri {
 
 VideoRam::VideoRam(const ScanLayout& layout)
@@ -33,8 +37,8 @@ VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
 
 // The stores are of bytes, which may alias anything: what the loop reads is
 // copied first, so that it is not read again after each store.
-void VideoRam::put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
-                         uint64_t lines, const Colours& colours) {
+void VideoRam::put_lines_each(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
+                              uint64_t lines, const Colours& colours) {
   const ScanLayout layout = layout_;
   const Colours both = colours;
   uint8_t* const block = block_.get();
@@ -43,6 +47,44 @@ void VideoRam::put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uin
     const uint32_t set = bits[y] * 0x01010101u;
     const uint32_t word = (set & both.fg) | (~set & both.bg);
     std::memcpy(block + kPlanes * size_t{scan_offset(layout, top + y, column)}, &word, sizeof word);
+  }
+}
+
+// A whole cell on the VGA whose lines don't wrap: one step a line, four
+// lines' words made at once.
+void VideoRam::put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
+                         uint64_t lines, const Colours& colours) {
+  const uint64_t all = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+  const uint32_t pitch = layout_.bytes_per_line;
+  if (layout_.palmtop || count == 0 || (lines & all) != all ||
+      layout_.vram_start + (top + count - 1) * uint64_t{pitch} + column > 0xFFFFu) {
+    put_lines_each(top, column, bits, count, lines, colours);
+    return;
+  }
+  uint8_t* at = block_.get() + kPlanes * (layout_.vram_start + top * size_t{pitch} + column);
+  const size_t step = kPlanes * size_t{pitch};
+  uint32_t y = 0;
+#if defined(__SSE2__)
+  const __m128i fg = _mm_set1_epi32(static_cast<int>(colours.fg));
+  const __m128i bg = _mm_set1_epi32(static_cast<int>(colours.bg));
+  for (; y + 4 <= count; y += 4) {
+    uint32_t four;
+    std::memcpy(&four, bits + y, sizeof four);
+    __m128i set = _mm_cvtsi32_si128(static_cast<int>(four));
+    set = _mm_unpacklo_epi8(set, set);
+    set = _mm_unpacklo_epi16(set, set);
+    __m128i words = _mm_or_si128(_mm_and_si128(set, fg), _mm_andnot_si128(set, bg));
+    for (int k = 0; k < 4; ++k, at += step) {
+      const auto word = static_cast<uint32_t>(_mm_cvtsi128_si32(words));
+      std::memcpy(at, &word, sizeof word);
+      words = _mm_srli_si128(words, 4);
+    }
+  }
+#endif
+  for (; y < count; ++y, at += step) {
+    const uint32_t set = bits[y] * 0x01010101u;
+    const uint32_t word = (set & colours.fg) | (~set & colours.bg);
+    std::memcpy(at, &word, sizeof word);
   }
 }
 

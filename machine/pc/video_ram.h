@@ -64,6 +64,9 @@ class VideoRam {
   // bits bits[0] on; a line whose bit in `lines` is clear stays as it is.
   void put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count, uint64_t lines,
                  const Colours& colours);
+  // The same a line at a time, as any layout and any lines need.
+  void put_lines_each(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
+                      uint64_t lines, const Colours& colours);
   // Copies `count` bytes from each of `lines` scan lines from from_y on to as
   // many from to_y on, in every plane; the two sets of lines don't overlap.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count, uint32_t lines);
