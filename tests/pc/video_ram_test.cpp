@@ -20,8 +20,8 @@ bool same_memory(const VideoRam& a, const VideoRam& b) {
 // some lines left out.
 TEST(VideoRamPutLines, WholeCellsAsLineByLine) {
   const ScanLayout layouts[] = {
-      {0, 80, false}, {0, 100, false}, {0xF000, 80, false}, {0xFF80, 80, false},
-      {0, 80, true},  {0x1F00, 80, true},
+      {0, 80, false},      {0, 100, false}, {0xF000, 80, false},
+      {0xFF80, 80, false}, {0, 80, true},   {0x1F00, 80, true},
   };
   std::mt19937 random(11);
   for (const ScanLayout& layout : layouts) {
@@ -33,8 +33,8 @@ TEST(VideoRamPutLines, WholeCellsAsLineByLine) {
       const uint32_t top = random() % 600, column = random() % layout.bytes_per_line;
       const uint64_t all = (uint64_t{1} << count) - 1;
       const uint64_t lines = random() % 4 == 0 ? all & random() : ~uint64_t{0};
-      const auto colours = whole.colours(static_cast<uint8_t>(random() % 16),
-                                         static_cast<uint8_t>(random() % 8));
+      const auto colours =
+          whole.colours(static_cast<uint8_t>(random() % 16), static_cast<uint8_t>(random() % 8));
       whole.put_lines(top, column, bits.data(), count, lines, colours);
       each.put_lines_each(top, column, bits.data(), count, lines, colours);
     }

@@ -113,10 +113,21 @@ void FrameWriter::set_style(const Style& style) {
   style_ = style;
 }
 
+// A line feed scrolls at the region's bottom and at the screen's: only
+// above them is it a move.
+bool FrameWriter::next_line_is_a_move() const {
+  if (strings_.cud1.empty() || row_ < 0 || row_ + 1 >= rows_) return false;
+  return region_bottom_ < 0 || row_ != region_bottom_;
+}
+
 void FrameWriter::move_to(int row, int column) {
   if (row == row_ && column == column_) return;
   if (row == row_ && column_ >= 0 && column == 0) {
     put("\r");
+  } else if (column == 0 && row == row_ + 1 && column_ >= 0 && next_line_is_a_move()) {
+    // A row written in turn starts with two bytes, not a cursor address.
+    put("\r");
+    put(strings_.cud1);
   } else if (row == row_ && column_ >= 0 && !strings_.hpa.empty()) {
     put_filled(Filled::HPA, column);
   } else {
@@ -209,6 +220,7 @@ void FrameWriter::put_encoded(char32_t c) {
 
 std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   out_.clear();
+  rows_ = next.rows;
   if (encoded_locale_.changed()) encoded_.fill(Encoded{});
   if (clear_first_) {
     set_style(style_of(0x07));

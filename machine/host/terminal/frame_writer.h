@@ -42,6 +42,7 @@ struct TerminalStrings {
   std::string rmcup;             // back from it
   std::string civis;             // cursor hidden
   std::string cnorm;             // cursor shown
+  std::string cud1;              // down a line, never at the region's bottom
   bool colours = false;          // eight colours at least
   bool default_colours = false;  // light grey on black is the terminal's own normal
   bool bce = false;              // bce: erased and scrolled-in cells take the background
@@ -83,6 +84,7 @@ class FrameWriter {
   Style blank_style(uint8_t attribute) const;
   void set_style(const Style& style);
   void move_to(int row, int column);
+  bool next_line_is_a_move() const;
   void scroll_band(const TerminalScroll& scroll, const Screen& next);
   void put_cells(const Screen& next, int row, int first, int last);
   void put_span(const Screen& next, const RowSpan& span);
@@ -98,6 +100,7 @@ class FrameWriter {
   int row_ = -1;     // cursor, -1 unknown
   int column_ = -1;  // -1 unknown (also while a wrap is pending)
   int region_top_ = -1, region_bottom_ = -1;
+  int rows_ = 0;  // of the frame being written
   // The filled-in strings by control, first and second parameter.
   std::unordered_map<uint64_t, std::string> filled_;
   // The locale's bytes of characters sent, each asked of it once (a page

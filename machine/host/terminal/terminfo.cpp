@@ -40,6 +40,7 @@ TerminalStrings terminfo_strings() {
   s.rmcup = string_capability("rmcup");
   s.civis = string_capability("civis");
   s.cnorm = string_capability("cnorm");
+  s.cud1 = string_capability("cud1");
   // The 64 colour pairs of the PC's eight colours, as a curses program would
   // need them.
   s.colours =

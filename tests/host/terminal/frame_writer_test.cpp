@@ -24,6 +24,7 @@ TerminalStrings xterm_strings() {
   s.hpa = "\x1b[%i%p1%dG";
   s.csr = "\x1b[%i%p1%d;%p2%dr";
   s.ind = "\n";
+  s.cud1 = "\n";
   s.ri = "\x1bM";
   s.indn = "\x1b[%p1%dS";
   s.rin = "\x1b[%p1%dT";
@@ -261,6 +262,18 @@ TEST_F(FrameWriterTest, LineScrollsKeepTheRegionAndRecolourOnlyTheNumber) {
   }
 }
 
+// Rows written in turn start with a line feed, not a cursor address: the
+// new page's rows 2 to 7 (1-based) come without one.
+TEST_F(FrameWriterTest, RowsInTurnStartWithALineFeed) {
+  presenter_.present(pager_frame(0, 1));
+  presenter_.present(pager_frame(20, 21));
+  expect_shows(terminal_, pager_frame(20, 21), 1);
+  const std::string& bytes = terminal_.last_bytes;
+  for (int row = 3; row <= 7; ++row)
+    EXPECT_EQ(bytes.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  EXPECT_NE(bytes.find("\r\n"), std::string::npos) << bytes;
+}
+
 TEST_F(FrameWriterTest, RandomFramesShowExactly) {
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -272,6 +285,12 @@ TEST_F(FrameWriterTest, RandomFramesShowExactly) {
       // The text area moved by some rows, as the pager scrolls it.
       int lines = 1 + pick(3);
       frame = scrolled(frame, {1, kRows - 2, pick(2) ? lines : -lines});
+    } else if (pick(4) == 0) {
+      // A new page: every row of the text area and the label row below it
+      // written in turn.
+      for (int row = 1; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+          frame.at(row, column) = {pick(3) ? U'x' : U' ', 0x07};
     }
     for (int n = pick(12); n > 0; --n) {
       int row = pick(kRows), column = pick(kColumns);
