@@ -126,12 +126,34 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
 
 }  // namespace
 
-void RowList::push_back(uint64_t entry) {
-  if ((size_ & kMask) == 0 && (size_ >> kShift) == blocks_.size()) {
-    // Left unwritten: a block's pages cost memory only as rows fill them.
-    blocks_.push_back(std::unique_ptr<uint64_t[]>(new uint64_t[kMask + 1]));
+void RowList::Block::widen(size_t used) {
+  // Left unwritten: a block's pages cost memory only as rows fill them.
+  wide.reset(new uint64_t[kMask + 1]);
+  for (size_t i = 0; i < used; ++i) wide[i] = base + narrow[i];
+  narrow.reset();
+}
+
+// Entries only grow along a block, and push_back widens a block before an
+// entry would not fit: a narrow entry leaves room for its state bit.
+void RowList::Block::put(size_t i, uint64_t entry) {
+  if (wide) {
+    wide[i] = entry;
+  } else {
+    narrow[i] = static_cast<uint32_t>(entry - base);
   }
-  (*this)[size_++] = entry;
+}
+
+void RowList::push_back(uint64_t entry) {
+  const size_t at = size_ & kMask;
+  if (at == 0) {
+    Block& block = blocks_.emplace_back();
+    block.base = entry & ~uint64_t{1};
+    block.narrow.reset(new uint32_t[kMask + 1]);
+  }
+  Block& block = blocks_.back();
+  if (!block.wide && entry - block.base >= UINT32_MAX) block.widen(at);
+  block.put(at, entry);
+  ++size_;
 }
 
 void RowList::clear() {
@@ -263,8 +285,8 @@ int16_t line_state(const RowTable& table, int32_t row) {
 }
 
 void set_line_state(RowTable& table, int32_t row, int16_t on) {
-  uint64_t& entry = table.rows[static_cast<std::size_t>(row)];
-  entry = (entry & ~uint64_t{1}) | static_cast<uint64_t>(on != 0);
+  const auto i = static_cast<std::size_t>(row);
+  table.rows.set(i, (table.rows[i] & ~uint64_t{1}) | static_cast<uint64_t>(on != 0));
 }
 
 int32_t row_holding(const RowTable& table, std::size_t offset) {

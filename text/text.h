@@ -17,20 +17,30 @@ namespace vokri {
 
 class Services;
 
-// Row entries in blocks that never move, so the table costs its 8 bytes a
-// row and never twice that while it grows.
+// Row entries in blocks that never move, so the table never costs twice
+// its size while it grows. A block keeps its first row's offset and each
+// row's distance from it in 4 bytes; a block of rows too long for that
+// (32 KB a row on average: runs of markers) keeps 8 bytes a row.
 class RowList {
  public:
   size_t size() const { return size_; }
-  uint64_t operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-  uint64_t& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
+  uint64_t operator[](size_t i) const { return blocks_[i >> kShift].get(i & kMask); }
+  void set(size_t i, uint64_t entry) { blocks_[i >> kShift].put(i & kMask, entry); }
   void push_back(uint64_t entry);
   void clear();
 
  private:
   static constexpr size_t kShift = 16;
   static constexpr size_t kMask = (size_t{1} << kShift) - 1;
-  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  struct Block {
+    uint64_t base = 0;
+    std::unique_ptr<uint32_t[]> narrow;
+    std::unique_ptr<uint64_t[]> wide;
+    uint64_t get(size_t i) const { return wide ? wide[i] : base + narrow[i]; }
+    void put(size_t i, uint64_t entry);
+    void widen(size_t used);
+  };
+  std::vector<Block> blocks_;
   size_t size_ = 0;
 };
 
@@ -38,7 +48,7 @@ class RowList {
 // and columns, as far as it has been cut: rows are cut as they are needed,
 // and the rest while the system waits for a key. An entry holds a row's
 // first byte (its offset shifted left one) and the Hangul state at its
-// start (the low bit), 8 bytes a row.
+// start (the low bit), 4 bytes a row.
 struct RowTable {
   std::shared_ptr<TextStore> store;
   RowList rows;

@@ -143,3 +143,35 @@ TEST_F(RowsFromFileTest, AFileThatShrinksReadsAsEndingSooner) {
 
 }  // namespace
 }  // namespace vokri::testing
+
+namespace vokri::testing {
+namespace {
+
+// Entries read back as they went in, whether a block keeps them in 4 bytes
+// or has to widen to 8 for rows that lie far apart.
+TEST(RowListTest, EntriesReadBackAcrossBlocksAndWideRows) {
+  struct Case {
+    const char* name;
+    uint64_t step;  // between one entry and the next
+  };
+  const Case cases[] = {
+      {"short rows", 82},
+      {"rows a megabyte long", uint64_t{2} << 20},
+      {"rows far apart: blocks widen", uint64_t{1} << 31},
+  };
+  for (const Case& c : cases) {
+    RowList rows;
+    std::vector<uint64_t> entries;
+    for (uint64_t i = 0; i < 200000; ++i) entries.push_back((i * c.step) << 1 | (i % 3 == 0));
+    for (uint64_t entry : entries) rows.push_back(entry);
+    rows.set(70000, entries[70000] ^ 1);
+    entries[70000] ^= 1;
+    ASSERT_EQ(rows.size(), entries.size()) << c.name;
+    bool same = true;
+    for (size_t i = 0; i < entries.size(); ++i) same = same && rows[i] == entries[i];
+    EXPECT_TRUE(same) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vokri::testing
