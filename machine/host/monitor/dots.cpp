@@ -121,15 +121,17 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     combine_line(count, palmtop);
     uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
                            static_cast<size_t>(first)];
+    uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
     if (columns.size() == count) {
       std::memcpy(dots, line_dots_.data(), count);
+      std::memcpy(reverse_dots, line_dots_.data(), count);
     } else {
-      for (int column : columns)
-        dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
+      for (int column : columns) {
+        const uint8_t d = line_dots_[static_cast<size_t>(column - first)];
+        dots[column - first] = d;
+        reverse_dots[column - first] = d;
+      }
     }
-    uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
-    for (int column : columns)
-      reverse_dots[column - first] = line_dots_[static_cast<size_t>(column - first)];
     for (size_t at : reversed_) {
       const uint8_t* b = &offsets_[4 * at];
       reverse_dots[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
@@ -148,6 +150,12 @@ Glyph DotScreen::pair_in(const std::vector<uint8_t>& dots, int column, int top) 
   const int lines = std::min(16, height - top);
   const uint8_t* at = dots.data() + static_cast<size_t>(top) * static_cast<size_t>(byte_columns) +
                       static_cast<size_t>(column);
+  if (lines == 16 && std::endian::native == std::endian::little) {
+    // A whole pair: a fixed count the compiler lays out.
+    for (size_t line = 0; line < 16; ++line, at += byte_columns)
+      std::memcpy(&bitmap[line], at, sizeof(uint16_t));
+    return bitmap;
+  }
   for (int line = 0; line < lines; ++line, at += byte_columns) {
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(&bitmap[static_cast<size_t>(line)], at, sizeof(uint16_t));
