@@ -60,13 +60,24 @@ void pass_an_marker(Scan& s, Stretch& st, size_t length, int16_t was_on) {
   }
 }
 
+// The bytes a marker of the style can begin with: at any other byte the
+// marker search is skipped, which most bytes of a text are.
+struct MarkerLeads {
+  bool at[256] = {};
+  explicit MarkerLeads(const MarkerStrings& m) {
+    for (const char* marker : {m.on, m.off, m.alternate_on, m.alternate_off})
+      if (marker[0] != '\0') at[static_cast<uint8_t>(marker[0])] = true;
+  }
+};
+
 Score score_sjis(int16_t mode, int16_t style, std::string_view text, bool cut) {
   const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
   Scan s{begin, begin + text.size(), cut, {}};
   const MarkerStrings& markers = marker_strings(style);
+  const MarkerLeads leads(markers);
   Stretch st;
   while (s.p < s.end) {
-    if (mode == MODE_AN) {
+    if (mode == MODE_AN && leads.at[*s.p]) {
       int16_t was_on = st.on;
       if (size_t n = pass_marker(markers, s.p, st.on); n != 0) {
         pass_an_marker(s, st, n, was_on);
