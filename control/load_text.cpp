@@ -13,7 +13,7 @@ namespace {
 // a seek and a read, so a file that shrinks reads as ending sooner.
 class FileText final : public RawText {
  public:
-  explicit FileText(std::unique_ptr<std::FILE, FileCloser> file) : file_(std::move(file)) {
+  explicit FileText(OwnedFile file) : file_(std::move(file)) {
     // Blocks are read whole: a buffer of the library's own would copy them twice.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     if (std::fseek(file_.get(), 0, SEEK_END) == 0) {
@@ -40,7 +40,7 @@ class FileText final : public RawText {
   bool failed() const override { return failed_; }
 
  private:
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  OwnedFile file_;
   bool seekable_ = false;
   uint64_t size_ = 0;
   bool failed_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "machine/services.h"
 #include "text/text_store.h"
 
 namespace vokri {
@@ -20,11 +21,8 @@ struct ProgramRecords {
 
 // The input while it is open: a named file, or standard input when `file`
 // is empty. Read as DOS text mode reads: CR dropped, Ctrl-Z ends it.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 struct TextInput {
-  std::unique_ptr<std::FILE, FileCloser> file;
+  OwnedFile file;
 };
 
 // What loading works on: standard input and the records it fills.

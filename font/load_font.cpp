@@ -23,23 +23,18 @@ constexpr std::string_view kLoading =
 constexpr std::string_view kBadWidth = "Font xsize must be 16dots\n";
 constexpr std::string_view kBadHeight = "Font ysize must be less than 16dots\n";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FontFile = std::unique_ptr<std::FILE, FileCloser>;
-
 [[noreturn]] void fail(Services& services, std::string_view message) {
   console_print(services, message);
   end_program(services, 1);
 }
 
-FontFile open_regular(const std::string& path) {
+OwnedFile open_regular(const std::string& path) {
   if (!is_regular_file(path)) return nullptr;
-  return FontFile(std::fopen(path.c_str(), "rb"));
+  return OwnedFile(std::fopen(path.c_str(), "rb"));
 }
 
-FontFile open_font(Services& services, const std::string& name) {
-  if (FontFile file = open_regular(name)) return file;
+OwnedFile open_font(Services& services, const std::string& name) {
+  if (OwnedFile file = open_regular(name)) return file;
   if (auto found = find_font(services, name)) return open_regular(*found);
   return nullptr;
 }
@@ -68,7 +63,7 @@ void report_short_font(const Font& font, std::FILE* file, FontFileResult result)
 
 void load_font(const Font& font) {
   std::string name(font.font_file_name);
-  FontFile file = open_font(font.services, name);
+  OwnedFile file = open_font(font.services, name);
   if (!file) {
     console_print(font.services, name);
     fail(font.services, kNotFound);

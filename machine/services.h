@@ -8,7 +8,9 @@
 #include <string.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,12 @@ namespace vokri {
 struct ProgramEnd {
   int code;
 };
+
+// A file the system opened itself (a text, a font), closed when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Standard input that can't be read (a directory, an I/O error): not its end.
 constexpr int kReadError = -2;

@@ -14,6 +14,7 @@
 #include "font/find_font.h"
 #include "font/font.h"
 #include "font/font_file.h"
+#include "machine/services.h"
 #include "text/text.h"
 
 namespace vokri {
@@ -201,10 +202,6 @@ void show_lookup(const Request& request, const FontRecords& font) {
   draw_glyph(glyph_at(font, slot));
 }
 
-struct ReportFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::optional<FontReportRequest> parse_font_report_arguments(const std::vector<std::string>& args) {
@@ -248,7 +245,7 @@ int font_report(const FontReportRequest& request) {
     std::fprintf(stderr, "vokri-font: %s: not a regular file\n", shown_name(request).c_str());
     return 1;
   }
-  std::unique_ptr<std::FILE, ReportFileCloser> file(std::fopen(request.file.c_str(), "rb"));
+  OwnedFile file(std::fopen(request.file.c_str(), "rb"));
   if (!file) {
     std::fprintf(stderr, "vokri-font: %s: %s\n", shown_name(request).c_str(), std::strerror(errno));
     return 1;
