@@ -431,6 +431,16 @@ def run_big(program, text, args):
                   first_peak, elapsed_ms(end), end_peak, cpu_ms(usage))
 
 
+def run_end_at_once(program, text, args):
+    """G as soon as the first screen is complete: what a cut of the whole
+    text costs before the end can be shown."""
+    session = Session(program.argv_of(text), args.quiet)
+    session.first_screen(text.first_words.encode(), args.start_limit)
+    end = session.press(b"G", args.search_limit, SEARCH_MARK.encode(), args.search_limit)
+    session.quit(program.quit_key)
+    return elapsed_ms(end)
+
+
 def line_count(path):
     with open(path, "rb") as text:
         return sum(block.count(b"\n") for block in iter(lambda: text.read(1 << 20), b""))
@@ -449,6 +459,8 @@ def bench_long(args, progs):
             continue
         text = sized_text(args.work, size, f"끝에 있는 {args.word} 줄 {SEARCH_MARK}")
         runs = {n: [run_big(progs[n], text, args) for _ in range(args.repeat)] for n in names}
+        at_once = {n: median([run_end_at_once(progs[n], text, args) for _ in range(args.repeat)])
+                   for n in names}
         searches = {n: [run_search(progs[n], text, args, args.search_limit) for _ in range(args.repeat)]
                     for n in names}
         fig = lambda f: {n: median([f(r) for r in runs[n]]) for n in names}
@@ -456,15 +468,17 @@ def bench_long(args, progs):
         print(row(f"{label} | start to first screen complete", fig(lambda r: r.first_ms), "ms", names))
         print(row(f"{label} | Page Down to the end of the update (median of {args.steps})",
                   fig(lambda r: median(r.step_ms)), "ms", names))
-        print(row(f"{label} | G: key to the last line on the screen", fig(lambda r: r.end_ms), "ms", names))
+        print(row(f"{label} | G after the Page Downs: key to the last line on the screen",
+                  fig(lambda r: r.end_ms), "ms", names))
+        print(row(f"{label} | G at once after the first screen", at_once, "ms", names))
         print(row(f"{label} | search to the last line", {n: median([s.ms for s in searches[n]]) for n in names},
                   "ms", names))
         mb = lambda kb: kb / 1024 if kb else None
         print(row(f"{label} | peak memory at the first screen (VmHWM)", fig(lambda r: mb(r.first_peak_kb)),
                   "MB", names))
         print(row(f"{label} | peak memory after G (VmHWM)", fig(lambda r: mb(r.end_peak_kb)), "MB", names))
-        table_mb = line_count(text.euc) * 8 / 1024 / 1024
-        print(f"| {label} | a row table of 8 bytes a line | {table_mb:,.1f} MB |" + " |" * (len(names) - 1))
+        table_mb = line_count(text.euc) * 4 / 1024 / 1024
+        print(f"| {label} | vokri's row table (4 bytes a line) | {table_mb:,.1f} MB |" + " |" * (len(names) - 1))
         for path in (text.euc, text.utf8):
             os.remove(path)
         sys.stdout.flush()
