@@ -49,34 +49,25 @@ bool TextSource::fill() {
   }
   size_t from = size_;
   size_t length = static_cast<size_t>(got);
-  auto* end_mark = dos_text_
-                       ? static_cast<uint8_t*>(std::memchr(buffer_.data() + from, kTextEnd, length))
-                       : nullptr;
-  if (end_mark != nullptr) {
-    length = static_cast<size_t>(end_mark - (buffer_.data() + from));
-    ended_ = true;
+  // Something before a Ctrl-Z, even carriage returns only, was taken.
+  const auto* stop = dos_text_ ? std::memchr(buffer_.data() + from, kTextEnd, length) : nullptr;
+  const bool took = stop != nullptr ? stop != buffer_.data() + from : length > 0;
+  if (dos_text_) {
+    bool ended = false;
+    length = keep_dos_text(buffer_.data() + from, length, ended, [&](size_t at, size_t count) {
+      // A run split between two blocks is one run.
+      const uint64_t index = start_ + from + at;
+      if (!dropped_.empty() && dropped_.back().at == index) {
+        dropped_.back().count += count;
+      } else {
+        dropped_.push_back({index, count});
+      }
+    });
+    ended_ = ended_ || ended;
   }
   size_ += length;
-  if (dos_text_) drop_carriage_returns(from);
   buffer_[size_] = 0;
-  return length > 0 || !ended_;
-}
-
-void TextSource::drop_carriage_returns(size_t from) {
-  uint8_t* p = buffer_.data();
-  auto* first = static_cast<uint8_t*>(std::memchr(p + from, kDroppedByte, size_ - from));
-  if (first == nullptr) return;
-  size_t put = static_cast<size_t>(first - p);
-  for (size_t get = put; get < size_; ++get) {
-    if (p[get] != kDroppedByte) {
-      p[put++] = p[get];
-    } else if (!dropped_.empty() && dropped_.back().at == start_ + put) {
-      ++dropped_.back().count;
-    } else {
-      dropped_.push_back({start_ + put, 1});
-    }
-  }
-  size_ = put;
+  return took || !ended_;
 }
 
 void TextSource::consume(size_t count) {

@@ -34,8 +34,6 @@ class TextSource {
   uint64_t offset_of(size_t index) const;
 
  private:
-  void drop_carriage_returns(size_t from);
-
   int fd_;
   size_t block_;
   bool dos_text_;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "chars/chars.h"
 #include "font/font.h"
@@ -16,6 +17,34 @@ namespace vokri {
 // DOS text-mode reading: carriage returns are dropped, Ctrl-Z ends the text.
 constexpr uint8_t kDroppedByte = 0x0D;
 constexpr uint8_t kTextEnd = 0x1A;
+
+// The DOS text-mode reading, in place: of the `size` bytes at `p`, what text
+// mode keeps moves to the front, and the count kept is returned. A Ctrl-Z
+// ends the text (`ended` is set; nothing after it is kept); each run of
+// carriage returns before it is told to `dropped(at, count)`: `count` of
+// them came just before kept byte `at`. The viewer's store and the
+// converter read through this one function.
+template <typename Dropped>
+size_t keep_dos_text(uint8_t* p, size_t size, bool& ended, Dropped&& dropped) {
+  if (const auto* stop = static_cast<const uint8_t*>(std::memchr(p, kTextEnd, size))) {
+    size = static_cast<size_t>(stop - p);
+    ended = true;
+  }
+  const auto* first = static_cast<const uint8_t*>(std::memchr(p, kDroppedByte, size));
+  if (first == nullptr) return size;
+  size_t put = static_cast<size_t>(first - p);
+  for (size_t get = put; get < size;) {
+    const size_t run_start = get;
+    while (get < size && p[get] == kDroppedByte) ++get;
+    dropped(put, get - run_start);
+    const auto* next = static_cast<const uint8_t*>(std::memchr(p + get, kDroppedByte, size - get));
+    const size_t end = next != nullptr ? static_cast<size_t>(next - p) : size;
+    std::memmove(p + put, p + get, end - get);
+    put += end - get;
+    get = end;
+  }
+  return put;
+}
 
 // Whether `byte` begins a double-byte character in `mode`; only the first
 // byte decides, the trail may be any byte.

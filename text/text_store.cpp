@@ -20,16 +20,12 @@ bool holds(size_t begin, const std::string& data, size_t offset, size_t length) 
 }  // namespace
 
 bool append_as_text(std::string& out, const char* bytes, size_t size) {
-  const auto* stop = static_cast<const char*>(std::memchr(bytes, kTextEnd, size));
-  const char* end = stop != nullptr ? stop : bytes + size;
-  for (const char* p = bytes; p < end;) {
-    const auto* cr =
-        static_cast<const char*>(std::memchr(p, kDroppedByte, static_cast<size_t>(end - p)));
-    const char* run_end = cr != nullptr ? cr : end;
-    out.append(p, static_cast<size_t>(run_end - p));
-    p = cr != nullptr ? cr + 1 : end;
-  }
-  return stop == nullptr;
+  const size_t before = out.size();
+  out.append(bytes, size);
+  bool ended = false;
+  auto* p = reinterpret_cast<uint8_t*>(out.data() + before);
+  out.resize(before + keep_dos_text(p, size, ended, [](size_t, size_t) {}));
+  return !ended;
 }
 
 TextStore::TextStore(std::string whole)
