@@ -1,7 +1,7 @@
 // The character rules everything shares, from the system to the build
 // tools: UTF-8 both ways, the Shift_JIS byte classes, KS C 5601 and the
-// Shift_JIS form its codes take as font codes, and the text modes with
-// their names. No state, no I/O, nothing from above this folder.
+// Shift_JIS form its codes take as font codes, the printer kinds, and the
+// text modes with their names. No state, no I/O, nothing from above this folder.
 #pragma once
 
 #include <cstddef>
@@ -99,6 +99,11 @@ void ks_to_sjis(uint16_t& lead, uint16_t& trail);
 // The KS C 5601 code (EUC form) of a font code in Shift_JIS form; 0 for a
 // code that is no row and cell of the standard.
 uint16_t sjis_form_to_ks(uint16_t code);
+
+// --- Printer kinds ---------------------------------------------------------
+
+// The printers the viewer prints for and the preview reads back.
+enum PrinterKind : int16_t { PRINTER_NONE = 0, PRINTER_PR201 = 1, PRINTER_ESCP = 2 };
 
 // --- Text modes ------------------------------------------------------------
 

@@ -24,7 +24,7 @@ std::vector<uint8_t> ByteSource::peek_start(size_t n) {
           block_.begin() + static_cast<ptrdiff_t>(next_ + have)};
 }
 
-int device_dpi(PrinterKind kind) { return kind == PrinterKind::escp ? 360 : 160; }
+int device_dpi(PrinterKind kind) { return kind == PRINTER_ESCP ? 360 : 160; }
 
 namespace {
 
@@ -37,12 +37,12 @@ bool has(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> seq) {
 
 PrinterKind detect_kind(std::span<const uint8_t> start) {
   // Both initialise first: ESC @ for ESC/P, ESC c for the PC-PR201.
-  if (start.size() >= 2 && start[0] == 0x1B && start[1] == '@') return PrinterKind::escp;
-  if (start.size() >= 2 && start[0] == 0x1B && start[1] == 'c') return PrinterKind::pr201;
+  if (start.size() >= 2 && start[0] == 0x1B && start[1] == '@') return PRINTER_ESCP;
+  if (start.size() >= 2 && start[0] == 0x1B && start[1] == 'c') return PRINTER_PR201;
   // Without an initialise: the kanji mode or bit-image commands of either.
-  if (has(start, {0x1C, '&'}) || has(start, {0x1B, '*'})) return PrinterKind::escp;
-  if (has(start, {0x1B, 'K'}) || has(start, {0x1B, 'J', '0'})) return PrinterKind::pr201;
-  return PrinterKind::escp;
+  if (has(start, {0x1C, '&'}) || has(start, {0x1B, '*'})) return PRINTER_ESCP;
+  if (has(start, {0x1B, 'K'}) || has(start, {0x1B, 'J', '0'})) return PRINTER_PR201;
+  return PRINTER_ESCP;
 }
 
 }  // namespace vokri::preview

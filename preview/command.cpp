@@ -55,7 +55,7 @@ std::string apply(PreviewCommand& c, const std::string& option, const std::strin
   } else if (option == "--fonts") {
     o.font_dir = value;
   } else if (option == "--kind" && (value == "escp" || value == "pr201")) {
-    o.kind = value == "escp" ? PrinterKind::escp : PrinterKind::pr201;
+    o.kind = value == "escp" ? PRINTER_ESCP : PRINTER_PR201;
   } else if (option == "--page-length") {
     return form_side(option, value, o.page_length_in);
   } else if (option == "--page-width") {

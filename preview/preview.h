@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace vokri::preview {
+#include "chars/chars.h"
 
-enum class PrinterKind { escp, pr201 };
+namespace vokri::preview {
 
 // Dots per inch of the page raster, the same both ways: 360 for ESC/P (its
 // finest head step), 160 for the PC-PR201 (its pin pitch).

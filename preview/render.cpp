@@ -12,7 +12,7 @@ int64_t render_stream(std::istream& in, const PreviewOptions& options, const Pag
   Fonts fonts(options.font_dir, reporter);
   Paper paper(options, device_dpi(kind), sink);
   Printer printer{paper, fonts, reporter, source, Head{}};
-  if (kind == PrinterKind::escp)
+  if (kind == PRINTER_ESCP)
     run_escp(printer);
   else
     run_pr201(printer);

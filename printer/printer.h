@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
+#include "chars/chars.h"
 #include "font/font.h"
 
 namespace vokri {
 
 class Services;
-
-enum : int16_t { PRINTER_NONE = 0, PRINTER_PR201 = 1, PRINTER_ESCP = 2 };
 
 // The columns a printed row holds, whatever the screen's width: the DOS
 // screen's 80, which the paper takes at 12 characters an inch after the

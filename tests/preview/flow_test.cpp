@@ -14,7 +14,7 @@ const std::string kColumn = "\x1b*\x27\x01\x00\xff\xff\xff"s;  // ESC * 39, one 
 
 PreviewOptions escp() {
   PreviewOptions options;
-  options.kind = PrinterKind::escp;
+  options.kind = PRINTER_ESCP;
   return options;
 }
 
@@ -71,10 +71,10 @@ TEST(Kind, TakenFromTheStreamsFirstCommands) {
     std::string start;
     PrinterKind kind;
   } cases[] = {
-      {"\x1b@\x1bM", PrinterKind::escp},           {"\x1b\x63\x31\x1b\x45", PrinterKind::pr201},
-      {"  \x1c&\x1cS\x03\x03", PrinterKind::escp}, {"ab\x1b*\x21", PrinterKind::escp},
-      {"ab\x1bK\x1c\x43", PrinterKind::pr201},     {"\x1bJ0030", PrinterKind::pr201},
-      {"plain text", PrinterKind::escp},
+      {"\x1b@\x1bM", PRINTER_ESCP},           {"\x1b\x63\x31\x1b\x45", PRINTER_PR201},
+      {"  \x1c&\x1cS\x03\x03", PRINTER_ESCP}, {"ab\x1b*\x21", PRINTER_ESCP},
+      {"ab\x1bK\x1c\x43", PRINTER_PR201},     {"\x1bJ0030", PRINTER_PR201},
+      {"plain text", PRINTER_ESCP},
   };
   for (const Case& c : cases) {
     auto bytes = reinterpret_cast<const uint8_t*>(c.start.data());
@@ -99,15 +99,15 @@ TEST(Problems, ACommandCutOffByTheStreamsEndIsTold) {
     std::string stream;
     const char* report;
   } cases[] = {
-      {PrinterKind::escp, "\x1b*\x27\x05\x00\xff\xff\xff\xff"s,
+      {PRINTER_ESCP, "\x1b*\x27\x05\x00\xff\xff\xff\xff"s,
        "vokri-preview: the stream ends inside ESC * (1B 2A) at offset 0\n"},
-      {PrinterKind::escp, "ab\x1b", "vokri-preview: the stream ends inside ESC (1B) at offset 2\n"},
-      {PrinterKind::escp, "\x1c&\x30",
+      {PRINTER_ESCP, "ab\x1b", "vokri-preview: the stream ends inside ESC (1B) at offset 2\n"},
+      {PRINTER_ESCP, "\x1c&\x30",
        "vokri-preview: the stream ends inside the kanji that begins 0 (30) at offset 2\n"},
-      {PrinterKind::pr201, "\x1bJ00",
+      {PRINTER_PR201, "\x1bJ00",
        "vokri-preview: the stream ends inside ESC J 0 0 (1B 4A 30 "
        "30) at offset 0\n"},
-      {PrinterKind::pr201, "\x1f", "vokri-preview: the stream ends inside US (1F) at offset 0\n"},
+      {PRINTER_PR201, "\x1f", "vokri-preview: the stream ends inside US (1F) at offset 0\n"},
   };
   for (const Case& c : cases) {
     PreviewOptions options;
@@ -140,7 +140,7 @@ TEST(Problems, CommandsThatOnlyChangeHowTextLooksAreReadAndTold) {
 
 TEST(Problems, UnknownPr201CommandsAndControls) {
   PreviewOptions options;
-  options.kind = PrinterKind::pr201;
+  options.kind = PRINTER_PR201;
   testing::Rendered out = render_bytes("\x1bz\x0e\x1bz", options);
   EXPECT_EQ(out.report,
             "vokri-preview: unknown command ESC z (1B 7A) at offset 0, not rendered\n"

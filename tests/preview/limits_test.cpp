@@ -154,7 +154,7 @@ TEST(Limits, TheReportOfUnknownCommandsIsCapped) {
     stream += "\x1bJ"s + digits;  // ESC J with no count: unknown, each its own
   }
   PreviewOptions options;
-  options.kind = PrinterKind::pr201;
+  options.kind = PRINTER_PR201;
   Rendered out = render_bytes(stream, options);
   std::istringstream lines(out.report);
   int told = 0;
@@ -183,22 +183,22 @@ TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
     std::string stream;
     double length_in;
   } cases[] = {
-      {"PC-PR201 lines of 99/120 inch, 239 at a time", PrinterKind::pr201,
+      {"PC-PR201 lines of 99/120 inch, 239 at a time", PRINTER_PR201,
        "\x1b"
        "c1\x1bT99" +
            std::string(30, ' ') + "\x1f\xff\x0c" + "\x1f\xff\x0c" + "A\x1f\xff",
        11},
-      {"ESC/P lines of 4.25 inch, characters between", PrinterKind::escp, ann + ann + ann + ann,
+      {"ESC/P lines of 4.25 inch, characters between", PRINTER_ESCP, ann + ann + ann + ann,
        11},
-      {"form feeds, blank and inked pages", PrinterKind::escp,
+      {"form feeds, blank and inked pages", PRINTER_ESCP,
        "\x1b@\x0c\x0c"
        "A\x0c\x0c"
        "B\x0c",
        11},
-      {"an image across the form's end carries onto the next page", PrinterKind::escp,
+      {"an image across the form's end carries onto the next page", PRINTER_ESCP,
        "\x1b@" + std::string(7, '\n') + "\x1b*\x27\x05\x00" + std::string(15, '\xff') + "\n\n",
        1.25},
-      {"many pages in one feed on a short form", PrinterKind::escp, ann + ann, 0.1},
+      {"many pages in one feed on a short form", PRINTER_ESCP, ann + ann, 0.1},
   };
   for (const Case& c : cases) {
     PreviewOptions options;

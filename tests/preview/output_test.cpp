@@ -31,7 +31,7 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   PreviewCommand full = parse_preview_command(
       {"--png", "p%d.png", "--kind", "pr201", "--page-length", "12", "--page-width", "10", "-"});
   EXPECT_EQ(full.png_pattern, "p%d.png");
-  EXPECT_EQ(full.options.kind, PrinterKind::pr201);
+  EXPECT_EQ(full.options.kind, PRINTER_PR201);
   EXPECT_EQ(full.options.page_length_in, 12);
   EXPECT_EQ(full.options.page_width_in, 10);
   EXPECT_EQ(full.input, "-");
