@@ -65,10 +65,7 @@ const CommandCase kCases[] = {
      PRINTER_ESCP,
      s({0x1B, 'M', 0x1B, 'l', 12, 0x0D}) + kEscpColumn,
      {360, 0, 362, 48}},
-    {"ESC J: feed n/180 inch",
-     PRINTER_ESCP,
-     s({0x1B, 'J', 180}) + kEscpColumn,
-     {0, 360, 2, 408}},
+    {"ESC J: feed n/180 inch", PRINTER_ESCP, s({0x1B, 'J', 180}) + kEscpColumn, {0, 360, 2, 408}},
     {"ESC + then LF: n/360 inch lines",
      PRINTER_ESCP,
      s({0x1B, '+', 1, 0x0A}) + kEscpColumn,
@@ -122,10 +119,7 @@ const CommandCase kCases[] = {
      PRINTER_PR201,
      s({0x1B, 'K', 0x1C, 'C', 0x30, 0x6C}) + kPrColumn,
      {4, 0, 33, 24}},
-    {"ESC E ends kanji mode",
-     PRINTER_PR201,
-     s({0x1B, 'K', 0x1B, 'E', 'H', 'H'}),
-     {0, 2, 25, 21}},
+    {"ESC E ends kanji mode", PRINTER_PR201, s({0x1B, 'K', 0x1B, 'E', 'H', 'H'}), {0, 2, 25, 21}},
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }

@@ -188,8 +188,7 @@ TEST(Limits, PagesPastTheCapAreCountedAsDrawingThemWould) {
        "c1\x1bT99" +
            std::string(30, ' ') + "\x1f\xff\x0c" + "\x1f\xff\x0c" + "A\x1f\xff",
        11},
-      {"ESC/P lines of 4.25 inch, characters between", PRINTER_ESCP, ann + ann + ann + ann,
-       11},
+      {"ESC/P lines of 4.25 inch, characters between", PRINTER_ESCP, ann + ann + ann + ann, 11},
       {"form feeds, blank and inked pages", PRINTER_ESCP,
        "\x1b@\x0c\x0c"
        "A\x0c\x0c"
