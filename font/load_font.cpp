@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ constexpr std::string_view kLoading =
     "\x82\x9f\x81\x42\n";  // "フォント読み込み中。ちょっと待ったってやぁ。"
 constexpr std::string_view kBadWidth = "Font xsize must be 16dots\n";
 constexpr std::string_view kBadHeight = "Font ysize must be less than 16dots\n";
+
+bool is_directory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
 
 [[noreturn]] void fail(Services& services, std::string_view message) {
   console_print(services, message);
@@ -65,6 +71,12 @@ void load_font(const Font& font) {
   std::string name(font.font_file_name);
   OwnedFile file = open_font(font.services, name);
   if (!file) {
+    // A directory is found by no search, but the user named something that
+    // is there: say why it can't be a font rather than that it is missing.
+    if (is_directory(name)) {
+      fail(font.services,
+           "Can't read font file '" + name + "': " + file_error_reason(EISDIR) + "\n");
+    }
     console_print(font.services, name);
     fail(font.services, kNotFound);
   }

@@ -57,7 +57,7 @@ TEST_F(FindFont, DirectoriesAreNotFonts) {
 
   use_font(*system, font.directory());  // a name that leads to a directory
   EXPECT_EQ(load(), 1);
-  EXPECT_EQ(services.console, font.directory() + kNotFoundTail);
+  EXPECT_EQ(services.console, "Can't read font file '" + font.directory() + "': Is a directory\n");
 
   services.console.clear();
   system = std::make_unique<System>(services);
