@@ -55,7 +55,7 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
     if (!double_byte_[b]) {
       Utf8Char c = singles_[b];
       if (c == 0) {
-        bad = {BadKind::byte, 0, 1};
+        bad = {BadKind::BYTE, 0, 1};
         break;
       }
       o = put(o, c);
@@ -64,13 +64,13 @@ Decoder::Result Decoder::decode(const uint8_t* p, size_t size, bool final, char*
     }
     // The lead alone makes a pair; a line feed or the end is no trail.
     if (q + 1 >= end || q[1] == '\n') {
-      bad = {BadKind::lead_without_trail, 0, 1};
+      bad = {BadKind::LEAD_WITHOUT_TRAIL, 0, 1};
       break;
     }
     Utf8Char c = pairs[b << 8 | q[1]];
     if (c == 0) {
       bool font = pairs == tables_.font_codes.data();
-      bad = {font ? BadKind::code_outside_table : BadKind::pair, 0, 2};
+      bad = {font ? BadKind::CODE_OUTSIDE_TABLE : BadKind::PAIR, 0, 2};
       break;
     }
     o = put(o, c);

@@ -9,10 +9,10 @@
 
 namespace vokri::convert {
 
-enum class BadKind { none, byte, pair, lead_without_trail, code_outside_table };
+enum class BadKind { NONE, BYTE, PAIR, LEAD_WITHOUT_TRAIL, CODE_OUTSIDE_TABLE };
 
 struct BadCharacter {
-  BadKind kind = BadKind::none;
+  BadKind kind = BadKind::NONE;
   size_t at = 0;      // index of its first byte in the bytes given
   size_t length = 1;  // bytes it takes
 };

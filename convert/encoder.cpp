@@ -50,7 +50,7 @@ void put_code(std::string& out, uint16_t code) {
 }  // namespace
 
 const char* form_name(Form form) {
-  return form == Form::an ? "an" : form == Form::kw ? "kw" : "ks";
+  return form == Form::AN ? "an" : form == Form::KW ? "kw" : "ks";
 }
 
 Encoder::Encoder(const ReadingTables& reading, const WritingTables& writing, Form form,
@@ -96,7 +96,7 @@ void Encoder::finish(std::string& out) {
 }
 
 void Encoder::write_character(uint64_t offset, char32_t cp, std::string& out) {
-  if (form_ == Form::an) {
+  if (form_ == Form::AN) {
     write_an(offset, cp, out);
   } else {
     write_pair_form(offset, cp, out);
@@ -108,7 +108,7 @@ void Encoder::write_pair_form(uint64_t offset, char32_t cp, std::string& out) {
     out += static_cast<char>(cp);
     return;
   }
-  uint16_t code = lookup(form_ == Form::ks ? writing_.ks : writing_.font_codes, cp);
+  uint16_t code = lookup(form_ == Form::KS ? writing_.ks : writing_.font_codes, cp);
   if (code != 0) {
     put_code(out, code);
   } else if (report(offset, code_point_name(cp) + " can't be written in the " + form_name(form_) +

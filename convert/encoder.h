@@ -13,7 +13,7 @@
 
 namespace vokri::convert {
 
-enum class Form { an, kw, ks };
+enum class Form { AN, KW, KS };
 const char* form_name(Form form);
 
 struct WriteProblem {

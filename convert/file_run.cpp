@@ -29,11 +29,11 @@ std::string hex(unsigned value, int digits) {
 
 std::string describe(const BadCharacter& bad, const uint8_t* p) {
   switch (bad.kind) {
-    case BadKind::pair:
+    case BadKind::PAIR:
       return "invalid pair " + hex(p[0], 2) + " " + hex(p[1], 2);
-    case BadKind::lead_without_trail:
+    case BadKind::LEAD_WITHOUT_TRAIL:
       return "lead byte " + hex(p[0], 2) + " without its trail";
-    case BadKind::code_outside_table:
+    case BadKind::CODE_OUTSIDE_TABLE:
       return "Hangul code " + hex(static_cast<unsigned>(p[0] << 8 | p[1]), 4) +
              " outside the code block table";
     default:
@@ -83,7 +83,7 @@ bool read_text(FileRun& run, const ReadingTables& tables, TextSource& source, in
       char* o = run.out.reserve(3 * left);
       Decoder::Result r = decoder.decode(source.data() + at, left, final, o);
       if (!run.options.survey) run.out.commit(r.written);
-      if (r.bad.kind == BadKind::none) {
+      if (r.bad.kind == BadKind::NONE) {
         at += r.read;
         break;
       }
@@ -111,8 +111,8 @@ bool write_form(FileRun& run, const ReadingTables& reading, const WritingTables&
   const ConvertOptions& o = run.options;
   if (o.verbose)
     run.err << run.name << ": UTF-8 to "
-            << (*o.to == Form::an   ? "an"
-                : *o.to == Form::kw ? "kw"
+            << (*o.to == Form::AN   ? "an"
+                : *o.to == Form::KW ? "kw"
                                     : "ks")
             << ", marker style " << o.marker_style << "\n";
   Encoder encoder(reading, writing, *o.to, o.marker_style, o.replace);
@@ -181,7 +181,7 @@ Decision decide(const ConvertOptions& o, TextSource& source, int fd) {
   std::string head = head_of(fd, source, cut);
   d.opinion = second_opinion(head, cut);
   const Reading& best = d.opinion->best;
-  if (d.opinion->clear && best.form == TextForm::dos) {
+  if (d.opinion->clear && best.form == TextForm::DOS) {
     d.mode = best.text_mode;
     d.style = best.marker_style;
   }
@@ -189,8 +189,8 @@ Decision decide(const ConvertOptions& o, TextSource& source, int fd) {
 }
 
 bool is_outside_form(TextForm form) {
-  return form == TextForm::utf8 || form == TextForm::cp949 || form == TextForm::johab ||
-         form == TextForm::binary;
+  return form == TextForm::UTF8 || form == TextForm::CP949 || form == TextForm::JOHAB ||
+         form == TextForm::BINARY;
 }
 
 std::string vokri_words(const std::string& words) {
@@ -199,8 +199,8 @@ std::string vokri_words(const std::string& words) {
 
 // The command that shows `r` in vokri, or what else reads it.
 std::string how_to_read(const FormOpinion& o, const Reading& r, int16_t guess) {
-  if (r.form == TextForm::utf8) return "it is UTF-8 already";
-  if (r.form != TextForm::dos) return outside_reader(r.form);
+  if (r.form == TextForm::UTF8) return "it is UTF-8 already";
+  if (r.form != TextForm::DOS) return outside_reader(r.form);
   if (r.text_mode == MODE_TEXT)
     return o.markers_met[0] ? "vokri, then F1 until TEXT"
                             : vokri_words(guess == MODE_AN ? "" : "-an");
@@ -219,14 +219,14 @@ void tell_decision(const std::string& name, const Decision& d, const ConvertOpti
   if (o.clear && is_outside_form(best.form)) {
     err << name << ": not a DOS text (" << form_word(best) << "): nothing converted";
     std::string reader = how_to_read(o, best, d.guess);
-    if (best.form == TextForm::utf8)
+    if (best.form == TextForm::UTF8)
       err << "; " << reader;
     else if (!reader.empty())
       err << "; " << reader << " reads it";
     err << "\n";
   } else if (!o.clear) {
     const Reading& other = shows_alike(o, d.guess, 0) ? o.runner_up : best;
-    err << name << ": doubtful: read as " << reading_name({TextForm::dos, d.guess, 0})
+    err << name << ": doubtful: read as " << reading_name({TextForm::DOS, d.guess, 0})
         << ", vokri's guess; it may be " << reading_name(other) << " ("
         << how_to_read(o, other, d.guess) << ")\n";
   } else if (options.verbose || !shows_alike(o, d.guess, 0)) {
@@ -236,9 +236,9 @@ void tell_decision(const std::string& name, const Decision& d, const ConvertOpti
 }
 
 Outcome outcome_of(const Decision& d) {
-  if (!d.opinion) return Outcome::converted;
-  if (!d.opinion->clear) return Outcome::doubtful;
-  return is_outside_form(d.opinion->best.form) ? Outcome::not_dos : Outcome::converted;
+  if (!d.opinion) return Outcome::CONVERTED;
+  if (!d.opinion->clear) return Outcome::DOUBTFUL;
+  return is_outside_form(d.opinion->best.form) ? Outcome::NOT_DOS : Outcome::CONVERTED;
 }
 
 std::string json_string(const std::string& text) {
@@ -269,16 +269,16 @@ struct SurveyFacts {
 std::string survey_line(const std::string& name, const Decision& d, const SurveyFacts& f,
                         bool json) {
   FormOpinion o = d.opinion.value_or(FormOpinion{});
-  if (!d.opinion) o.best = {TextForm::dos, d.mode, d.style};
+  if (!d.opinion) o.best = {TextForm::DOS, d.mode, d.style};
   const Reading& r = o.best;
   std::string sure = o.clear ? "clear" : "doubtful";
   std::string words = how_to_read(o, r, d.guess);
-  if (!o.clear) words = how_to_read(o, {TextForm::dos, d.guess, 0}, d.guess);
+  if (!o.clear) words = how_to_read(o, {TextForm::DOS, d.guess, 0}, d.guess);
   std::ostringstream line;
   if (json) {
     line << "{\"path\":" << json_string(name) << ",\"form\":\"" << form_word(r) << "\""
          << ",\"reading\":" << json_string(reading_name(r));
-    if (r.form == TextForm::dos && r.text_mode == MODE_AN)
+    if (r.form == TextForm::DOS && r.text_mode == MODE_AN)
       line << ",\"marker_style\":" << r.marker_style;
     line << ",\"sure\":\"" << sure << "\",\"margin_bits\":" << o.margin_bits << ",\"guess\":\""
          << mode_name(d.guess) << "\",\"size\":" << f.size;
@@ -340,7 +340,7 @@ FileResult run_file(const RunContext& c, const FileJob& job, Output& shared) {
   std::ostringstream err;
   Opened in = open_input(c, job, err);
   if (in.fd < 0) {
-    result.outcome = Outcome::failed;
+    result.outcome = Outcome::FAILED;
     result.messages = err.str();
     return result;
   }
@@ -356,7 +356,7 @@ FileResult run_file(const RunContext& c, const FileJob& job, Output& shared) {
     result.outcome = outcome_of(d);
     if (d.opinion && is_outside_form(d.opinion->best.form)) result.form = d.opinion->best.form;
     SurveyFacts facts;
-    if (result.outcome != Outcome::not_dos) {
+    if (result.outcome != Outcome::NOT_DOS) {
       std::optional<WrittenFile> file;
       if (!job.output.empty() && !options.survey) {
         file.emplace(job.output, options.force);
@@ -374,7 +374,7 @@ FileResult run_file(const RunContext& c, const FileJob& job, Output& shared) {
     if (options.survey) result.survey = survey_line(job.name, d, facts, options.json);
   }
   if (!in.is_stdin) ::close(in.fd);
-  if (!ok) result.outcome = Outcome::failed;
+  if (!ok) result.outcome = Outcome::FAILED;
   result.messages = err.str();
   return result;
 }

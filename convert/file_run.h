@@ -20,7 +20,7 @@ struct Tables {
   WritingTables writing;
 };
 
-enum class Outcome { converted, doubtful, not_dos, failed };
+enum class Outcome { CONVERTED, DOUBTFUL, NOT_DOS, FAILED };
 
 struct FileJob {
   std::string input;   // a path, or "-" for standard input
@@ -29,8 +29,8 @@ struct FileJob {
 };
 
 struct FileResult {
-  Outcome outcome = Outcome::converted;
-  TextForm form = TextForm::dos;  // of a text vokri doesn't read
+  Outcome outcome = Outcome::CONVERTED;
+  TextForm form = TextForm::DOS;  // of a text vokri doesn't read
   std::string messages;           // lines for standard error
   std::string survey;             // the survey's line for the file
 };

@@ -9,9 +9,9 @@ namespace vokri::convert {
 namespace {
 
 std::optional<Form> form_named(std::string_view name) {
-  if (name == "an") return Form::an;
-  if (name == "kw") return Form::kw;
-  if (name == "ks") return Form::ks;
+  if (name == "an") return Form::AN;
+  if (name == "kw") return Form::KW;
+  if (name == "ks") return Form::KS;
   return std::nullopt;
 }
 

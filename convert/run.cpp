@@ -59,8 +59,8 @@ int run_stream(const RunContext& c, ByteSink& sink, std::ostream& err) {
     const std::string name = file == "-" ? "(standard input)" : file;
     FileResult r = run_file(c, {file, name, ""}, out);
     err << r.messages;
-    clean &= r.outcome == Outcome::converted;
-    if (r.outcome == Outcome::failed || out.failed()) break;
+    clean &= r.outcome == Outcome::CONVERTED;
+    if (r.outcome == Outcome::FAILED || out.failed()) break;
   }
   if (!out.flush()) {
     auto* fd_sink = dynamic_cast<FdSink*>(&sink);

@@ -150,15 +150,15 @@ std::string summary(const std::vector<FileResult>& results, int walk_failures) {
   std::map<int, size_t> outside;
   for (const FileResult& r : results) {
     ++counts[static_cast<int>(r.outcome)];
-    if (r.outcome == Outcome::not_dos) ++outside[static_cast<int>(r.form)];
+    if (r.outcome == Outcome::NOT_DOS) ++outside[static_cast<int>(r.form)];
   }
-  size_t failed = counts[static_cast<int>(Outcome::failed)] + static_cast<size_t>(walk_failures);
+  size_t failed = counts[static_cast<int>(Outcome::FAILED)] + static_cast<size_t>(walk_failures);
   std::string line =
       count_of(results.size() + static_cast<size_t>(walk_failures), "file", "files") + ": " +
-      std::to_string(counts[static_cast<int>(Outcome::converted)]) + " converted";
-  if (size_t d = counts[static_cast<int>(Outcome::doubtful)])
+      std::to_string(counts[static_cast<int>(Outcome::CONVERTED)]) + " converted";
+  if (size_t d = counts[static_cast<int>(Outcome::DOUBTFUL)])
     line += ", " + std::to_string(d) + " doubtful";
-  if (size_t n = counts[static_cast<int>(Outcome::not_dos)]) {
+  if (size_t n = counts[static_cast<int>(Outcome::NOT_DOS)]) {
     line += ", " + count_of(n, "not a DOS text", "not DOS texts") + " (";
     bool first = true;
     for (const auto& [form, count] : outside) {
@@ -196,7 +196,7 @@ int run_shelf(const RunContext& c, ByteSink& out, std::ostream& err) {
   for (const FileResult& r : results) {
     err << r.messages;
     lines.append(r.survey.data(), r.survey.size());
-    clean &= c.options.survey ? r.outcome != Outcome::failed : r.outcome == Outcome::converted;
+    clean &= c.options.survey ? r.outcome != Outcome::FAILED : r.outcome == Outcome::CONVERTED;
   }
   if (!lines.flush()) {
     err << "vokri-conv: standard output: can't write\n";

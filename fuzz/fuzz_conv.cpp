@@ -100,7 +100,7 @@ bool decode_held(Decoder& decoder, TextSource& source, bool replace, std::string
     if (piece.size() < 3 * left + 4) piece.resize(3 * left + 4);
     Decoder::Result r = decoder.decode(source.data() + at, left, final, piece.data());
     out.append(piece.data(), r.written);
-    if (r.bad.kind == BadKind::none) {
+    if (r.bad.kind == BadKind::NONE) {
       source.consume(at + r.read);
       return true;
     }
@@ -194,11 +194,11 @@ Setup setup_from(uint8_t a, uint8_t b) {
 
 // Shift_JIS text (the told TEXT mode) has no form of its own; an holds it.
 Form form_of(int16_t mode) {
-  return mode == vokri::MODE_KW ? Form::kw : mode == vokri::MODE_KS ? Form::ks : Form::an;
+  return mode == vokri::MODE_KW ? Form::KW : mode == vokri::MODE_KS ? Form::KS : Form::AN;
 }
 
 int16_t mode_of(Form form) {
-  return form == Form::kw ? vokri::MODE_KW : form == Form::ks ? vokri::MODE_KS : vokri::MODE_AN;
+  return form == Form::KW ? vokri::MODE_KW : form == Form::KS ? vokri::MODE_KS : vokri::MODE_AN;
 }
 
 std::vector<std::string> words(const Setup& s, std::optional<Form> to, bool replace) {
@@ -222,9 +222,9 @@ Conversion whole_run_reading(const Setup& s, std::string_view text, const Conver
   if (s.mode != vokri::MODE_AUTO || s.style != 0) return guessed;
   vokri::FormOpinion o = vokri::second_opinion(text, false);
   if (!o.clear) return {false, guessed.out, guessed.mode};
-  if (o.best.form == vokri::TextForm::dos)
+  if (o.best.form == vokri::TextForm::DOS)
     return read_text(text, o.best.text_mode, o.best.marker_style, false, kWholeBlock);
-  bool outside = o.best.form != vokri::TextForm::empty && o.best.form != vokri::TextForm::ascii;
+  bool outside = o.best.form != vokri::TextForm::EMPTY && o.best.form != vokri::TextForm::ASCII;
   return outside ? Conversion{} : guessed;
 }
 

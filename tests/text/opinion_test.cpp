@@ -16,7 +16,7 @@ std::string sample(const std::string& name) {
   return all.str();
 }
 
-Reading dos(int16_t mode, int16_t style = 0) { return {TextForm::dos, mode, style}; }
+Reading dos(int16_t mode, int16_t style = 0) { return {TextForm::DOS, mode, style}; }
 Reading other(TextForm form) { return {form, MODE_TEXT, 0}; }
 
 // A line of jamo in the font codes' form: the bytes of hiragana.
@@ -38,7 +38,7 @@ TEST(SecondOpinion, FindsEachSamplesFormAndStyleClearly) {
       {"ks-euc.txt", dos(MODE_KS)},
       {"kw-codes.txt", dos(MODE_KW)},
       {"sjis-text.txt", dos(MODE_TEXT)},
-      {"utf8/ks-euc.txt", other(TextForm::utf8)},
+      {"utf8/ks-euc.txt", other(TextForm::UTF8)},
   };
   for (const auto& c : cases) {
     FormOpinion o = second_opinion(sample(c.name), false);
@@ -77,17 +77,17 @@ TEST(SecondOpinion, TellsTextsOfNoDosForm) {
     bool cut;
     TextForm form;
   } cases[] = {
-      {"empty", "", false, TextForm::empty},
-      {"ASCII with markers", "a [: b :] c\r\n", false, TextForm::ascii},
+      {"empty", "", false, TextForm::EMPTY},
+      {"ASCII with markers", "a [: b :] c\r\n", false, TextForm::ASCII},
       {"NULs and controls",
        std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0",
                    18),
-       false, TextForm::binary},
+       false, TextForm::BINARY},
       {"a PNG, whose Ctrl-Z ends it as DOS text",
-       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20), false, TextForm::binary},
-      {"UTF-8", "\xed\x95\x9c\xea\xb8\x80\n", false, TextForm::utf8},
-      {"UTF-8 cut inside a character", "\xed\x95\x9c\xea\xb8", true, TextForm::utf8},
+       std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20), false, TextForm::BINARY},
+      {"UTF-8", "\xed\x95\x9c\xea\xb8\x80\n", false, TextForm::UTF8},
+      {"UTF-8 cut inside a character", "\xed\x95\x9c\xea\xb8", true, TextForm::UTF8},
   };
   for (const auto& c : cases) {
     FormOpinion o = second_opinion(c.bytes, c.cut);
@@ -95,9 +95,9 @@ TEST(SecondOpinion, TellsTextsOfNoDosForm) {
     EXPECT_TRUE(o.clear) << c.what;
   }
   // One stray NUL in a text is a bad byte of it, not a binary file.
-  EXPECT_EQ(second_opinion(std::string("\x82\xa0\0\x82\xa2\n", 6), false).best.form, TextForm::dos);
+  EXPECT_EQ(second_opinion(std::string("\x82\xa0\0\x82\xa2\n", 6), false).best.form, TextForm::DOS);
   // The same bytes whole are no UTF-8 when the file ends there.
-  EXPECT_NE(second_opinion("\xed\x95\x9c\xea\xb8", false).best.form, TextForm::utf8);
+  EXPECT_NE(second_opinion("\xed\x95\x9c\xea\xb8", false).best.form, TextForm::UTF8);
 }
 
 TEST(SecondOpinion, BracketsAroundKanjiAreNoMarkers) {
@@ -132,8 +132,8 @@ TEST(SecondOpinion, NamesAndWords) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(option_words(c.reading, c.guess), c.words) << reading_name(c.reading);
-  EXPECT_EQ(outside_reader(TextForm::cp949), "iconv -f CP949");
-  EXPECT_EQ(outside_reader(TextForm::johab), "iconv -f JOHAB");
+  EXPECT_EQ(outside_reader(TextForm::CP949), "iconv -f CP949");
+  EXPECT_EQ(outside_reader(TextForm::JOHAB), "iconv -f JOHAB");
 }
 
 TEST(SecondOpinion, PlainShiftJisShowsAlikeInAnStylesWhoseMarkersItLacks) {

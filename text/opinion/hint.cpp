@@ -47,14 +47,14 @@ std::optional<std::string> viewer_hint(const std::string& name, std::string_view
   const Reading& r = o.best;
   const std::string shown = name.empty() ? std::string("standard input") : name;
   if (!o.clear) return std::nullopt;
-  if (r.form == TextForm::utf8)
+  if (r.form == TextForm::UTF8)
     return shown + " is UTF-8, not a DOS text: the terminal shows it as it is (cat " +
            (name.empty() ? std::string("-") : shell_word(name)) + ")";
-  if (r.form == TextForm::cp949 || r.form == TextForm::johab)
+  if (r.form == TextForm::CP949 || r.form == TextForm::JOHAB)
     return shown + " is " + form_word(r) + ", not a DOS text: " + outside_reader(r.form) + " " +
            (name.empty() ? std::string("-") : shell_word(name)) + " reads it";
-  if (r.form == TextForm::binary) return shown + " is not a text (binary)";
-  if (r.form != TextForm::dos || !guessed || shows_alike(o, mode, style)) return std::nullopt;
+  if (r.form == TextForm::BINARY) return shown + " is not a text (binary)";
+  if (r.form != TextForm::DOS || !guessed || shows_alike(o, mode, style)) return std::nullopt;
   if (r.text_mode == MODE_TEXT)
     return shown + " reads as plain Shift_JIS: F1 until TEXT (" + keys_to(r, mode, style) + ")";
   int16_t guess = mode;

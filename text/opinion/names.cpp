@@ -17,19 +17,19 @@ std::string joined(const std::string& a, const std::string& b) {
 
 std::string form_word(const Reading& r) {
   switch (r.form) {
-    case TextForm::empty:
+    case TextForm::EMPTY:
       return "empty";
-    case TextForm::ascii:
+    case TextForm::ASCII:
       return "ASCII";
-    case TextForm::utf8:
+    case TextForm::UTF8:
       return "UTF-8";
-    case TextForm::cp949:
+    case TextForm::CP949:
       return "CP949";
-    case TextForm::johab:
+    case TextForm::JOHAB:
       return "Johab";
-    case TextForm::binary:
+    case TextForm::BINARY:
       return "binary";
-    case TextForm::dos:
+    case TextForm::DOS:
       break;
   }
   switch (r.text_mode) {
@@ -45,7 +45,7 @@ std::string form_word(const Reading& r) {
 }
 
 std::string reading_name(const Reading& r) {
-  if (r.form != TextForm::dos) return form_word(r);
+  if (r.form != TextForm::DOS) return form_word(r);
   if (r.text_mode == MODE_AN)
     return std::string("AN with ") + kMarkerPairs[r.marker_style] + " markers";
   if (r.text_mode == MODE_TEXT) return "plain Shift_JIS";
@@ -53,7 +53,7 @@ std::string reading_name(const Reading& r) {
 }
 
 std::string option_words(const Reading& r, int16_t guess) {
-  if (r.form != TextForm::dos) return "";
+  if (r.form != TextForm::DOS) return "";
   switch (r.text_mode) {
     case MODE_AN:
       return joined(guess == MODE_AN ? "" : "-an", kStyleWords[r.marker_style]);
@@ -68,11 +68,11 @@ std::string option_words(const Reading& r, int16_t guess) {
 
 std::string outside_reader(TextForm form) {
   switch (form) {
-    case TextForm::cp949:
+    case TextForm::CP949:
       return "iconv -f CP949";
-    case TextForm::johab:
+    case TextForm::JOHAB:
       return "iconv -f JOHAB";
-    case TextForm::utf8:
+    case TextForm::UTF8:
       return "cat";
     default:
       return "";
@@ -81,8 +81,8 @@ std::string outside_reader(TextForm form) {
 
 bool shows_alike(const FormOpinion& o, int16_t mode, int16_t style) {
   const Reading& r = o.best;
-  if (r.form == TextForm::empty || r.form == TextForm::ascii) return true;
-  if (r.form != TextForm::dos) return false;
+  if (r.form == TextForm::EMPTY || r.form == TextForm::ASCII) return true;
+  if (r.form != TextForm::DOS) return false;
   if (r.text_mode == MODE_TEXT)
     return mode == MODE_TEXT ||
            (mode == MODE_AN && style >= 0 && style < 3 && !o.markers_met[style]);

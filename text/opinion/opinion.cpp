@@ -56,17 +56,17 @@ Reading reading_of(ReadingId id) {
     case opinion::kAn0:
     case opinion::kAn1:
     case opinion::kAn2:
-      return {TextForm::dos, MODE_AN, static_cast<int16_t>(id - opinion::kAn0)};
+      return {TextForm::DOS, MODE_AN, static_cast<int16_t>(id - opinion::kAn0)};
     case opinion::kKw:
-      return {TextForm::dos, MODE_KW, 0};
+      return {TextForm::DOS, MODE_KW, 0};
     case opinion::kKs:
-      return {TextForm::dos, MODE_KS, 0};
+      return {TextForm::DOS, MODE_KS, 0};
     case opinion::kCp949:
-      return {TextForm::cp949, MODE_TEXT, 0};
+      return {TextForm::CP949, MODE_TEXT, 0};
     case opinion::kJohab:
-      return {TextForm::johab, MODE_TEXT, 0};
+      return {TextForm::JOHAB, MODE_TEXT, 0};
     default:
-      return {TextForm::dos, MODE_TEXT, 0};
+      return {TextForm::DOS, MODE_TEXT, 0};
   }
 }
 
@@ -122,12 +122,12 @@ FormOpinion second_opinion(std::string_view bytes, bool cut) {
     bytes = bytes.substr(0, kOpinionSample);
     cut = true;
   }
-  if (bytes.empty()) return plainly(TextForm::empty);
-  if (is_binary(bytes)) return plainly(TextForm::binary);
-  if (is_utf8(bytes, cut)) return plainly(TextForm::utf8);
+  if (bytes.empty()) return plainly(TextForm::EMPTY);
+  if (is_binary(bytes)) return plainly(TextForm::BINARY);
+  if (is_utf8(bytes, cut)) return plainly(TextForm::UTF8);
   std::string text = dos_text(bytes);
   if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
-    return plainly(text.empty() ? TextForm::empty : TextForm::ascii);
+    return plainly(text.empty() ? TextForm::EMPTY : TextForm::ASCII);
   return judge(text, cut);
 }
 

@@ -19,7 +19,7 @@
 
 namespace vokri {
 
-enum class TextForm { empty, ascii, dos, utf8, cp949, johab, binary };
+enum class TextForm { EMPTY, ASCII, DOS, UTF8, CP949, JOHAB, BINARY };
 
 // How many bytes of a text the opinion reads.
 constexpr size_t kOpinionSample = 64 << 10;
@@ -27,7 +27,7 @@ constexpr size_t kOpinionSample = 64 << 10;
 constexpr int64_t kClearMargin = 16;
 
 struct Reading {
-  TextForm form = TextForm::dos;
+  TextForm form = TextForm::DOS;
   int16_t text_mode = MODE_TEXT;  // for dos: MODE_AN, MODE_TEXT, MODE_KW or MODE_KS
   int16_t marker_style = 0;       // for MODE_AN
   bool operator==(const Reading&) const = default;
