@@ -92,7 +92,7 @@ void draw_page(const Pager& pager) {
 // One step of the cut while a key is awaited; the status line's count
 // follows it now and then, and once the text is cut whole.
 bool cut_while_waiting(const Pager& pager, int steps) {
-  constexpr int kStepsBetweenCounts = 16;
+  constexpr int kStepsBetweenCounts = 64;
   const bool more = cut_step(pager.text);
   if (!more || steps % kStepsBetweenCounts == 0) {
     const int32_t last = last_line(rows_of(pager));
