@@ -53,17 +53,17 @@ std::string dos_text(std::string_view bytes) {
 
 Reading reading_of(ReadingId id) {
   switch (id) {
-    case opinion::kAn0:
-    case opinion::kAn1:
-    case opinion::kAn2:
-      return {TextForm::DOS, MODE_AN, static_cast<int16_t>(id - opinion::kAn0)};
-    case opinion::kKw:
+    case opinion::READ_AN0:
+    case opinion::READ_AN1:
+    case opinion::READ_AN2:
+      return {TextForm::DOS, MODE_AN, static_cast<int16_t>(id - opinion::READ_AN0)};
+    case opinion::READ_KW:
       return {TextForm::DOS, MODE_KW, 0};
-    case opinion::kKs:
+    case opinion::READ_KS:
       return {TextForm::DOS, MODE_KS, 0};
-    case opinion::kCp949:
+    case opinion::READ_CP949:
       return {TextForm::CP949, MODE_TEXT, 0};
-    case opinion::kJohab:
+    case opinion::READ_JOHAB:
       return {TextForm::JOHAB, MODE_TEXT, 0};
     default:
       return {TextForm::DOS, MODE_TEXT, 0};
@@ -73,20 +73,20 @@ Reading reading_of(ReadingId id) {
 // An AN style that meets no Hangul stretch shows the text as plain
 // Shift_JIS does; CP949 without its own pairs reads as KS does.
 bool is_candidate(ReadingId id, const Score& s) {
-  if (id >= opinion::kAn0 && id <= opinion::kAn2) return s.hangul_stretches > 0;
-  if (id == opinion::kCp949) return s.cp949_only > 0;
+  if (id >= opinion::READ_AN0 && id <= opinion::READ_AN2) return s.hangul_stretches > 0;
+  if (id == opinion::READ_CP949) return s.cp949_only > 0;
   return true;
 }
 
 FormOpinion judge(std::string_view text, bool cut) {
-  Score scores[opinion::kReadings];
+  Score scores[opinion::READINGS];
   FormOpinion o;
   int best = -1, runner = -1;
-  for (int id = 0; id < opinion::kReadings; ++id) {
+  for (int id = 0; id < opinion::READINGS; ++id) {
     auto rid = static_cast<ReadingId>(id);
     scores[id] = opinion::score_reading(rid, text, cut);
-    if (rid >= opinion::kAn0 && rid <= opinion::kAn2)
-      o.markers_met[id - opinion::kAn0] = scores[id].markers_met;
+    if (rid >= opinion::READ_AN0 && rid <= opinion::READ_AN2)
+      o.markers_met[id - opinion::READ_AN0] = scores[id].markers_met;
     if (!is_candidate(rid, scores[id])) continue;
     if (best < 0 || scores[id].cost < scores[best].cost) {
       runner = best;

@@ -112,14 +112,14 @@ bool is_johab_lead(uint8_t b) {
 }
 
 Score score_pairs(ReadingId id, std::string_view text, bool cut) {
-  CostTable pairs = id == kKs ? KS_PAIRS : id == kCp949 ? CP949_PAIRS : JOHAB_PAIRS;
+  CostTable pairs = id == READ_KS ? KS_PAIRS : id == READ_CP949 ? CP949_PAIRS : JOHAB_PAIRS;
   const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
   Scan s{begin, begin + text.size(), cut, {}};
   while (s.p < s.end) {
     uint8_t b = *s.p;
-    bool lead = id == kKs      ? sjis::is_euc_byte(b)
-                : id == kCp949 ? b >= 0x81 && b <= 0xFE
-                               : is_johab_lead(b);
+    bool lead = id == READ_KS      ? sjis::is_euc_byte(b)
+                : id == READ_CP949 ? b >= 0x81 && b <= 0xFE
+                                   : is_johab_lead(b);
     if (!lead) {
       s.add(single_cost(b));  // a high byte here is bad
       ++s.p;
@@ -128,7 +128,7 @@ Score score_pairs(ReadingId id, std::string_view text, bool cut) {
     if (s.lacks_trail()) continue;
     auto code = static_cast<uint16_t>(b << 8 | s.p[1]);
     s.add(pair_cost(pairs, code));
-    s.score.cp949_only += id == kCp949 && is_cp949_only(code);
+    s.score.cp949_only += id == READ_CP949 && is_cp949_only(code);
     s.p += 2;
   }
   return s.score;
@@ -138,13 +138,13 @@ Score score_pairs(ReadingId id, std::string_view text, bool cut) {
 
 Score score_reading(ReadingId id, std::string_view text, bool cut) {
   switch (id) {
-    case kText:
+    case READ_TEXT:
       return score_sjis(MODE_TEXT, 0, text, cut);
-    case kAn0:
-    case kAn1:
-    case kAn2:
-      return score_sjis(MODE_AN, static_cast<int16_t>(id - kAn0), text, cut);
-    case kKw:
+    case READ_AN0:
+    case READ_AN1:
+    case READ_AN2:
+      return score_sjis(MODE_AN, static_cast<int16_t>(id - READ_AN0), text, cut);
+    case READ_KW:
       return score_sjis(MODE_KW, 0, text, cut);
     default:
       return score_pairs(id, text, cut);

@@ -7,7 +7,17 @@
 
 namespace vokri::opinion {
 
-enum ReadingId { kText, kAn0, kAn1, kAn2, kKw, kKs, kCp949, kJohab, kReadings };
+enum ReadingId {
+  READ_TEXT,
+  READ_AN0,
+  READ_AN1,
+  READ_AN2,
+  READ_KW,
+  READ_KS,
+  READ_CP949,
+  READ_JOHAB,
+  READINGS
+};
 
 struct Score {
   uint64_t cost = 0;  // 1/16 bits
