@@ -31,7 +31,23 @@ DotScreen::DotScreen(const Pc& pc)
     : byte_columns(pc.columns()),
       height(pc.pixel_height()),
       bytes(static_cast<size_t>(byte_columns) * static_cast<size_t>(height)),
-      reverse_bytes(bytes.size()) {}
+      reverse_bytes(bytes.size()),
+      reversed_cells(static_cast<size_t>(pc.rows()) * static_cast<size_t>(byte_columns), 0),
+      cell_height(pc.cell_height()),
+      rows_(pc.rows()) {}
+
+bool DotScreen::reverse_may_differ(int column, int top) const {
+  const int lines = std::min(16, height - top);
+  if (lines <= 0) return false;
+  const int first_row = top / cell_height;
+  // Lines below the last cell row are never read: blank in both.
+  const int last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
+  const bool two = column + 1 < byte_columns;
+  const uint8_t* cells = &reversed_cells[static_cast<size_t>(first_row * byte_columns + column)];
+  for (int row = first_row; row <= last_row; ++row, cells += byte_columns)
+    if (cells[0] | (two ? cells[1] : 0)) return true;
+  return false;
+}
 
 namespace {
 
@@ -113,7 +129,9 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     std::memcpy(&background_[4 * at], kPlaneBytes[background].data(), 4);
     // Its pixels are 0 or 15: only a black background can be blank.
     if (palmtop) differs_[4 * at] = background != 0;
-    if (background != 0 && cells[column].byte == ' ') reversed_.push_back(at);
+    const bool reversed = background != 0 && cells[column].byte == ' ';
+    if (reversed) reversed_.push_back(at);
+    reversed_cells[static_cast<size_t>(row * byte_columns + column)] = reversed;
   }
   const int top = row * pc.cell_height();
   for (int y = top; y < top + pc.cell_height(); ++y) {

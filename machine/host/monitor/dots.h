@@ -24,6 +24,11 @@ struct DotScreen {
   std::vector<uint8_t> bytes;
   // The same with a blank reverse-video cell's black pixels as its dots.
   std::vector<uint8_t> reverse_bytes;
+  // Per cell (row * byte_columns + column), whether it was read as a blank
+  // reverse-video cell: elsewhere the two sets of dots are the same. Moves
+  // of cells take it along with the dots.
+  std::vector<uint8_t> reversed_cells;
+  int cell_height = 16;
 
   DotScreen() = default;
   explicit DotScreen(const Pc& pc);
@@ -35,6 +40,9 @@ struct DotScreen {
   // the screen blank).
   Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
   Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
+  // Whether the pair's reverse-video dots may differ from its plain ones:
+  // only where a cell it covers is a blank reverse-video one.
+  bool reverse_may_differ(int column, int top) const;
 
  private:
   void combine_line(size_t count, bool palmtop);
@@ -49,6 +57,7 @@ struct DotScreen {
   std::vector<uint8_t> line_dots_;
   std::vector<uint8_t> differs_;
   std::vector<size_t> reversed_;  // the span's blank cells in reverse video
+  int rows_ = 0;
 };
 
 }  // namespace vokri

@@ -106,6 +106,16 @@ int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
 int GlyphRecogniser::slot_at(const DotScreen& dots, int column, int top) const {
   const Glyph plain = dots.pair_at(column, top);
   const int slot = slot_of(plain);
+  if (slot >= 0 || !dots.reverse_may_differ(column, top)) return slot;
+  const Glyph reverse = dots.reverse_pair_at(column, top);
+  return reverse == plain ? -1 : slot_of(reverse);
+}
+
+// The same reading every pair's reverse-video dots: what the live reading
+// that skips them is held against.
+int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int top) const {
+  const Glyph plain = dots.pair_at(column, top);
+  const int slot = slot_of(plain);
   if (slot >= 0) return slot;
   const Glyph reverse = dots.reverse_pair_at(column, top);
   return reverse == plain ? -1 : slot_of(reverse);
@@ -141,7 +151,8 @@ std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {
   for (int row = 0; row < pc.rows(); ++row) {
     const int top = row * pc.cell_height();
     walk_row(
-        row, pc.columns(), [&](int column) { return slot_at(dots, column, top); }, found);
+        row, pc.columns(), [&](int column) { return slot_at_reading_all(dots, column, top); },
+        found);
   }
   return found;
 }

@@ -99,6 +99,8 @@ class GlyphRecogniser {
   // The slot the pair of cells from `column` shows in `dots` from scan line
   // `top`, in plain or in reverse video.
   int slot_at(const DotScreen& dots, int column, int top) const;
+  // The same without the skip of pairs with no reverse-video cell in them.
+  int slot_at_reading_all(const DotScreen& dots, int column, int top) const;
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
   // slots of different characters share the bitmap (a font cut short reads

@@ -108,6 +108,8 @@ void Monitor::move(const SpanMove& m) {
               pair_slots_.begin() + static_cast<long>(to));
   std::copy_n(pair_changed_.begin() + static_cast<long>(from), width,
               pair_changed_.begin() + static_cast<long>(to));
+  std::copy_n(dots_.reversed_cells.begin() + static_cast<long>(from), width,
+              dots_.reversed_cells.begin() + static_cast<long>(to));
   std::copy_n(console_.cells.begin() + static_cast<long>(from), width,
               console_.cells.begin() + static_cast<long>(to));
   if (m.left == 0 && m.right == columns_ - 1) {

@@ -2,6 +2,7 @@
 // reads what a whole reading would.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <random>
 #include <string>
@@ -110,7 +111,9 @@ TEST_P(LiveReading, EqualsAWholeReadingAfterEveryChange) {
         break;
       case 1:
       case 2:
-        paint(pc, pick(columns - 1), pick(rows), patterned(1 + pick(4)), pick(4) ? 0x0F : 0x07);
+        // Black on a reverse-video blank (a scroll's fill) is a glyph in reverse video.
+        paint(pc, pick(columns - 1), pick(rows), patterned(1 + pick(4)),
+              std::array<uint8_t, 5>{0x0F, 0x0F, 0x0F, 0x07, 0x00}[static_cast<size_t>(pick(5))]);
         break;
       case 3:
         pc.bios_scroll_up(static_cast<uint8_t>(pick(3)), 0x00, 1, 0, static_cast<uint8_t>(rows - 2),
@@ -143,6 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"palmtop", {24, 6, 8, 0, 0, true}},
                       Layout{"scan_lines_overlap", {24, 6, 16, 8, 0, false}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Black dots on blank reverse-video cells read as a glyph, also where a
+// scroll has moved them onto a row that was never in reverse video.
+TEST(Monitor, ReverseVideoGlyphMovesWithAScroll) {
+  QuietHost host;
+  Pc pc(PcConfig{24, 6, 16, 0, 0, false}, host);
+  auto font = font_with({{986, patterned(1)}});
+  Monitor live(*font);
+  pc.bios_scroll_down(0, 0x70, 1, 0, 5, 23);
+  // Black through the bit mask, the grey kept from the latches.
+  pc.port_out16(0x3CE, 0x0005);
+  pc.port_out16(0x3CE, 0x0000);
+  pc.port_out16(0x3CE, 0x0F01);
+  const Glyph glyph = patterned(1);
+  for (int r = 0; r < 16; ++r) {
+    for (int half = 0; half < 2; ++half) {
+      const auto offset = static_cast<uint16_t>((16 + r) * pc.bytes_per_line() + 4 + half);
+      const auto bits = static_cast<uint8_t>(half ? glyph[static_cast<size_t>(r)] >> 8
+                                                  : glyph[static_cast<size_t>(r)] & 0xFF);
+      pc.port_out16(0x3CE, static_cast<uint16_t>(bits << 8 | 0x08));
+      pc.memory_read8(0xA000, offset);
+      pc.memory_write8(0xA000, offset, 0);
+    }
+  }
+  pc.port_out16(0x3CE, 0xFF08);
+  // Read before the font is known, the pair is read again from its moved
+  // dots once it is.
+  font->loaded = false;
+  live.update(pc);
+  pc.bios_scroll_up(1, 0x07, 0, 0, 5, 23);
+  live.update(pc);
+  font->loaded = true;
+  live.update(pc);
+  EXPECT_TRUE(same_glyphs(live.glyphs(), live.recogniser().recognise(pc)));
+  ASSERT_EQ(live.glyphs().size(), 1u);
+  EXPECT_EQ(live.glyphs()[0].row, 0);
+  EXPECT_EQ(live.glyphs()[0].column, 4);
+}
 
 TEST(Monitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   QuietHost host;
