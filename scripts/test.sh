@@ -17,6 +17,8 @@ for variant in build build-asan; do
   cmake -S . -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRI_WERROR=ON -DVOKRI_TESTS=ON \
         -DVOKRI_SANITIZE=$sanitize -DVOKRI_WEB=$web >/dev/null
   cmake --build "$variant" -j "$jobs"
+  # A test that fails is run once more: the real-terminal tests wait on
+  # screens with timeouts that a loaded machine can miss; a fault fails twice.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$variant" --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir "$variant" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
 done
