@@ -55,7 +55,9 @@ constexpr uint16_t kPalmtopOddBank = 0xBA00;   // palmtop: odd scan lines
 constexpr uint16_t kPalmtopId = 0x4850;
 
 // INT 16h 02h: bit 0 right Shift, bit 1 left Shift.
-constexpr uint8_t kEitherShift = 0x03;
+constexpr uint8_t kRightShift = 0x01;
+constexpr uint8_t kLeftShift = 0x02;
+constexpr uint8_t kEitherShift = kRightShift | kLeftShift;
 
 // Scan codes of the keys (after a 00h character) that hosts send; the pager
 // takes the F-keys to F10, the arrows, Home, End and the page keys.

@@ -137,12 +137,10 @@ constexpr int kReleased = 3;
 // kitty's codes for the keys that type no character: the private use area.
 constexpr int kFirstFunctional = 57344;
 constexpr int kLastFunctional = 63743;
-constexpr int kLeftShift = 57441;
-constexpr int kRightShift = 57447;
+constexpr int kKittyLeftShift = 57441;
+constexpr int kKittyRightShift = 57447;
 constexpr int kKeypadZero = 57399;
 constexpr int kKeypadBegin = 57427;
-constexpr uint8_t kBiosRightShift = 0x01;
-constexpr uint8_t kBiosLeftShift = 0x02;
 
 // The keypad's keys from KP_0 to KP_BEGIN, as the PC keypad gives them.
 std::optional<PcKey> keypad_key(int code) {
@@ -417,8 +415,8 @@ std::optional<PcKey> KeyDecoder::report_key(const std::string& parameters, uint8
   const bool released = numbers.at(1, 1, 1) == kReleased;
   if ((modifiers & kShiftBit) == 0) shift_flags_ = 0;
   const int n = numbers.at(0, 0, 1);
-  if (final == 'u' && (n == kLeftShift || n == kRightShift)) {
-    const uint8_t side = n == kLeftShift ? kBiosLeftShift : kBiosRightShift;
+  if (final == 'u' && (n == kKittyLeftShift || n == kKittyRightShift)) {
+    const uint8_t side = n == kKittyLeftShift ? hw::kLeftShift : hw::kRightShift;
     shift_flags_ = static_cast<uint8_t>(released ? shift_flags_ & ~side : shift_flags_ | side);
     return std::nullopt;
   }
