@@ -81,9 +81,11 @@ std::optional<std::string> form_hint_for(const vokri::System& system) {
   const auto& program = system.program;
   const auto& settings = system.settings;
   bool from_file = program.display_name != "STDIN";
-  // The opinion reads no more than its sample; one byte more tells it the text goes on.
+  // The opinion reads no more than its sample; one byte more tells it the
+  // text goes on. A stream still coming is not waited for.
   std::string_view start =
-      program.text ? program.text->view(vokri::TextStore::SHOWING, 0, vokri::kOpinionSample + 1)
+      program.text ? program.text->view_coming(vokri::TextStore::SHOWING, 0,
+                                               vokri::kOpinionSample + 1, false)
                    : std::string_view();
   return vokri::viewer_hint(from_file ? program.display_name : "", start, settings.text_mode,
                             settings.marker_style, program.mode_detected);

@@ -46,8 +46,8 @@ class FileText final : public RawText {
   bool failed_ = false;
 };
 
-// Standard input through the DOS service, a byte at a time; nothing after a
-// Ctrl-Z is ever read.
+// Standard input through the DOS service, a byte at a time, as it comes;
+// nothing after a Ctrl-Z is ever read.
 class StandardInputText final : public RawText {
  public:
   explicit StandardInputText(Services& services) : services_(services) {}
@@ -67,6 +67,7 @@ class StandardInputText final : public RawText {
   }
   bool rereadable() const override { return false; }
   bool failed() const override { return failed_; }
+  size_t ready() override { return ended_ ? SIZE_MAX : services_.standard_input_ready(); }
 
  private:
   Services& services_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,24 @@ constexpr size_t kDetectionBytes = 1000 * 255 + 1;
   console_print(system.services, named ? "Can't read file '" + name + "'\n"
                                        : std::string("Can't read Standard Input\n"));
   end_program(system.services, 1);
+}
+
+// What detection looks at, and what is there before the first page. A
+// stream still coming is not waited for beyond a page of lines and the line
+// after it (the first page's rows and the one whose state it leaves): the
+// mode is told from what has come by then.
+std::string_view first_look(const System& system, TextStore& store) {
+  const auto page_lines = static_cast<size_t>(std::max<int>(system.display.screen_geometry.last_row, 1));
+  size_t line_feeds = 0;
+  size_t counted = 0;
+  for (;;) {
+    std::string_view text = store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, false);
+    if (text.size() >= kDetectionBytes || store.ended()) return text;
+    line_feeds += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.end(), '\n'));
+    counted = text.size();
+    if (line_feeds >= page_lines) return text;
+    store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, true);
+  }
 }
 
 void open_standard_input(System& system, TextInput& input) {
@@ -61,17 +80,16 @@ void refuse_printing_into_the_text(System& system, bool named) {
   refuse_printing_into_the_text(system, named);
   set_marker_style(system, system.settings.marker_style);
   load_text(system, input);
-  TextStore& store = *system.program.text;
+  std::string_view first = first_look(system, *system.program.text);
   if (system.settings.text_mode == MODE_AUTO) {
-    system.settings.text_mode = detect_text_mode(store.view(TextStore::SHOWING, 0, kDetectionBytes),
-                                                 system.display.screen_geometry.columns);
+    system.settings.text_mode = detect_text_mode(first, system.display.screen_geometry.columns);
     system.program.mode_detected = true;
   }
   set_mode_label(system);
   // Rows start with Hangul off, and are cut once the mode is known.
   start_rows(system, system.program.text);
-  cut_through_offset(system, kFirstCutBytes);
-  if (store.failed()) unreadable_input(system, named);
+  cut_ready_through_offset(system, kFirstCutBytes);
+  if (system.program.text->failed()) unreadable_input(system, named);
   const RowTable& rows = system.text.line_table;
   set_line_count(system.display, last_line(rows), !rows.cut_done);
   load_font(system);

@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -66,6 +67,11 @@ class Services {
   // Standard input, raw bytes (no text-mode translation); -1 at its end,
   // kReadError once a read has failed.
   virtual int standard_input() = 0;
+  // How many calls of standard_input() return at once now (its end or a
+  // failure counts as one): 0 while the bytes still to come are not there
+  // yet. A host that holds standard input whole, or reads it only as a
+  // whole, never makes anyone wait.
+  virtual size_t standard_input_ready() { return SIZE_MAX; }
 
   // I/O ports. A 16-bit write to 0x3CE is index (low) and value (high).
   virtual void port_out8(uint16_t port, uint8_t value) = 0;

@@ -78,7 +78,8 @@ void cut_again(const Pager& pager) {
   const RowTable& rows = rows_of(pager);
   std::size_t top_byte = row_offset(rows, pager.records.top_line);
   start_rows(pager.text, rows.store);
-  cut_through_offset(pager.text, std::max(top_byte, kFirstCutBytes));
+  cut_through_offset(pager.text, top_byte);
+  cut_ready_through_offset(pager.text, kFirstCutBytes);
   int32_t top = row_holding(rows, top_byte);
   pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
 }
@@ -90,12 +91,15 @@ void draw_page(const Pager& pager) {
 }
 
 // One step of the cut while a key is awaited; the status line's count
-// follows it now and then, and once the text is cut whole.
-bool cut_while_waiting(const Pager& pager, int steps) {
+// follows it now and then, whenever it has caught up with a stream that is
+// still coming, and once the text is cut whole.
+bool cut_while_waiting(const Pager& pager, int steps, int32_t& counted) {
   constexpr int kStepsBetweenCounts = 64;
   const bool more = cut_step(pager.text);
-  if (!more || steps % kStepsBetweenCounts == 0) {
-    const int32_t last = last_line(rows_of(pager));
+  const int32_t last = last_line(rows_of(pager));
+  const bool caught_up = rows_of(pager).cut_awaits_text && last != counted;
+  if (!more || caught_up || steps % kStepsBetweenCounts == 0) {
+    counted = last;
     set_line_count(pager.text.display, last, more);
     redraw_status_line(display_of(pager.text), last, pager.records.top_line, pager.display_name);
   }
@@ -105,11 +109,13 @@ bool cut_while_waiting(const Pager& pager, int steps) {
 // Returns whether the page has to be drawn again. Without a text row only
 // quit, mode and marker are taken.
 bool carry_out(const Pager& pager, int16_t command) {
+  // Nothing is cut for a quit: a stream still coming is not waited for.
+  if (command == CMD_QUIT) {
+    reset_display(display_of(pager.text));
+    end_program(pager.text.services, 0);
+  }
   Page page = page_of(pager);
   switch (command) {
-    case CMD_QUIT:
-      reset_display(display_of(pager.text));
-      end_program(pager.text.services, 0);
     case CMD_NEXT_MODE:
       next_text_mode(pager.text);
       // The match read as it did under the old setting.
@@ -179,7 +185,9 @@ void run_pager(const Pager& pager) {
     // The rest of the text is cut while the keyboard is idle.
     if (!rows_of(pager).cut_done) {
       pager.text.services.set_key_wait_work(
-          [&pager, steps = 0]() mutable { return cut_while_waiting(pager, ++steps); });
+          [&pager, steps = 0, counted = last_line(rows_of(pager))]() mutable {
+            return cut_while_waiting(pager, ++steps, counted);
+          });
     }
     int16_t command = read_command(pager);
     // A message on the bottom row stays until the next key; a new screen

@@ -36,7 +36,7 @@ void note_progress(const Pager& pager, const TextStore& store, int& shown) {
 void cut_to_end(const Pager& pager) {
   const TextStore& store = *rows_of(pager).store;
   int shown = -1;
-  while (cut_step(pager.text)) {
+  while (cut_step(pager.text, true)) {
     note_progress(pager, store, shown);
     // Where the host shows the screen at a key check, the note is seen.
     if (shown >= 0) (void)pager.text.services.dos_key_waiting();

@@ -175,6 +175,7 @@ struct CutGoal {
   size_t rows = 0;          // at least this many rows
   size_t offset = 0;        // a row holding this byte (or past it)
   size_t bytes = SIZE_MAX;  // at most about this much text cut
+  bool wait = true;         // for a stream's text still to come
 };
 
 bool reached(const RowTable& table, const CutGoal& goal, size_t cut_from) {
@@ -201,20 +202,26 @@ void cut_toward(const Text& text, const CutGoal& goal) {
   size_t length = kCutView;
   try {
     while (!table.cut_done && !reached(table, goal, cut_from)) {
-      std::string_view view = table.store->view(TextStore::CUTTING, table.cut_offset, length);
+      std::string_view view =
+          table.store->view_coming(TextStore::CUTTING, table.cut_offset, length, goal.wait);
       const bool at_end =
           table.store->ended() && table.cut_offset + view.size() >= table.store->known_size();
+      // A stream that has not come this far yet.
+      const bool short_view = !at_end && view.size() < length;
       const auto* begin = reinterpret_cast<const uint8_t*>(view.data());
       Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
                  table.cut_columns, begin + view.size()};
       note_marker_starts(cut);
       note_byte_kinds(cut);
-      const uint8_t* safe_end = at_end || view.size() < kCutMargin ? cut.end : cut.end - kCutMargin;
+      const uint8_t* safe_end = at_end ? cut.end
+                                : view.size() < kCutMargin ? begin
+                                                           : cut.end - kCutMargin;
       const uint8_t* p = begin;
       while (p < cut.end && !reached(table, goal, cut_from)) {
         int16_t hangul_on = table.cut_hangul_on;
         const uint8_t* next = row_end(cut, p, hangul_on);
-        if (!at_end && next > safe_end) break;
+        // A row that ends with its line feed is read whole whatever follows.
+        if (!at_end && next > safe_end && (!short_view || next[-1] != 0x0A)) break;
         table.rows.push_back(static_cast<uint64_t>(table.cut_offset) << 1 |
                              (table.cut_hangul_on & 1));
         table.cut_offset += static_cast<size_t>(next - p);
@@ -222,8 +229,10 @@ void cut_toward(const Text& text, const CutGoal& goal) {
         p = next;
       }
       if (at_end && p >= cut.end) table.cut_done = true;
+      table.cut_awaits_text = short_view;
+      if (short_view && !goal.wait) break;
       // A row longer than the view: look at more of the text at once.
-      length = p == begin && !table.cut_done ? length * 2 : kCutView;
+      length = p == begin && !table.cut_done && !short_view ? length * 2 : kCutView;
     }
   } catch (const std::bad_alloc&) {
     out_of_memory(text);
@@ -240,6 +249,7 @@ void start_rows(const Text& text, std::shared_ptr<TextStore> store) {
   table.cut_offset = 0;
   table.cut_hangul_on = 0;
   table.cut_done = false;
+  table.cut_awaits_text = false;
 }
 
 void cut_rows(const Text& text, std::string_view whole_text) {
@@ -261,8 +271,12 @@ bool cut_through_row(const Text& text, int32_t row) {
 
 void cut_through_offset(const Text& text, size_t offset) { cut_toward(text, {0, offset}); }
 
-bool cut_step(const Text& text) {
-  cut_toward(text, {SIZE_MAX, SIZE_MAX, kCutView});
+void cut_ready_through_offset(const Text& text, size_t offset) {
+  cut_toward(text, {0, offset, SIZE_MAX, false});
+}
+
+bool cut_step(const Text& text, bool wait) {
+  cut_toward(text, {SIZE_MAX, SIZE_MAX, kCutView, wait});
   return !text.records.line_table.cut_done;
 }
 

@@ -56,6 +56,8 @@ struct RowTable {
   int16_t cut_hangul_on = 0;
   int cut_columns = 80;  // the columns a row may fill
   bool cut_done = true;  // every row of the text is cut
+  // The last cut stopped where a stream has not come further yet.
+  bool cut_awaits_text = false;
 };
 
 // The bytes [begin, end) of a text.
@@ -131,9 +133,12 @@ void start_rows(const Text& text, std::shared_ptr<TextStore> store);
 bool cut_through_row(const Text& text, int32_t row);
 // Cuts until the row holding byte `offset` is cut (or the text ends).
 void cut_through_offset(const Text& text, size_t offset);
+// The same as far as the text has come: a stream is not waited for.
+void cut_ready_through_offset(const Text& text, size_t offset);
 // One short step of the cut, as the system does while it waits for a key;
-// returns whether any of the text is left to cut.
-bool cut_step(const Text& text);
+// returns whether any of the text is left to cut. Without `wait` it takes
+// only what a stream has brought so far.
+bool cut_step(const Text& text, bool wait = false);
 // The index of the last row cut so far; -1 for an empty text.
 int32_t last_line(const RowTable& table);
 std::size_t row_offset(const RowTable& table, int32_t row);

@@ -34,10 +34,19 @@ TextStore::TextStore(std::string whole)
 TextStore::TextStore(std::unique_ptr<RawText> raw)
     : raw_(std::move(raw)), keeps_all_(!raw_->rereadable()), block_starts_{0} {}
 
-void TextStore::read_kept_to(size_t end) {
+// Toward `end`: all of it, what has come, or what has come and else the
+// next bytes to come.
+void TextStore::read_kept_to(size_t end, Reading reading) {
+  bool got_some = false;
   while (!ended_ && kept_.size() < end) {
     // Only what is asked for: a stream's first page needs no more.
     size_t want = std::min(kRawBlock, std::max<size_t>(end - kept_.size(), 4096));
+    if (reading != ALL) {
+      const size_t ready = raw_->ready();
+      if (ready == 0 && (reading == READY || got_some)) break;
+      want = std::min(want, std::max<size_t>(ready, 1));
+      got_some = true;
+    }
     block_.resize(want);
     size_t got = raw_->read_at(raw_read_, block_.data(), want);
     raw_read_ += got;
@@ -96,7 +105,7 @@ void TextStore::fill(Held& held, size_t offset, size_t length) {
 
 std::string_view TextStore::view(Window window, size_t offset, size_t length) {
   if (keeps_all_) {
-    read_kept_to(offset + length);
+    read_kept_to(offset + length, ALL);
     std::string_view all(kept_);
     return all.substr(std::min(offset, all.size()));
   }
@@ -108,6 +117,13 @@ std::string_view TextStore::view(Window window, size_t offset, size_t length) {
   }
   std::string_view data(held.data);
   return data.substr(std::min(offset - std::min(offset, held.begin), data.size()));
+}
+
+std::string_view TextStore::view_coming(Window window, size_t offset, size_t length, bool wait) {
+  if (!keeps_all_ || !raw_) return view(window, offset, length);
+  read_kept_to(offset + length, wait ? SOME : READY);
+  std::string_view all(kept_);
+  return all.substr(std::min(offset, all.size()));
 }
 
 bool TextStore::offset_of(const char* p, size_t& offset) const {

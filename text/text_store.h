@@ -27,6 +27,9 @@ class RawText {
   virtual uint64_t size_hint() const { return 0; }
   // A read failed (not just an end).
   virtual bool failed() const { return false; }
+  // How many bytes a read gives now without waiting (the end counts as
+  // one); 0 while a stream's next bytes have not come yet.
+  virtual size_t ready() { return SIZE_MAX; }
 };
 
 // The DOS text-mode reading of `size` raw bytes, appended to `out`; returns
@@ -46,6 +49,10 @@ class TextStore {
   // The text from `offset` on: at least `length` bytes unless the text ends
   // before. A zero byte follows every view's last byte in memory.
   std::string_view view(Window window, size_t offset, size_t length);
+  // The same, as far as a stream has come now: with `wait`, the next bytes
+  // are waited for when none have come since, so a caller that asks again
+  // gets on.
+  std::string_view view_coming(Window window, size_t offset, size_t length, bool wait);
 
   // Whether the end of the text has been read (then `known_size` is its size).
   bool ended() const { return ended_; }
@@ -63,7 +70,8 @@ class TextStore {
     size_t begin = 0;  // the text offset of data[0]
     std::string data;
   };
-  void read_kept_to(size_t end);
+  enum Reading { ALL, READY, SOME };
+  void read_kept_to(size_t end, Reading reading);
   void fill(Held& held, size_t offset, size_t length);
   size_t read_block(size_t block, std::string& out);
 

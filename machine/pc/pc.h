@@ -60,6 +60,7 @@ class PcHost {
   virtual void screen_changed() {}
   virtual std::optional<std::string> environment(const std::string& /*name*/) { return {}; }
   virtual int standard_input() { return -1; }
+  virtual size_t standard_input_ready() { return SIZE_MAX; }
   // INT 16h 02h, asked on every read of the Shift flags.
   virtual uint8_t shift_flags() { return 0; }
   // The keyboard's type-ahead is flushed (INT 21h 0Ch).
@@ -107,6 +108,7 @@ class Pc final : public Services {
   void console_clear() override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
+  size_t standard_input_ready() override { return host_.standard_input_ready(); }
   void port_out8(uint16_t port, uint8_t value) override;
   void port_out16(uint16_t port, uint16_t value) override;
   uint8_t port_in8(uint16_t port) override;

@@ -1,6 +1,7 @@
 #include "machine/host/terminal/terminal_host.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -169,24 +170,80 @@ void TerminalHost::hint_typed_input() {
   }
 }
 
-int TerminalHost::standard_input() {
+// One read of standard input into the buffer, when it is empty; without
+// `wait` only when bytes (or the end) are there. While the screen is shown
+// the terminal is read during a long wait, so its keys and Ctrl-C are not
+// left until the producer writes again.
+void TerminalHost::read_input(bool wait) {
   while (input_next_ == input_buffer_.size() && !input_ended_) {
     write_text(true);
     hint_typed_input();
+    if (!wait || screen_) {
+      if (!idle(wait ? kKeyPollMs : 0, true)) {
+        if (!wait) return;
+        if (screen_) screen_->take_pending_input();
+        check_signal();
+        continue;
+      }
+    }
     input_buffer_.resize(kInputChunk);
     input_next_ = 0;
     ssize_t n = read(STDIN_FILENO, input_buffer_.data(), kInputChunk);
-    if (n < 0 && errno == EINTR) {
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       input_buffer_.clear();
       check_signal();
+      if (!wait) return;
       continue;
     }
     input_buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
     input_ended_ = n <= 0;
     input_failed_ = n < 0;
   }
+}
+
+int TerminalHost::standard_input() {
+  read_input(true);
   if (input_next_ == input_buffer_.size()) return input_failed_ ? kReadError : -1;
   return input_buffer_[input_next_++];
+}
+
+// Text typed at the terminal is read whole, as before the screen is taken:
+// the screen would read the same terminal.
+size_t TerminalHost::standard_input_ready() {
+  if (!input_typed_) input_typed_ = isatty(STDIN_FILENO) != 0;
+  if (*input_typed_) return SIZE_MAX;
+  input_streamed_ = true;
+  read_input(false);
+  if (input_next_ < input_buffer_.size()) return input_buffer_.size() - input_next_;
+  return input_ended_ ? 1 : 0;
+}
+
+// The system's work waits for standard input: nothing of it has come.
+bool TerminalHost::input_awaited() const {
+  return input_streamed_ && !input_ended_ && input_next_ == input_buffer_.size();
+}
+
+// Waits up to `timeout_ms` for the terminal, or standard input with
+// `for_input`, to have bytes (a signal ends the wait too); returns whether
+// standard input has. A terminal that hangs up is not waited on.
+bool TerminalHost::idle(int timeout_ms, bool for_input) {
+  struct pollfd fds[2] = {{for_input ? STDIN_FILENO : -1, POLLIN, 0},
+                          {screen_ ? screen_->input_fd() : -1, POLLIN, 0}};
+  int ready = poll(fds, 2, timeout_ms);
+  if (ready <= 0) return false;
+  if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && fds[0].revents == 0 &&
+      for_input) {
+    fds[1].fd = -1;
+    ready = poll(fds, 2, timeout_ms);
+    if (ready <= 0) return false;
+  }
+  return fds[0].revents != 0;
+}
+
+int TerminalHost::ms_until_present() const {
+  const auto since = std::chrono::steady_clock::now() - last_present_;
+  return static_cast<int>(
+      std::chrono::ceil<std::chrono::milliseconds>(kPrintPresentInterval - since).count());
 }
 
 void TerminalHost::read_terminal(int timeout_ms, bool waiting_for_key) {
@@ -280,14 +337,30 @@ PcKey TerminalHost::wait_key() {
   enter_screen();
   if (!screen_) fail(no_screen_reason_);
   present();
-  // What the work draws (a count that grows) is shown as a print run's is.
+  // What the work draws (a count that grows) is shown as a print run's is,
+  // its last change too; work that waits for standard input sleeps until
+  // it or a key comes.
+  bool unshown = false;
   while (wait_work_ && typed_.empty()) {
     read_terminal(0, true);
     if (!typed_.empty()) break;
     const bool more = wait_work_();
     if (!more) wait_work_ = nullptr;
-    if (!more || std::chrono::steady_clock::now() - last_present_ >= kPrintPresentInterval)
+    unshown = true;
+    if (ms_until_present() <= 0) {
       present();
+      unshown = false;
+    }
+    if (more && input_awaited())
+      idle(unshown ? std::max(ms_until_present(), 0) : kKeyPollMs, true);
+  }
+  while (unshown && typed_.empty()) {
+    if (ms_until_present() <= 0) {
+      present();
+      break;
+    }
+    idle(ms_until_present(), false);
+    read_terminal(0, true);
   }
   while (typed_.empty()) read_terminal(kKeyPollMs, true);
   PcKey key = typed_.front().key;

@@ -61,6 +61,7 @@ class TerminalHost final : public PcHost {
   void screen_changed() override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
+  size_t standard_input_ready() override;
   // Only a terminal that sends kitty's key reports tells that Shift is held
   // down; elsewhere it never is.
   uint8_t shift_flags() override;
@@ -84,6 +85,10 @@ class TerminalHost final : public PcHost {
   [[noreturn]] void fail(const std::string& message);
   void present();
   void read_terminal(int timeout_ms, bool waiting_for_key);
+  void read_input(bool wait);
+  bool input_awaited() const;
+  bool idle(int timeout_ms, bool for_input);
+  int ms_until_present() const;
   bool host_key(const PcKey& key);
   void repaint();
   void take_signals();
@@ -122,6 +127,9 @@ class TerminalHost final : public PcHost {
   size_t input_next_ = 0;
   bool input_ended_ = false;
   bool input_failed_ = false;
+  // The system reads standard input as it comes (not typed at a terminal).
+  bool input_streamed_ = false;
+  std::optional<bool> input_typed_;
   PrinterChannel printer_;
   std::vector<std::string> messages_;
   CodePages code_pages_;

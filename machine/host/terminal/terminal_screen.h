@@ -73,6 +73,8 @@ class TerminalScreen {
   void resume();
   int rows() const { return rows_; }
   int columns() const { return columns_; }
+  // Where the keys are read from, for a wait on it with other input.
+  int input_fd() const { return in_; }
   // Leaves the terminal as it was found. Idempotent.
   void restore();
 
