@@ -34,13 +34,15 @@ constexpr size_t kDetectionBytes = 1000 * 255 + 1;
 // after it (the first page's rows and the one whose state it leaves): the
 // mode is told from what has come by then.
 std::string_view first_look(const System& system, TextStore& store) {
-  const auto page_lines = static_cast<size_t>(std::max<int>(system.display.screen_geometry.last_row, 1));
+  const auto page_lines =
+      static_cast<size_t>(std::max<int>(system.display.screen_geometry.last_row, 1));
   size_t line_feeds = 0;
   size_t counted = 0;
   for (;;) {
     std::string_view text = store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, false);
     if (text.size() >= kDetectionBytes || store.ended()) return text;
-    line_feeds += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.end(), '\n'));
+    line_feeds += static_cast<size_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.end(), '\n'));
     counted = text.size();
     if (line_feeds >= page_lines) return text;
     store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, true);

@@ -213,7 +213,7 @@ void cut_toward(const Text& text, const CutGoal& goal) {
                  table.cut_columns, begin + view.size()};
       note_marker_starts(cut);
       note_byte_kinds(cut);
-      const uint8_t* safe_end = at_end ? cut.end
+      const uint8_t* safe_end = at_end                     ? cut.end
                                 : view.size() < kCutMargin ? begin
                                                            : cut.end - kCutMargin;
       const uint8_t* p = begin;

@@ -1,6 +1,7 @@
-// A text read from a file a window at a time is cut into the same rows, with
-// the same states and bytes, as the same text held whole; a file that
-// shrinks while it is shown reads as ending sooner.
+// A text read from a file a window at a time, or from a stream as it comes,
+// is cut into the same rows, with the same states and bytes, as the same
+// text held whole; a file that shrinks while it is shown reads as ending
+// sooner.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +140,115 @@ TEST_F(RowsFromFileTest, AFileThatShrinksReadsAsEndingSooner) {
   EXPECT_LE(row_offset(table, last_line(table) + 1), size_t{2} << 20);
   EXPECT_EQ(row_text(table, 10), "0123456789abcde\n");
   EXPECT_EQ(row_text(table, 100000), "");  // gone with the bytes
+}
+
+// Standard input that comes in bursts, as from a producer that writes now
+// and then: a burst is ready once the one before it is read, and comes
+// when the reader waits for it or the producer is let write (come).
+class BurstServices : public RecordingServices {
+ public:
+  std::vector<std::string> bursts;
+  size_t burst = 0;
+  size_t at = 0;
+  int waits = 0;
+  size_t standard_input_ready() override {
+    if (burst == bursts.size()) return 1;  // the end, told at once
+    return bursts[burst].size() - at;
+  }
+  int standard_input() override {
+    if (burst < bursts.size() && at == bursts[burst].size()) {
+      ++waits;
+      come();
+    }
+    if (burst == bursts.size()) return -1;
+    return static_cast<uint8_t>(bursts[burst][at++]);
+  }
+  bool come() {
+    if (burst == bursts.size() || at < bursts[burst].size()) return false;
+    ++burst;
+    at = 0;
+    return true;
+  }
+};
+
+std::vector<std::string> in_bursts(const std::string& bytes, const std::vector<size_t>& sizes) {
+  std::vector<std::string> bursts;
+  for (size_t at = 0, i = 0; at < bytes.size(); at += bursts.back().size(), ++i)
+    bursts.push_back(bytes.substr(at, sizes[i % sizes.size()]));
+  return bursts;
+}
+
+class RowsFromStreamTest : public RowsFromFileTest {
+ protected:
+  RowsFromStreamTest() { system = std::make_unique<System>(bursty); }
+  void open(const std::string& bytes, const std::vector<size_t>& sizes) {
+    bursty.bursts = in_bursts(bytes, sizes);
+    bursty.burst = bursty.at = 0;
+    bursty.waits = 0;
+    TextInput input;
+    load_text(*system, input);
+    start_rows(*system, system->program.text);
+  }
+  BurstServices bursty;
+};
+
+// Cut as the key wait cuts: what has come, never waiting, the producer let
+// write whenever the cut has caught up. A burst ends anywhere: inside a
+// pair, a marker, a CR LF, a line longer than a view.
+TEST_F(RowsFromStreamTest, CutAsItComesAsTheTextHeldWhole) {
+  struct Case {
+    const char* name;
+    int16_t mode;
+    std::string bytes;
+  };
+  const size_t kSize = 600000;
+  const std::vector<Case> cases = {
+      {"CR LF lines", MODE_KS, repeated("\xb0\xa1\xb0\xa2 line\r\n", kSize)},
+      {"pairs and markers", MODE_AN,
+       repeated("ab[:\x88\x9f\x88\xe1:]c\t\x81\x6d:x:\x81\x6e \r\n", kSize)},
+      {"a lead before a line feed", MODE_KS, repeated("abc\xb0\nd\xb0\xa1\n", kSize)},
+      {"a line longer than a view", MODE_KW, std::string(300000, 'w') + "\nend\n"},
+      {"a Ctrl-Z in the middle", MODE_KS, repeated("line\r\n", kSize) + "\x1a" + "after\n"},
+      {"no line feed at the end", MODE_TEXT, repeated("0123456789", kSize / 10)},
+  };
+  const std::vector<std::vector<size_t>> splits = {{1, 2, 3, 61, 64, 65, 4097}, {131073, 7, 70001}};
+  for (const Case& c : cases) {
+    for (const auto& sizes : splits) {
+      set_mode(c.mode);
+      open(c.bytes, sizes);
+      cut_ready_through_offset(*system, kFirstCutBytes);
+      const RowTable& table = system->text.line_table;
+      int steps = 0;
+      while (cut_step(*system) && ++steps < 1000000) {
+        if (table.cut_awaits_text) bursty.come();
+      }
+      EXPECT_EQ(bursty.waits, 0) << c.name;
+      std::vector<Row> from_stream = rows();
+      EXPECT_TRUE(from_stream == whole_rows(as_dos_text(c.bytes))) << c.name << " " << sizes[0];
+    }
+  }
+}
+
+// The first cut takes the lines that have come and waits for nothing; a
+// row asked for is waited for.
+TEST_F(RowsFromStreamTest, WhatHasComeAtOnceARowAskedForWaitedFor) {
+  set_mode(MODE_KS);
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "line " + std::to_string(i) + "\n";
+  open(lines, {40, 1000});  // "line 0" to "line 4" and the start of "line 5"
+  cut_ready_through_offset(*system, kFirstCutBytes);
+  const RowTable& table = system->text.line_table;
+  EXPECT_EQ(bursty.waits, 0);
+  EXPECT_EQ(last_line(table), 4);
+  EXPECT_TRUE(table.cut_awaits_text);
+  EXPECT_FALSE(table.cut_done);
+  EXPECT_TRUE(cut_through_row(*system, 50));
+  EXPECT_GT(bursty.waits, 0);
+  EXPECT_EQ(row_text(table, 5), "line 5\n");
+  EXPECT_EQ(row_text(table, 50), "line 50\n");
+  EXPECT_FALSE(cut_through_row(*system, 100));
+  EXPECT_TRUE(table.cut_done);
+  EXPECT_EQ(last_line(table), 99);
 }
 
 }  // namespace

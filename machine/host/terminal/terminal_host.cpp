@@ -231,8 +231,7 @@ bool TerminalHost::idle(int timeout_ms, bool for_input) {
                           {screen_ ? screen_->input_fd() : -1, POLLIN, 0}};
   int ready = poll(fds, 2, timeout_ms);
   if (ready <= 0) return false;
-  if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && fds[0].revents == 0 &&
-      for_input) {
+  if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && fds[0].revents == 0 && for_input) {
     fds[1].fd = -1;
     ready = poll(fds, 2, timeout_ms);
     if (ready <= 0) return false;
@@ -351,8 +350,7 @@ PcKey TerminalHost::wait_key() {
       present();
       unshown = false;
     }
-    if (more && input_awaited())
-      idle(unshown ? std::max(ms_until_present(), 0) : kKeyPollMs, true);
+    if (more && input_awaited()) idle(unshown ? std::max(ms_until_present(), 0) : kKeyPollMs, true);
   }
   while (unshown && typed_.empty()) {
     if (ms_until_present() <= 0) {
