@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vokri {
 
@@ -114,7 +117,7 @@ ScrollCandidate best_run(const std::vector<int>& last, const std::vector<int>& n
 // Only a shift that brings some row of `last` onto an equal row of `next`
 // can gain: the others are not tried.
 std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
-                                            const std::vector<int>& next) {
+                                            const std::vector<int>& next, int least_gain) {
   const auto rows = static_cast<int>(next.size());
   const auto last_rows = static_cast<int>(last.size());
   std::vector<uint8_t> matches(static_cast<size_t>(rows + last_rows), 0);  // by shift + rows
@@ -138,7 +141,7 @@ std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
       if (candidate.gain > best.gain) best = candidate;
     }
   }
-  if (best.gain < kScrollGain) return std::nullopt;
+  if (best.gain < least_gain) return std::nullopt;
   return best.scroll;
 }
 
@@ -198,44 +201,197 @@ FrameUpdate diff(const Screen& last, const Screen& next) {
   return diff(last, row_hashes(last), next, row_hashes(next));
 }
 
-FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
-                 const std::vector<uint64_t>& next_hashes) {
-  const bool same_size = last.rows == next.rows && last.columns == next.columns;
-  const Screen blank = same_size ? Screen() : Screen(next.rows, next.columns);
-  const Screen& before = same_size ? last : blank;
-  const auto columns = static_cast<size_t>(next.columns);
-  // Both frames' rows, and the blank one.
-  RowNumbers numbers(static_cast<size_t>(next.rows) + static_cast<size_t>(before.rows) + 1);
-  const std::vector<int> next_rows = numbers.of(next, next_hashes);
-  const std::vector<int> before_rows =
-      numbers.of(before, same_size ? last_hashes : row_hashes(before));
-  FrameUpdate update;
-  update.scroll = detect_scroll(before_rows, next_rows);
-  // What the terminal shows at each row once it has scrolled: a row of
-  // `before`, or a blank one freed at the band's edge.
-  const std::vector<ScreenCell> blank_row(columns);
-  std::vector<const ScreenCell*> shown(static_cast<size_t>(next.rows));
-  std::vector<int> shown_rows = before_rows;
-  for (int row = 0; row < next.rows; ++row)
-    shown[static_cast<size_t>(row)] = before.cells.data() + static_cast<size_t>(row) * columns;
-  if (const auto& scroll = update.scroll) {
-    const int blank_number = numbers.number(blank_row.data(), columns);
-    for (int row = scroll->top; row <= scroll->bottom; ++row) {
-      const int source = row + scroll->lines;
-      const bool kept = source >= scroll->top && source <= scroll->bottom;
-      shown[static_cast<size_t>(row)] =
-          kept ? before.cells.data() + static_cast<size_t>(source) * columns : blank_row.data();
-      shown_rows[static_cast<size_t>(row)] =
-          kept ? before_rows[static_cast<size_t>(source)] : blank_number;
+namespace {
+
+// The two frames' rows by number, as the updates between them are found.
+class FramePair {
+ public:
+  FramePair(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
+            const std::vector<uint64_t>& next_hashes)
+      : same_size_(last.rows == next.rows && last.columns == next.columns),
+        blank_(same_size_ ? Screen() : Screen(next.rows, next.columns)),
+        before_(same_size_ ? last : blank_),
+        next_(next),
+        columns_(static_cast<size_t>(next.columns)),
+        // Both frames' rows, and the blank one.
+        numbers_(static_cast<size_t>(next.rows) + static_cast<size_t>(before_.rows) + 1),
+        next_rows_(numbers_.of(next, next_hashes)),
+        before_rows_(numbers_.of(before_, same_size_ ? last_hashes : row_hashes(before_))),
+        blank_row_(columns_),
+        blank_number_(numbers_.number(blank_row_.data(), columns_)) {}
+
+  const std::vector<int>& next_rows() const { return next_rows_; }
+  const std::vector<int>& before_rows() const { return before_rows_; }
+
+  // The spans that still differ once the terminal has scrolled (or not).
+  FrameUpdate update(const std::optional<TerminalScroll>& scroll) const {
+    FrameUpdate update;
+    update.scroll = scroll;
+    for (int row = 0; row < next_.rows; ++row) {
+      const auto [shown, number] = shown_row(scroll, row);
+      if (number != next_rows_[static_cast<size_t>(row)])
+        add_row_spans(shown, next_.cells.data() + static_cast<size_t>(row) * columns_, row,
+                      next_.columns, update.spans);
+    }
+    for (RowSpan& span : update.spans) align_to_characters(next_, span);
+    return update;
+  }
+
+ private:
+  // What the terminal shows at a row once it has scrolled: a row of
+  // `before`, or a blank one freed at the band's edge; and its number.
+  std::pair<const ScreenCell*, int> shown_row(const std::optional<TerminalScroll>& scroll,
+                                              int row) const {
+    int source = row;
+    if (scroll && row >= scroll->top && row <= scroll->bottom) {
+      source = row + scroll->lines;
+      if (source < scroll->top || source > scroll->bottom)
+        return {blank_row_.data(), blank_number_};
+    }
+    return {before_.cells.data() + static_cast<size_t>(source) * columns_,
+            before_rows_[static_cast<size_t>(source)]};
+  }
+
+  bool same_size_;
+  Screen blank_;
+  const Screen& before_;
+  const Screen& next_;
+  size_t columns_;
+  RowNumbers numbers_;
+  std::vector<int> next_rows_, before_rows_;
+  std::vector<ScreenCell> blank_row_;
+  int blank_number_;
+};
+
+// A rough count of the cells a scroll makes the writer send, against
+// writing the rows over what they show: enough to pick the one scroll
+// worth writing out beside diff()'s.
+class ScrollCosts {
+ public:
+  ScrollCosts(const Screen& last, const std::vector<int>& last_rows, const Screen& next,
+              const std::vector<int>& next_rows)
+      : last_rows_(last_rows), next_rows_(next_rows) {
+    for (int row = 0; row < next.rows; ++row) {
+      const int tail = text_end(next, row);
+      next_ends_.push_back(tail);
+      last_ends_.push_back(text_end(last, row));
+      over_.push_back(overwrite_cost(last, next, row, tail));
     }
   }
-  for (int row = 0; row < next.rows; ++row)
-    if (shown_rows[static_cast<size_t>(row)] != next_rows[static_cast<size_t>(row)])
-      add_row_spans(shown[static_cast<size_t>(row)],
-                    next.cells.data() + static_cast<size_t>(row) * columns, row, next.columns,
-                    update.spans);
-  for (RowSpan& span : update.spans) align_to_characters(next, span);
-  return update;
+
+  // The cells saved (> 0) by scrolling, rows outside the band as they are.
+  int saving(const TerminalScroll& scroll) const {
+    int saved = -kScrollCost;
+    for (int row = scroll.top; row <= scroll.bottom; ++row) {
+      const auto at = static_cast<size_t>(row);
+      const int source = row + scroll.lines;
+      int cost = next_ends_[at];  // over a blank row
+      if (source >= scroll.top && source <= scroll.bottom) {
+        const auto from = static_cast<size_t>(source);
+        cost = last_rows_[from] == next_rows_[at]
+                   ? 0
+                   : next_ends_[at] + erase_cost(last_ends_[from], next_ends_[at]);
+      }
+      saved += over_[at] - cost;
+    }
+    return saved;
+  }
+
+ private:
+  // A scroll's control strings and cursor moves.
+  static constexpr int kScrollCost = 10;
+  static constexpr int kEraseCost = 3;
+
+  static int erase_cost(int shown_end, int next_end) {
+    return shown_end > next_end ? kEraseCost : 0;
+  }
+  // Where the row's text ends: blank in normal colours after it.
+  static int text_end(const Screen& frame, int row) {
+    if (row >= frame.rows) return 0;
+    int column = frame.columns;
+    while (column > 0) {
+      const ScreenCell& cell = frame.at(row, column - 1);
+      if (cell.character != U' ' || (cell.attribute & 0x70) != 0) break;
+      --column;
+    }
+    return column;
+  }
+  // The cells from the first that differs to the last, or to the text's end
+  // and an erase.
+  int overwrite_cost(const Screen& last, const Screen& next, int row, int next_end) const {
+    if (row >= last.rows) return next_end;
+    const ScreenCell* was = last.cells.data() + static_cast<size_t>(row) * last.columns;
+    const ScreenCell* now = next.cells.data() + static_cast<size_t>(row) * next.columns;
+    int first = 0, end = next.columns;
+    while (first < end && was[first] == now[first]) ++first;
+    while (end > first && was[end - 1] == now[end - 1]) --end;
+    if (first == end) return 0;
+    if (end <= next_end) return end - first;
+    return std::max(next_end - first, 0) + kEraseCost;
+  }
+
+  const std::vector<int>& last_rows_;
+  const std::vector<int>& next_rows_;
+  std::vector<int> next_ends_, last_ends_, over_;
+};
+
+// The scrolls worth weighing: each run of rows that some shift brings onto
+// equal rows, with the band it moves through; and each run of changed rows
+// scrolled out by its height, blank.
+std::vector<TerminalScroll> scrolls_to_weigh(const std::vector<int>& last,
+                                             const std::vector<int>& next) {
+  std::vector<TerminalScroll> scrolls;
+  const auto rows = static_cast<int>(next.size());
+  if (static_cast<int>(last.size()) != rows) return scrolls;
+  for (int shift = 1 - rows; shift < rows; ++shift) {
+    if (shift == 0) continue;
+    for (int row = 0; row < rows; ++row) {
+      int end = row;
+      while (end < rows && end + shift >= 0 && end + shift < rows &&
+             next[static_cast<size_t>(end)] == last[static_cast<size_t>(end + shift)])
+        ++end;
+      if (end == row) continue;
+      scrolls.push_back(shift > 0 ? TerminalScroll{row, end - 1 + shift, shift}
+                                  : TerminalScroll{row + shift, end - 1, shift});
+      row = end - 1;
+    }
+  }
+  for (int row = 0; row < rows; ++row) {
+    int end = row;
+    while (end < rows && next[static_cast<size_t>(end)] != last[static_cast<size_t>(end)]) ++end;
+    if (end - row >= 2) scrolls.push_back({row, end - 1, end - row});
+    row = end;
+  }
+  return scrolls;
+}
+
+}  // namespace
+
+FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
+                 const std::vector<uint64_t>& next_hashes) {
+  const FramePair pair(last, last_hashes, next, next_hashes);
+  return pair.update(detect_scroll(pair.before_rows(), pair.next_rows(), kScrollGain));
+}
+
+std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint64_t>& last_hashes,
+                                      const Screen& next,
+                                      const std::vector<uint64_t>& next_hashes) {
+  const FramePair pair(last, last_hashes, next, next_hashes);
+  const auto& before = pair.before_rows();
+  const auto& after = pair.next_rows();
+  const std::optional<TerminalScroll> plain = detect_scroll(before, after, kScrollGain);
+  std::vector<FrameUpdate> choices{pair.update(plain)};
+  if (choices.front().empty() || last.rows != next.rows || last.columns != next.columns)
+    return choices;
+  const ScrollCosts costs(last, before, next, after);
+  std::optional<TerminalScroll> best;
+  int best_saving = 0;
+  for (const TerminalScroll& scroll : scrolls_to_weigh(before, after)) {
+    const int saving = costs.saving(scroll);
+    if (saving > best_saving) best = scroll, best_saving = saving;
+  }
+  if (best && best != plain) choices.push_back(pair.update(best));
+  return choices;
 }
 
 }  // namespace vokri

@@ -45,6 +45,13 @@ uint64_t row_hash(const Screen& screen, int row);
 FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
                  const std::vector<uint64_t>& next_hashes);
 
+// Updates from `last` to `next` worth weighing by their bytes: diff()'s
+// first, then at most one that scrolls where rows are rewritten (a scroll
+// that keeps a single row, changed rows scrolled out blank), which spares
+// erasing what the rows held. Only diff()'s when it is empty.
+std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint64_t>& last_hashes,
+                                      const Screen& next, const std::vector<uint64_t>& next_hashes);
+
 // The frame as a terminal shows it after the scroll: the rows freed at the
 // band's edge blank.
 Screen scrolled(const Screen& frame, const TerminalScroll& scroll);

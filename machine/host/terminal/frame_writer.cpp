@@ -40,19 +40,14 @@ std::string terminal_bytes(char32_t c) {
   return std::string(bytes, length);
 }
 
-void FrameWriter::forget() {
-  clear_first_ = true;
-  style_known_ = false;
-  row_ = column_ = -1;
-  region_top_ = region_bottom_ = -1;
-}
+void FrameWriter::forget() { known_ = Known{}; }
 
 void FrameWriter::put(const std::string& control) { out_ += control; }
 
 // Filling in parameters parses the control string each time, and a frame
 // moves the cursor dozens of times; what it gives depends on the three
 // alone.
-void FrameWriter::put_filled(Filled control, int first, int second) {
+const std::string& FrameWriter::filled(Filled control, int first, int second) {
   const uint64_t key = static_cast<uint64_t>(control) << 48 |
                        static_cast<uint64_t>(static_cast<uint16_t>(first)) << 16 |
                        static_cast<uint16_t>(second);
@@ -62,7 +57,11 @@ void FrameWriter::put_filled(Filled control, int first, int second) {
                                                         &strings_.setaf, &strings_.setab};
     at->second = with_parameters(*controls[static_cast<size_t>(control)], first, second);
   }
-  out_ += at->second;
+  return at->second;
+}
+
+void FrameWriter::put_filled(Filled control, int first, int second) {
+  out_ += filled(control, first, second);
 }
 
 FrameWriter::Style FrameWriter::style_of(uint8_t attribute) const {
@@ -87,54 +86,64 @@ FrameWriter::Style FrameWriter::style_of(uint8_t attribute) const {
 // they are.
 FrameWriter::Style FrameWriter::blank_style(uint8_t attribute) const {
   Style style = style_of(attribute);
-  if (!style_known_) return style;
-  Style kept = style_;
+  if (!known_.style_known) return style;
+  Style kept = known_.style;
   kept.background = style.background;
   kept.reverse = style.reverse;
   return kept;
 }
 
 void FrameWriter::set_style(const Style& style) {
-  if (style_known_ && style == style_) return;
+  if (known_.style_known && style == known_.style) return;
   // Bold, reverse and the default colours come back only by starting over.
-  bool reset = !style_known_ || (style_.bold && !style.bold) ||
-               (style_.reverse && !style.reverse) ||
-               (style.foreground < 0 && style_.foreground >= 0) ||
-               (style.background < 0 && style_.background >= 0);
+  bool reset = !known_.style_known || (known_.style.bold && !style.bold) ||
+               (known_.style.reverse && !style.reverse) ||
+               (style.foreground < 0 && known_.style.foreground >= 0) ||
+               (style.background < 0 && known_.style.background >= 0);
   if (reset) {
     put(strings_.sgr0);
-    style_ = Style{};
-    style_known_ = true;
+    known_.style = Style{};
+    known_.style_known = true;
   }
-  if (style.bold && !style_.bold) put(strings_.bold);
-  if (style.reverse && !style_.reverse) put(strings_.rev);
-  if (style.foreground != style_.foreground) put_filled(Filled::SETAF, style.foreground);
-  if (style.background != style_.background) put_filled(Filled::SETAB, style.background);
-  style_ = style;
+  if (style.bold && !known_.style.bold) put(strings_.bold);
+  if (style.reverse && !known_.style.reverse) put(strings_.rev);
+  if (style.foreground != known_.style.foreground) put_filled(Filled::SETAF, style.foreground);
+  if (style.background != known_.style.background) put_filled(Filled::SETAB, style.background);
+  known_.style = style;
 }
 
 // A line feed scrolls at the region's bottom and at the screen's: only
 // above them is it a move.
-bool FrameWriter::next_line_is_a_move() const {
-  if (strings_.cud1.empty() || row_ < 0 || row_ + 1 >= rows_) return false;
-  return region_bottom_ < 0 || row_ != region_bottom_;
+bool FrameWriter::line_feeds_are_moves(int lines) const {
+  if (strings_.cud1.empty() || known_.row < 0 || known_.row + lines >= rows_) return false;
+  const int bottom = known_.region_bottom;
+  return bottom < 0 || bottom < known_.row || bottom >= known_.row + lines;
+}
+
+// A row below, at its start, in CR and line feeds where they are shorter
+// than a cursor address: a row written in turn starts with two bytes.
+bool FrameWriter::move_down_to_line_start(int row) {
+  const int lines = row - known_.row;
+  if (known_.column < 0 || lines <= 0 || !line_feeds_are_moves(lines)) return false;
+  const size_t length = 1 + static_cast<size_t>(lines) * strings_.cud1.size();
+  if (lines > 1 && length >= filled(Filled::CUP, row, 0).size()) return false;
+  put("\r");
+  for (int i = 0; i < lines; ++i) put(strings_.cud1);
+  return true;
 }
 
 void FrameWriter::move_to(int row, int column) {
-  if (row == row_ && column == column_) return;
-  if (row == row_ && column_ >= 0 && column == 0) {
+  if (row == known_.row && column == known_.column) return;
+  if (row == known_.row && known_.column >= 0 && column == 0) {
     put("\r");
-  } else if (column == 0 && row == row_ + 1 && column_ >= 0 && next_line_is_a_move()) {
-    // A row written in turn starts with two bytes, not a cursor address.
-    put("\r");
-    put(strings_.cud1);
-  } else if (row == row_ && column_ >= 0 && !strings_.hpa.empty()) {
+  } else if (column == 0 && move_down_to_line_start(row)) {
+  } else if (row == known_.row && known_.column >= 0 && !strings_.hpa.empty()) {
     put_filled(Filled::HPA, column);
   } else {
     put_filled(Filled::CUP, row, column);
   }
-  row_ = row;
-  column_ = column;
+  known_.row = row;
+  known_.column = column;
 }
 
 // Scrolled-in rows take the current background on some terminals: scroll
@@ -150,11 +159,11 @@ void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) 
     return;
   }
   set_style(style_of(0x07));
-  if (region_top_ != scroll.top || region_bottom_ != scroll.bottom) {
+  if (known_.region_top != scroll.top || known_.region_bottom != scroll.bottom) {
     put(with_parameters(strings_.csr, scroll.top, scroll.bottom));
-    region_top_ = scroll.top;
-    region_bottom_ = scroll.bottom;
-    row_ = column_ = -1;  // setting the region homes the cursor on some terminals
+    known_.region_top = scroll.top;
+    known_.region_bottom = scroll.bottom;
+    known_.row = known_.column = -1;  // setting the region homes the cursor on some terminals
   }
   move_to(scroll.lines > 0 ? scroll.bottom : scroll.top, 0);
   if (lines > 1 && !many.empty()) {
@@ -163,7 +172,7 @@ void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) 
     for (int i = 0; i < lines; ++i) put(one);
   }
   // Some terminals take a line feed as a new line: the column is 0 either way.
-  column_ = 0;
+  known_.column = 0;
 }
 
 void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
@@ -183,9 +192,9 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     } else {
       put_encoded(c);
     }
-    column_ += width;
+    known_.column += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
-    if (column_ >= next.columns) column_ = -1;
+    if (known_.column >= next.columns) known_.column = -1;
   }
 }
 
@@ -218,15 +227,32 @@ void FrameWriter::put_encoded(char32_t c) {
   out_.append(entry.bytes.data(), entry.length);
 }
 
+std::string FrameWriter::shortest_frame(const std::vector<FrameUpdate>& updates,
+                                        const Screen& next) {
+  const Known start = known_;
+  std::string shortest;
+  Known after_shortest;
+  for (size_t i = 0; i < updates.size(); ++i) {
+    known_ = start;
+    std::string bytes = frame(updates[i], next);
+    if (i == 0 || bytes.size() < shortest.size()) {
+      shortest = std::move(bytes);
+      after_shortest = known_;
+    }
+  }
+  known_ = after_shortest;
+  return shortest;
+}
+
 std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   out_.clear();
   rows_ = next.rows;
   if (encoded_locale_.changed()) encoded_.fill(Encoded{});
-  if (clear_first_) {
+  if (known_.clear_first) {
     set_style(style_of(0x07));
     put(strings_.clear);
-    row_ = column_ = 0;
-    clear_first_ = false;
+    known_.row = known_.column = 0;
+    known_.clear_first = false;
   }
   if (update.scroll) scroll_band(*update.scroll, next);
   for (const RowSpan& span : update.spans) put_span(next, span);
@@ -237,8 +263,9 @@ std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
 // last row: it is left blank.
 std::string FrameWriter::leave(int rows) {
   out_.clear();
-  if (region_top_ >= 0 && !strings_.csr.empty()) put(with_parameters(strings_.csr, 0, rows - 1));
-  if (style_known_ && !(style_ == Style{})) put(strings_.sgr0);
+  if (known_.region_top >= 0 && !strings_.csr.empty())
+    put(with_parameters(strings_.csr, 0, rows - 1));
+  if (known_.style_known && !(known_.style == Style{})) put(strings_.sgr0);
   if (rows > 0) put(with_parameters(strings_.cup, rows - 1, 0) + strings_.el);
   forget();
   return std::move(out_);
@@ -252,8 +279,9 @@ void FramePresenter::reset(int rows, int columns) {
 }
 
 void FramePresenter::show() {
-  FrameUpdate update = diff(last_, last_hashes_, next_, next_hashes_);
-  if (!update.empty() || writer_.clearing()) sink_.write(writer_.frame(update, next_));
+  const std::vector<FrameUpdate> choices = diff_choices(last_, last_hashes_, next_, next_hashes_);
+  if (!choices.front().empty() || writer_.clearing())
+    sink_.write(writer_.shortest_frame(choices, next_));
   // The two frames trade places: no allocation a frame.
   std::swap(last_, next_);
   std::swap(last_hashes_, next_hashes_);

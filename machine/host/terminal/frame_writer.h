@@ -66,11 +66,14 @@ class FrameWriter {
   // `update` is diff(shown, next) for a terminal that shows `shown` (blank
   // after forget()).
   std::string frame(const FrameUpdate& update, const Screen& next);
+  // The bytes of whichever of the updates (each one from the shown frame
+  // to `next`) sends fewest; the first on a tie.
+  std::string shortest_frame(const std::vector<FrameUpdate>& updates, const Screen& next);
   // Back to the terminal's whole screen as scroll region and its normal
   // colours, for whoever uses the terminal next.
   std::string leave(int rows);
   // The next frame starts by clearing the terminal.
-  bool clearing() const { return clear_first_; }
+  bool clearing() const { return known_.clear_first; }
 
  private:
   struct Style {
@@ -84,22 +87,29 @@ class FrameWriter {
   Style blank_style(uint8_t attribute) const;
   void set_style(const Style& style);
   void move_to(int row, int column);
-  bool next_line_is_a_move() const;
+  bool line_feeds_are_moves(int lines) const;
+  bool move_down_to_line_start(int row);
   void scroll_band(const TerminalScroll& scroll, const Screen& next);
   void put_cells(const Screen& next, int row, int first, int last);
   void put_span(const Screen& next, const RowSpan& span);
   void put(const std::string& control);
   enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB };
+  const std::string& filled(Filled control, int first, int second = 0);
   void put_filled(Filled control, int first, int second = 0);
+
+  // What the writer knows of the terminal, kept between frames.
+  struct Known {
+    bool clear_first = true;
+    bool style_known = false;
+    Style style;
+    int row = -1;     // cursor, -1 unknown
+    int column = -1;  // -1 unknown (also while a wrap is pending)
+    int region_top = -1, region_bottom = -1;
+  };
 
   TerminalStrings strings_;
   std::string out_;
-  bool clear_first_ = true;
-  bool style_known_ = false;
-  Style style_;
-  int row_ = -1;     // cursor, -1 unknown
-  int column_ = -1;  // -1 unknown (also while a wrap is pending)
-  int region_top_ = -1, region_bottom_ = -1;
+  Known known_;
   int rows_ = 0;  // of the frame being written
   // The filled-in strings by control, first and second parameter.
   std::unordered_map<uint64_t, std::string> filled_;

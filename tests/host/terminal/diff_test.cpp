@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,48 @@ TEST(TerminalDiff, SpansKeepDoubleWidthCharactersWhole) {
     }
   }
   EXPECT_EQ(apply(wide, update, narrow), narrow);
+}
+
+// The pager's page down: its last row comes back at the top. diff() keeps
+// to writing rows over; the choice beside it scrolls by all but that row.
+TEST(TerminalDiff, PageKeepingOneRowIsWeighedAsAScroll) {
+  Screen last = frame_of({"top 1         ", "aaaaaaaaaaaaaa", "bbbbbbbbbbbbbb", "cccccccccccccc",
+                          "dddddddddddddd", "label         "});
+  Screen next = frame_of({"top 2         ", "dddddddddddddd", "eeeeeeeeeeeeee", "ffffffffffffff",
+                          "              ", "label         "});
+  std::vector<FrameUpdate> choices = diff_choices(last, row_hashes(last), next, row_hashes(next));
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_FALSE(choices[0].scroll);
+  ASSERT_TRUE(choices[1].scroll);
+  EXPECT_EQ(*choices[1].scroll, (TerminalScroll{1, 4, 3}));
+  EXPECT_EQ(choices[1].spans, (std::vector<RowSpan>{{0, 4, 4}, {2, 0, 13}, {3, 0, 13}}));
+}
+
+// Whatever choice the writer takes, the terminal ends up showing `next`.
+TEST(TerminalDiff, EveryChoiceBringsTheNextFrame) {
+  std::mt19937 random(3);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* lines[] = {"aaaa", "bb  ", "    ", "cccc", "d   ", "    "};
+  auto random_frame = [&] {
+    std::vector<std::string> rows;
+    for (int row = 0; row < 9; ++row) rows.push_back(lines[pick(6)]);
+    return frame_of(rows);
+  };
+  Screen last = random_frame();
+  int scrolled_choices = 0;
+  for (int step = 0; step < 300; ++step) {
+    Screen next = pick(2) ? random_frame() : scrolled(last, {pick(3), 8 - pick(3), pick(7) - 3});
+    if (pick(2)) next.at(pick(9), pick(4)).character = U'z';
+    const std::vector<FrameUpdate> choices =
+        diff_choices(last, row_hashes(last), next, row_hashes(next));
+    EXPECT_EQ(choices.front().spans, diff(last, next).spans);
+    for (const FrameUpdate& choice : choices) {
+      ASSERT_EQ(apply(last, choice, next), next) << "step " << step;
+      scrolled_choices += choice.scroll ? 1 : 0;
+    }
+    last = next;
+  }
+  EXPECT_GT(scrolled_choices, 50);
 }
 
 TEST(TerminalDiff, DifferentSizeRedrawsFromBlank) {

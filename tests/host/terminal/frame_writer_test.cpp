@@ -274,6 +274,29 @@ TEST_F(FrameWriterTest, RowsInTurnStartWithALineFeed) {
   EXPECT_NE(bytes.find("\r\n"), std::string::npos) << bytes;
 }
 
+// A page down that shows the page's last row again at the top: the text
+// area scrolls by all but that row, and the new rows go onto blank ones,
+// nothing erased, each starting with a line feed.
+TEST_F(FrameWriterTest, APageKeepingOneRowScrollsBlankRowsIn) {
+  auto page = [](int top_line) {
+    Screen frame(kRows, kColumns);
+    frame.at(0, 0).character = U'0' + char32_t(top_line);
+    for (int row = 1; row < 7; ++row)
+      for (int c = 0; c < ((top_line + row) % 2 ? 1 : kColumns - 1); ++c)
+        frame.at(row, c).character = U'a' + char32_t(top_line + row);
+    frame.at(7, 1).character = U'F';
+    return frame;
+  };
+  presenter_.present(page(0));
+  Screen next = page(5);
+  presenter_.present(next);
+  expect_shows(terminal_, next, 1);
+  const std::string& bytes = terminal_.last_bytes;
+  EXPECT_NE(bytes.find("\x1b[5S"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[3;1H"), std::string::npos) << bytes;
+}
+
 TEST_F(FrameWriterTest, RandomFramesShowExactly) {
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -291,6 +314,16 @@ TEST_F(FrameWriterTest, RandomFramesShowExactly) {
       for (int row = 1; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
           frame.at(row, column) = {pick(3) ? U'x' : U' ', 0x07};
+    } else if (pick(3) == 0) {
+      // A page down or up that keeps one row of the text area: the new
+      // rows of all lengths, some blank.
+      const bool down = pick(2) != 0;
+      frame = scrolled(frame, {1, kRows - 2, down ? kRows - 3 : 3 - kRows});
+      for (int row = down ? 2 : 1; row < (down ? kRows - 1 : kRows - 2); ++row) {
+        const int length = pick(3) ? pick(kColumns + 1) : 0;
+        for (int column = 0; column < kColumns; ++column)
+          frame.at(row, column) = {column < length ? U'a' + char32_t(pick(26)) : U' ', 0x07};
+      }
     }
     for (int n = pick(12); n > 0; --n) {
       int row = pick(kRows), column = pick(kColumns);
