@@ -36,6 +36,9 @@ enum CostTable : uint8_t {
 extern std::atomic<uint16_t> known_costs[COST_TABLES][65536];
 uint16_t work_out_cost(CostTable table, uint16_t code);
 
+// The same cost worked out from the rules alone, each time.
+uint16_t cost_by_rules(CostTable table, uint16_t code);
+
 inline uint16_t pair_cost(CostTable table, uint16_t code) {
   uint16_t cost = known_costs[table][code].load(std::memory_order_relaxed);
   return cost != 0 ? cost : work_out_cost(table, code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/opinion/costs.h"
+#include "text/opinion/sample.h"
 #include "text/opinion/score.h"
 #include "text/reading.h"
 
@@ -14,14 +15,9 @@ using opinion::ReadingId;
 using opinion::Score;
 
 // A file whose bytes are more than one in a hundred controls that no text
-// holds (NUL, and those other than tab, line ends, form feed, escape and
-// Ctrl-Z) is binary; one stray control is a bad byte of a text.
+// holds is binary; one stray control is a bad byte of a text.
 bool is_binary(std::string_view bytes) {
-  size_t controls = 0;
-  for (char c : bytes) {
-    auto b = static_cast<uint8_t>(c);
-    controls += b < 0x20 && !(b >= 0x09 && b <= 0x0D) && b != 0x1A && b != 0x1B;
-  }
+  size_t controls = opinion::stray_controls(bytes);
   return controls >= 2 && controls * 100 > bytes.size();
 }
 
@@ -42,12 +38,10 @@ bool is_utf8(std::string_view bytes, bool cut) {
 }
 
 std::string dos_text(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    if (c == static_cast<char>(kTextEnd)) break;
-    if (c != static_cast<char>(kDroppedByte)) text += c;
-  }
+  std::string text(bytes);
+  bool ended = false;
+  text.resize(keep_dos_text(reinterpret_cast<uint8_t*>(text.data()), text.size(), ended,
+                            [](size_t, size_t) {}));
   return text;
 }
 
@@ -70,24 +64,16 @@ Reading reading_of(ReadingId id) {
   }
 }
 
-// An AN style that meets no Hangul stretch shows the text as plain
-// Shift_JIS does; CP949 without its own pairs reads as KS does.
-bool is_candidate(ReadingId id, const Score& s) {
-  if (id >= opinion::READ_AN0 && id <= opinion::READ_AN2) return s.hangul_stretches > 0;
-  if (id == opinion::READ_CP949) return s.cp949_only > 0;
-  return true;
-}
-
 FormOpinion judge(std::string_view text, bool cut) {
-  Score scores[opinion::READINGS];
+  const opinion::Scores all = opinion::score_readings(text, cut);
+  const Score* scores = all.of;
   FormOpinion o;
   int best = -1, runner = -1;
   for (int id = 0; id < opinion::READINGS; ++id) {
     auto rid = static_cast<ReadingId>(id);
-    scores[id] = opinion::score_reading(rid, text, cut);
     if (rid >= opinion::READ_AN0 && rid <= opinion::READ_AN2)
       o.markers_met[id - opinion::READ_AN0] = scores[id].markers_met;
-    if (!is_candidate(rid, scores[id])) continue;
+    if (!opinion::is_candidate(rid, scores[id])) continue;
     if (best < 0 || scores[id].cost < scores[best].cost) {
       runner = best;
       best = id;

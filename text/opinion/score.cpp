@@ -151,4 +151,12 @@ Score score_reading(ReadingId id, std::string_view text, bool cut) {
   }
 }
 
+// An AN style that meets no Hangul stretch shows the text as plain
+// Shift_JIS does; CP949 without its own pairs reads as KS does.
+bool is_candidate(ReadingId id, const Score& s) {
+  if (id >= READ_AN0 && id <= READ_AN2) return s.hangul_stretches > 0;
+  if (id == READ_CP949) return s.cp949_only > 0;
+  return true;
+}
+
 }  // namespace vokri::opinion

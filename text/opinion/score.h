@@ -30,4 +30,14 @@ struct Score {
 // `text` is DOS text with a zero after it; `cut`: it goes on past its end.
 Score score_reading(ReadingId id, std::string_view text, bool cut);
 
+// Every reading's score_reading, each byte pair of the text decoded once
+// for the readings that cut it alike.
+struct Scores {
+  Score of[READINGS];
+};
+Scores score_readings(std::string_view text, bool cut);
+
+// Whether a reading can show the text otherwise than another one does.
+bool is_candidate(ReadingId id, const Score& score);
+
 }  // namespace vokri::opinion
