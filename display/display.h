@@ -108,7 +108,9 @@ void draw_fkey_labels(const Display& display);
 void set_fkey_label(DisplayRecords& display, int index, const char* label);
 // The console cursor to `column`, `row` (INT 10h 02h).
 void set_cursor(Services& services, int16_t column, int16_t row);
-// The top line's number in the status line.
+// The top line's number in the status line; a question mark for
+// kUnknownLine (rows shown before the cut has counted up to them).
+constexpr int32_t kUnknownLine = -1;
 void show_line_number(const Display& display, int32_t n);
 // The text area one line up or down, then the top line's number `n`.
 void scroll_up_line(const Display& display, int32_t n);

@@ -144,8 +144,12 @@ void set_cursor(Services& services, int16_t column, int16_t row) {
 void show_line_number(const Display& display, int32_t n) {
   set_cursor(display.services, 20, 0);
   char text[48];
-  std::snprintf(text, sizeof text, "\x1b[47m\x1b[30m%*d\x1b[0m", display.records.line_number_width,
-                static_cast<int>(n));
+  const int width = display.records.line_number_width;
+  if (n == kUnknownLine) {
+    std::snprintf(text, sizeof text, "\x1b[47m\x1b[30m%*s\x1b[0m", width, "?");
+  } else {
+    std::snprintf(text, sizeof text, "\x1b[47m\x1b[30m%*d\x1b[0m", width, static_cast<int>(n));
+  }
   console_print(display.services, text);
 }
 

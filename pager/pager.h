@@ -70,6 +70,10 @@ void redraw_page(const Pager& pager, int32_t first, const RowTable& line_table);
 // Home and End, g and G: the first or the last page, or the line typed
 // before (1-based). Returns whether the page has to be drawn again.
 bool go_to_place(const Pager& pager, int16_t command);
+// The end's rows give way to the cut's, the top row kept: the cut goes on
+// (with a note on the bottom row for a long text) until it knows where they
+// begin. For commands that count rows from the start.
+void leave_tail(const Pager& pager);
 // The keys over the page, in English and Korean, until any key.
 void show_help(const Pager& pager);
 // The bottom row: a prompt for a search text, a message, the labels back.

@@ -29,6 +29,27 @@ Page page_of(const Pager& pager) {
   return {last_row, last_line(rows_of(pager))};
 }
 
+// The status line's number for the top row: unknown on the end's rows.
+int32_t shown_number(const Pager& pager) {
+  return rows_of(pager).tail ? kUnknownLine : pager.records.top_line;
+}
+
+// Above the first of the end's rows: more of them from further back, or
+// the cut's rows when none can be sure. Joins the cut's rows once it knows
+// where they begin.
+void reach_back(const Pager& pager, int32_t rows) {
+  if (!rows_of(pager).tail || pager.records.top_line >= rows) return;
+  const int32_t gained = extend_tail(pager.text, rows);
+  if (gained == 0) {
+    leave_tail(pager);
+    return;
+  }
+  pager.records.top_line += gained;
+  if (tail_placed(pager.text)) {
+    pager.records.top_line = join_tail(pager.text, pager.records.top_line);
+  }
+}
+
 // Composes row `line` on screen row `row` from the state it starts with.
 void draw_row(const Pager& pager, int16_t row, int32_t line) {
   mark_matches(pager, line, line);
@@ -40,20 +61,32 @@ void line_down(const Pager& pager, const Page& page) {
   int32_t& top_line = pager.records.top_line;
   if (top_line + page.last_row - 1 > page.last_line) return;
   ++top_line;
-  scroll_up_line(display_of(pager.text), top_line);
+  scroll_up_line(display_of(pager.text), shown_number(pager));
   draw_row(pager, static_cast<int16_t>(page.last_row - 1), top_line + page.last_row - 2);
 }
 
-void line_up(const Pager& pager) {
+// Returns whether the page has to be drawn again: the rows shown changed.
+bool line_up(const Pager& pager) {
+  const bool tail = rows_of(pager).tail != nullptr;
+  reach_back(pager, 1);
   int32_t& top_line = pager.records.top_line;
-  if (top_line <= 0) return;
+  // The cut's rows took over: their numbers are known now.
+  if (tail && !rows_of(pager).tail) {
+    top_line = std::max(0, top_line - 1);
+    return true;
+  }
+  if (top_line <= 0) return false;
   --top_line;
-  scroll_down_line(display_of(pager.text), top_line);
+  scroll_down_line(display_of(pager.text), shown_number(pager));
   draw_row(pager, 1, top_line);
+  return false;
 }
 
 bool page_up(const Pager& pager, const Page& page) {
+  const bool tail = rows_of(pager).tail != nullptr;
+  reach_back(pager, page.step());
   int32_t& top_line = pager.records.top_line;
+  if (tail && !rows_of(pager).tail && top_line == 0) return true;
   if (top_line == 0) return false;
   top_line = std::max(0, top_line - page.step());
   return true;
@@ -95,13 +128,27 @@ void draw_page(const Pager& pager) {
 // still coming, and once the text is cut whole.
 bool cut_while_waiting(const Pager& pager, int steps, int32_t& counted) {
   constexpr int kStepsBetweenCounts = 64;
-  const bool more = cut_step(pager.text);
-  const int32_t last = last_line(rows_of(pager));
+  bool more = cut_step(pager.text);
+  bool joined = false;
+  if (rows_of(pager).tail) {
+    if (tail_placed(pager.text)) {
+      pager.records.top_line = join_tail(pager.text, pager.records.top_line);
+      more = !rows_of(pager).cut_done;
+      joined = true;
+    } else if (!more) {
+      // The text ended before them (a Ctrl-Z, a file cut short): its end is elsewhere.
+      pager.text.records.line_table.tail.reset();
+      pager.records.top_line = std::max(0, page_of(pager).largest_top());
+      draw_page(pager);
+      return false;
+    }
+  }
+  const int32_t last = last_cut_line(rows_of(pager));
   const bool caught_up = rows_of(pager).cut_awaits_text && last != counted;
-  if (!more || caught_up || steps % kStepsBetweenCounts == 0) {
+  if (joined || !more || caught_up || steps % kStepsBetweenCounts == 0) {
     counted = last;
     set_line_count(pager.text.display, last, more);
-    redraw_status_line(display_of(pager.text), last, pager.records.top_line, pager.display_name);
+    redraw_status_line(display_of(pager.text), last, shown_number(pager), pager.display_name);
   }
   return more;
 }
@@ -117,12 +164,14 @@ bool carry_out(const Pager& pager, int16_t command) {
   Page page = page_of(pager);
   switch (command) {
     case CMD_NEXT_MODE:
+      leave_tail(pager);
       next_text_mode(pager.text);
       // The match read as it did under the old setting.
       clear_highlight(pager.text);
       cut_again(pager);
       return true;
     case CMD_NEXT_MARKER:
+      leave_tail(pager);
       next_marker_style(pager.text);
       clear_highlight(pager.text);
       cut_again(pager);
@@ -142,8 +191,7 @@ bool carry_out(const Pager& pager, int16_t command) {
       line_down(pager, page);
       return false;
     case CMD_LINE_UP:
-      line_up(pager);
-      return false;
+      return line_up(pager);
     case CMD_PAGE_UP:
       return page_up(pager, page);
     case CMD_PAGE_DOWN:
@@ -166,6 +214,7 @@ bool carry_out(const Pager& pager, int16_t command) {
 
 // The ring keeps the row option "go" added.
 void take_new_screen(const Pager& pager) {
+  leave_tail(pager);
   ScreenGeometry& geometry = pager.text.display.screen_geometry;
   ScreenGeometry widened = geometry;
   widen_ring(widened);
@@ -185,7 +234,7 @@ void run_pager(const Pager& pager) {
     // The rest of the text is cut while the keyboard is idle.
     if (!rows_of(pager).cut_done) {
       pager.text.services.set_key_wait_work(
-          [&pager, steps = 0, counted = last_line(rows_of(pager))]() mutable {
+          [&pager, steps = 0, counted = last_cut_line(rows_of(pager))]() mutable {
             return cut_while_waiting(pager, ++steps, counted);
           });
     }

@@ -32,15 +32,33 @@ void note_progress(const Pager& pager, const TextStore& store, int& shown) {
   show_message(pager, note);
 }
 
-// Every row cut, with a note on the bottom row while a long text is read.
-void cut_to_end(const Pager& pager) {
+// Rows cut until `done` or the end, with a note on the bottom row while a
+// long text is read.
+template <typename Done>
+void cut_until(const Pager& pager, Done done) {
   const TextStore& store = *rows_of(pager).store;
   int shown = -1;
-  while (cut_step(pager.text, true)) {
+  while (!done() && cut_step(pager.text, true)) {
     note_progress(pager, store, shown);
     // Where the host shows the screen at a key check, the note is seen.
     if (shown >= 0) (void)pager.text.services.dos_key_waiting();
   }
+}
+
+void cut_to_end(const Pager& pager) {
+  cut_until(pager, [] { return false; });
+}
+
+// The rest of a text this long is cut at once; past it End shows the end's
+// rows before the cut reaches them.
+constexpr uint64_t kCutAtOnce = uint64_t{8} << 20;
+
+bool end_at_once(const Pager& pager) {
+  const RowTable& rows = rows_of(pager);
+  if (rows.tail) return true;
+  const TextStore& store = *rows.store;
+  if (rows.cut_done || store.raw_size() < store.raw_read() + kCutAtOnce) return false;
+  return start_tail(pager.text, pager.text.display.screen_geometry.last_row - 1);
 }
 
 // The largest top line that still fills the text area, 0 for a short text.
@@ -82,17 +100,33 @@ int64_t row_of_line(const Pager& pager, int64_t line) {
 
 }  // namespace
 
+void leave_tail(const Pager& pager) {
+  if (!rows_of(pager).tail) return;
+  cut_until(pager, [&] { return tail_placed(pager.text); });
+  if (tail_placed(pager.text)) {
+    pager.records.top_line = join_tail(pager.text, pager.records.top_line);
+    return;
+  }
+  // The text ended before them (a Ctrl-Z, a file cut short): its end is elsewhere.
+  pager.text.records.line_table.tail.reset();
+  pager.records.top_line = static_cast<int32_t>(largest_top(pager));
+}
+
 bool go_to_place(const Pager& pager, int16_t command) {
   int64_t number = pager.records.typed_number;
   pager.records.typed_number = -1;
-  if (command == CMD_LAST_PAGE && number < 0) cut_to_end(pager);
+  const bool to_end = command == CMD_LAST_PAGE && number < 0;
+  // Any other place is counted from the start.
+  const bool left_tail = !to_end && rows_of(pager).tail;
+  if (left_tail) pager.text.records.line_table.tail.reset();
+  if (to_end && !end_at_once(pager)) cut_to_end(pager);
   int64_t top = command == CMD_LAST_PAGE ? largest_top(pager) : 0;
   if (number >= 0) top = row_of_line(pager, std::max<int64_t>(number, 1));
   // The page from there is cut before the end is known to be past it.
   cut_through_row(pager.text, static_cast<int32_t>(std::min<int64_t>(
                                   top + pager.text.display.screen_geometry.last_row, INT32_MAX)));
   top = std::clamp<int64_t>(top, 0, largest_top(pager));
-  if (top == pager.records.top_line) return false;
+  if (top == pager.records.top_line && !left_tail) return false;
   pager.records.top_line = static_cast<decltype(pager.records.top_line)>(top);
   return true;
 }

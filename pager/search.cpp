@@ -154,7 +154,7 @@ void mark_matches(const Pager& pager, int32_t first, int32_t last) {
   int32_t from = std::max(0, first - 1);
   const size_t begin = row_offset(rows, from);
   const size_t end = row_offset(rows, last + 1);
-  std::string_view piece = rows.store->view(TextStore::SHOWING, begin, end - begin + kMatchRoom);
+  std::string_view piece = text_of_rows(rows, begin, end - begin + kMatchRoom);
   std::vector<Found> found =
       find_all(tables_of(pager), piece, needle_of(pager.text.services, typed),
                {0, line_state(rows, from)}, end - begin);
@@ -175,6 +175,8 @@ void search(const Pager& pager, int16_t command) {
     search.backward = command == CMD_SEARCH_BACKWARD;
   }
   if (search.text.empty()) return;
+  // A search goes from the top row through the rows counted from the start.
+  leave_tail(pager);
   bool backward = search.backward != (command == CMD_SEARCH_PREVIOUS);
   std::vector<SearchCharacter> needle = needle_of(pager.text.services, search.text);
   Outcome outcome = backward ? search_backward(pager, needle) : search_forward(pager, needle);

@@ -77,8 +77,8 @@ bool highlighted(const Composer& c) {
   const std::vector<ByteSpan>& spans = c.text.records.highlights;
   if (spans.empty()) return false;
   size_t at = 0;
-  const TextStore* store = c.text.records.line_table.store.get();
-  if (store == nullptr || !store->offset_of(reinterpret_cast<const char*>(c.p), at)) return false;
+  if (!offset_in_rows(c.text.records.line_table, reinterpret_cast<const char*>(c.p), at))
+    return false;
   auto after = std::upper_bound(spans.begin(), spans.end(), at,
                                 [](size_t offset, const ByteSpan& s) { return offset < s.begin; });
   return after != spans.begin() && at < std::prev(after)->end;

@@ -241,9 +241,28 @@ void cut_toward(const Text& text, const CutGoal& goal) {
 
 }  // namespace
 
+PieceRows cut_piece(const Text& text, std::string_view piece, size_t from, int16_t hangul_on,
+                    size_t stop) {
+  const auto* begin = reinterpret_cast<const uint8_t*>(piece.data());
+  Cutter cut{text.records, text.settings.text_mode, tab_stop_width(text.settings.tab_width),
+             text.records.line_table.cut_columns, begin + piece.size()};
+  note_marker_starts(cut);
+  note_byte_kinds(cut);
+  PieceRows out;
+  const uint8_t* p = begin + std::min(from, piece.size());
+  while (p < cut.end && static_cast<size_t>(p - begin) < stop) {
+    out.rows.push_back(static_cast<uint64_t>(p - begin) << 1 | (hangul_on & 1));
+    p = row_end(cut, p, hangul_on);
+  }
+  out.end = static_cast<size_t>(p - begin);
+  out.end_hangul_on = hangul_on;
+  return out;
+}
+
 void start_rows(const Text& text, std::shared_ptr<TextStore> store) {
   RowTable& table = text.records.line_table;
   table.store = std::move(store);
+  table.tail.reset();
   table.cut_columns = row_columns(text);
   table.rows.clear();
   table.cut_offset = 0;
@@ -265,6 +284,8 @@ void cut_rows(const Text& text, std::string_view whole_text, int columns) {
 
 bool cut_through_row(const Text& text, int32_t row) {
   if (row < 0) return true;
+  // The end's rows are all cut at once.
+  if (text.records.line_table.tail) return row <= last_line(text.records.line_table);
   cut_toward(text, {static_cast<size_t>(row) + 1, 0});
   return row <= last_line(text.records.line_table);
 }
@@ -280,36 +301,69 @@ bool cut_step(const Text& text, bool wait) {
   return !text.records.line_table.cut_done;
 }
 
-int32_t last_line(const RowTable& table) { return static_cast<int32_t>(table.rows.size()) - 1; }
+int32_t last_line(const RowTable& table) {
+  if (table.tail) return static_cast<int32_t>(table.tail->rows.size()) - 1;
+  return last_cut_line(table);
+}
+
+int32_t last_cut_line(const RowTable& table) { return static_cast<int32_t>(table.rows.size()) - 1; }
+
+namespace {
+
+uint64_t entry_of(const RowTable& table, int32_t row) {
+  const auto i = static_cast<std::size_t>(row);
+  return table.tail ? table.tail->rows[i] : table.rows[i];
+}
+
+}  // namespace
 
 std::size_t row_offset(const RowTable& table, int32_t row) {
-  if (row > last_line(table)) return table.cut_offset;
-  return static_cast<std::size_t>(table.rows[static_cast<std::size_t>(row)] >> 1);
+  if (row > last_line(table)) return table.tail ? table.tail->text.size() : table.cut_offset;
+  return static_cast<std::size_t>(entry_of(table, row) >> 1);
+}
+
+std::string_view text_of_rows(const RowTable& table, size_t begin, size_t length) {
+  if (table.tail)
+    return std::string_view(table.tail->text).substr(std::min(begin, table.tail->text.size()));
+  return table.store->view(TextStore::SHOWING, begin, length);
+}
+
+bool offset_in_rows(const RowTable& table, const char* p, size_t& offset) {
+  if (!table.tail) return table.store != nullptr && table.store->offset_of(p, offset);
+  const std::string& text = table.tail->text;
+  if (p < text.data() || p > text.data() + text.size()) return false;
+  offset = static_cast<size_t>(p - text.data());
+  return true;
 }
 
 std::string_view row_text(const RowTable& table, int32_t row) {
   std::size_t begin = row_offset(table, row);
   std::size_t length = row_offset(table, row + 1) - begin;
   // A file cut short since shows what is left of the row.
-  return table.store->view(TextStore::SHOWING, begin, length).substr(0, length);
+  return text_of_rows(table, begin, length).substr(0, length);
 }
 
 int16_t line_state(const RowTable& table, int32_t row) {
-  return static_cast<int16_t>(table.rows[static_cast<std::size_t>(row)] & 1);
+  return static_cast<int16_t>(entry_of(table, row) & 1);
 }
 
 void set_line_state(RowTable& table, int32_t row, int16_t on) {
   const auto i = static_cast<std::size_t>(row);
-  table.rows.set(i, (table.rows[i] & ~uint64_t{1}) | static_cast<uint64_t>(on != 0));
+  const uint64_t entry = (entry_of(table, row) & ~uint64_t{1}) | static_cast<uint64_t>(on != 0);
+  if (table.tail) {
+    table.tail->rows[i] = entry;
+  } else {
+    table.rows.set(i, entry);
+  }
 }
 
 int32_t row_holding(const RowTable& table, std::size_t offset) {
   const uint64_t key = static_cast<uint64_t>(offset) << 1 | 1;
   size_t low = 0;
-  size_t high = table.rows.size();
+  size_t high = static_cast<size_t>(last_line(table) + 1);
   while (low < high) {
     size_t middle = low + (high - low) / 2;
-    if (table.rows[middle] <= key) {
+    if (entry_of(table, static_cast<int32_t>(middle)) <= key) {
       low = middle + 1;
     } else {
       high = middle;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,21 @@ class RowList {
   size_t size_ = 0;
 };
 
+// The rows of the text's end, cut from a line start found by reading back
+// from the end of a file while the cut from the start is still far from
+// there: what End shows at once. Its offsets are into `text`. A line feed
+// is never inside a row, so the rows from the byte after one are the whole
+// cut's; the Hangul state there is sure where cuts from either state meet.
+struct TailRows {
+  uint64_t raw_begin = 0;      // the raw byte `text` starts at: just after a line feed, or 0
+  std::string text;            // the text from raw_begin to the end of the file
+  std::vector<uint64_t> rows;  // entries as RowTable's, from the first sure one
+  // Where `text` starts in the whole text, once the cut from the start knows.
+  bool placed = false;
+  size_t text_begin = 0;
+  bool past_the_end = false;  // the text ends before raw_begin (a Ctrl-Z)
+};
+
 // The text cut into screen rows for the current mode, markers, tab width
 // and columns, as far as it has been cut: rows are cut as they are needed,
 // and the rest while the system waits for a key. An entry holds a row's
@@ -58,6 +74,8 @@ struct RowTable {
   bool cut_done = true;  // every row of the text is cut
   // The last cut stopped where a stream has not come further yet.
   bool cut_awaits_text = false;
+  // While set, the row functions below read the end's rows, not the cut's.
+  std::unique_ptr<TailRows> tail;
 };
 
 // The bytes [begin, end) of a text.
@@ -131,7 +149,8 @@ constexpr size_t kFirstCutBytes = size_t{1} << 20;
 void start_rows(const Text& text, std::shared_ptr<TextStore> store);
 // Cuts until row `row` is cut (or the text ends); returns whether it is.
 bool cut_through_row(const Text& text, int32_t row);
-// Cuts until the row holding byte `offset` is cut (or the text ends).
+// Cuts until the row holding byte `offset` is cut (or the text ends); the
+// cut from the start, even while the end's rows are shown.
 void cut_through_offset(const Text& text, size_t offset);
 // The same as far as the text has come: a stream is not waited for.
 void cut_ready_through_offset(const Text& text, size_t offset);
@@ -139,8 +158,15 @@ void cut_ready_through_offset(const Text& text, size_t offset);
 // returns whether any of the text is left to cut. Without `wait` it takes
 // only what a stream has brought so far.
 bool cut_step(const Text& text, bool wait = false);
-// The index of the last row cut so far; -1 for an empty text.
+// The index of the last row cut so far (of the end's rows while they are
+// shown); -1 for an empty text.
 int32_t last_line(const RowTable& table);
+// The index of the last row cut from the start, whatever is shown.
+int32_t last_cut_line(const RowTable& table);
+// `length` bytes (or to the end) of the text the rows read, from `begin`.
+std::string_view text_of_rows(const RowTable& table, size_t begin, size_t length);
+// Whether `p` points into what text_of_rows last gave; then its offset.
+bool offset_in_rows(const RowTable& table, const char* p, size_t& offset);
 std::size_t row_offset(const RowTable& table, int32_t row);
 std::string_view row_text(const RowTable& table, int32_t row);
 // The Hangul state at the start of a row.
@@ -148,5 +174,28 @@ int16_t line_state(const RowTable& table, int32_t row);
 void set_line_state(RowTable& table, int32_t row, int16_t on);
 // The row that holds the byte at `offset` (the last row past the end).
 int32_t row_holding(const RowTable& table, std::size_t offset);
+
+// Rows of `piece` (the text up to its end, a zero after it) from `from`
+// with state `hangul_on`, until one starts at or past `stop`.
+struct PieceRows {
+  std::vector<uint64_t> rows;
+  size_t end = 0;  // where the next row would start
+  int16_t end_hangul_on = 0;
+};
+PieceRows cut_piece(const Text& text, std::string_view piece, size_t from, int16_t hangul_on,
+                    size_t stop);
+
+// The end's rows, at least `rows` of them, shown in place of the cut's;
+// false (and nothing changes) where they can't be sure or the file can't be
+// read at its end: then only the whole cut finds them.
+bool start_tail(const Text& text, int32_t rows);
+// At least `rows` more of them cut from further back, as far as they can be
+// sure; returns how many (0: none).
+int32_t extend_tail(const Text& text, int32_t rows);
+// Whether the cut from the start knows where the end's rows begin.
+bool tail_placed(const Text& text);
+// The end's rows give way to the cut's (placed first): returns the cut's
+// row that starts where end's row `row` does.
+int32_t join_tail(const Text& text, int32_t row);
 
 }  // namespace vokri

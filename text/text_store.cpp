@@ -126,6 +126,14 @@ std::string_view TextStore::view_coming(Window window, size_t offset, size_t len
   return all.substr(std::min(offset, all.size()));
 }
 
+bool TextStore::block_start_of(uint64_t raw_offset, uint64_t& raw_start, size_t& text_start) const {
+  const uint64_t block = raw_offset / kRawBlock;
+  if (keeps_all_ || block >= block_starts_.size()) return false;
+  raw_start = block * kRawBlock;
+  text_start = block_starts_[static_cast<size_t>(block)];
+  return true;
+}
+
 bool TextStore::offset_of(const char* p, size_t& offset) const {
   auto inside = [&](const std::string& data, size_t begin) {
     if (p < data.data() || p > data.data() + data.size()) return false;

@@ -65,6 +65,16 @@ class TextStore {
   // Whether `p` lies in the view last given of a window; then its offset.
   bool offset_of(const char* p, size_t& offset) const;
 
+  // A file that can be read anywhere, so its end can be read before the rest.
+  bool reads_anywhere() const { return raw_ && !keeps_all_; }
+  // Raw bytes as the file has them (before text mode reads them).
+  size_t read_raw(uint64_t offset, char* out, size_t size) {
+    return raw_->read_at(offset, out, size);
+  }
+  // Once the text offset of the raw block holding `raw_offset` is known:
+  // that block's raw start and text offset.
+  bool block_start_of(uint64_t raw_offset, uint64_t& raw_start, size_t& text_start) const;
+
  private:
   struct Held {
     size_t begin = 0;  // the text offset of data[0]

@@ -15,7 +15,8 @@ limit=200000 # KB of address space: the first screen and more
 
 # words | keys | standard input | address space (KB) | message
 cases=(
-  "-ks lines.txt|End||$limit|not enough memory for the text: [0-9]+ of 67108864 bytes read"
+  # End shows a file's end at once; the mode switch then cuts the rows up to it.
+  "-ks lines.txt|End F1||$limit|not enough memory for the text: [0-9]+ of 67108864 bytes read"
   "-ks|End|lines.txt|$limit|not enough memory for the text: [0-9]+ bytes read"
   # Before the first row is printed: a print run of millions of rows is slow.
   "-e -ks lines.txt|||14000|not enough memory for the text: [0-9]+ of 67108864 bytes read"
