@@ -24,9 +24,14 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       columns_(console.columns()),
       all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
       undrawn_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0, 0),
+      shown_(undrawn_.size()),
       colours_(ram.colours(0, 0)) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
+  for (size_t byte = 0; byte < blank_.size(); ++byte) {
+    const HalfWidthGlyph& glyph = console_glyph(static_cast<uint8_t>(byte));
+    blank_[byte] = std::all_of(glyph.begin(), glyph.end(), [](uint8_t row) { return row == 0; });
+  }
 }
 
 const uint8_t* CellRenderer::glyph_rows(int row, int column, int& stride) const {
@@ -83,15 +88,73 @@ void CellRenderer::render_all() {
   std::fill(undrawn_.begin(), undrawn_.end(), all_lines_);
 }
 
+// Most cells drawn are the blanks around a page's text, and many of them
+// were blank before it.
 void CellRenderer::flush() {
-  for (int at : waiting_) {
-    const uint64_t lines = undrawn_[static_cast<size_t>(at)];
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    const auto at = static_cast<size_t>(waiting_[i]);
+    const uint64_t lines = undrawn_[at];
     if (lines == 0) continue;
-    const int row = at / columns_, column = at % columns_;
-    draw(row, column, drawing_of(row, column), lines);
-    undrawn_[static_cast<size_t>(at)] = 0;
+    const Drawing drawing = drawing_at(at);
+    if (lines == all_lines_ && drawing == shown_[at]) {
+      undrawn_[at] = 0;
+      continue;
+    }
+    const size_t run = lines == all_lines_ ? blank_run(i, at) : 0;
+    if (run == 0) {
+      draw_waiting(at, drawing);
+      continue;
+    }
+    const auto columns = static_cast<size_t>(columns_);
+    ram_.fill_lines(static_cast<uint32_t>(at / columns) * static_cast<uint32_t>(cell_height_),
+                    static_cast<uint32_t>(at % columns), static_cast<uint32_t>(run),
+                    static_cast<uint32_t>(cell_height_), colours_of(drawing.attribute).bg);
+    for (size_t cell = at; cell < at + run; ++cell) {
+      shown_[cell] = drawing_at(cell);
+      undrawn_[cell] = 0;
+    }
+    i += run - 1;
   }
   waiting_.clear();
+}
+
+void CellRenderer::flush_each() {
+  for (int at : waiting_)
+    if (undrawn_[static_cast<size_t>(at)] != 0)
+      draw_waiting(static_cast<size_t>(at), drawing_at(static_cast<size_t>(at)));
+  waiting_.clear();
+}
+
+void CellRenderer::draw_waiting(size_t at, const Drawing& drawing) {
+  const int row = static_cast<int>(at) / columns_, column = static_cast<int>(at) % columns_;
+  draw(row, column, drawing, undrawn_[at]);
+  // Some lines left out leave the cell's pixels unknown, as their writes did.
+  if (undrawn_[at] == all_lines_) shown_[at] = drawing;
+  undrawn_[at] = 0;
+}
+
+CellRenderer::Drawing CellRenderer::drawing_at(size_t at) const {
+  const Cell& cell = (&console_.cell(0, 0))[at];
+  if (cell.part == Cell::SINGLE) return Drawing{console_glyph(cell.byte).data(), 1, cell.attribute};
+  const int row = static_cast<int>(at) / columns_, column = static_cast<int>(at) % columns_;
+  return drawing_of(row, column);
+}
+
+// The run goes on while the waiting cells follow each other on the row.
+size_t CellRenderer::blank_run(size_t from, size_t at) const {
+  const Cell* cells = &console_.cell(0, 0);
+  auto blank = [&](size_t cell) {
+    return undrawn_[cell] == all_lines_ && cells[cell].part == Cell::SINGLE &&
+           blank_[cells[cell].byte] && cells[cell].attribute == cells[at].attribute &&
+           !(shown_[cell] == drawing_at(cell));
+  };
+  if (!blank(at)) return 0;
+  const auto columns = static_cast<size_t>(columns_);
+  const size_t row_end = (at / columns + 1) * columns;
+  size_t end = at + 1;
+  for (size_t i = from + 1; i < waiting_.size() && end < row_end; ++i, ++end)
+    if (static_cast<size_t>(waiting_[i]) != end || !blank(end)) break;
+  return end - at;
 }
 
 void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t lines) {
@@ -125,6 +188,9 @@ void CellRenderer::move_span(int from_row, int to_row, int left, int right) {
   ram_.copy(static_cast<uint32_t>(from_row * cell_height_),
             static_cast<uint32_t>(to_row * cell_height_), static_cast<uint32_t>(left),
             static_cast<uint32_t>(right - left + 1), static_cast<uint32_t>(cell_height_));
+  if (!deferred_) return;
+  const auto from = shown_.begin() + from_row * columns_, to = shown_.begin() + to_row * columns_;
+  std::copy(from + left, from + right + 1, to + left);
 }
 
 }  // namespace vokri

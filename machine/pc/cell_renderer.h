@@ -5,6 +5,7 @@
 // clears two cells and covers them whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,13 +29,18 @@ class CellRenderer {
   // for a waiting drawing.
   bool replaced(size_t cell, uint64_t line_bits) {
     if (!deferred_) return false;
+    shown_[cell] = Drawing{};
     uint64_t& undrawn = undrawn_[cell];
     if (!(undrawn & line_bits)) return false;
     undrawn &= ~line_bits;
     return true;
   }
-  // Draws what waits.
+  // Draws what waits. A cell whose pixels are still its drawing's, as last
+  // drawn whole, is left as it is; a run of blank cells of one attribute on
+  // a row, all of their lines to draw, is filled with its background at once.
   void flush();
+  // flush() drawing every waiting cell, one at a time.
+  void flush_each();
 
  private:
   // What a cell shows; the colours are worked out only for the drawings
@@ -43,11 +49,18 @@ class CellRenderer {
     const uint8_t* rows = nullptr;
     int stride = 1;
     uint8_t attribute = 0;
+    bool operator==(const Drawing&) const = default;
   };
   static constexpr size_t kMaxCellHeight = 64;  // a bit a scan line in a uint64_t
   static constexpr size_t kFontRows = 16;
 
   void draw(int row, int column, const Drawing& drawing, uint64_t lines);
+  // Draws the waiting cell `at` (row * columns + column) as it shows now.
+  void draw_waiting(size_t at, const Drawing& drawing);
+  Drawing drawing_at(size_t at) const;
+  // The cells from `at` on, of the `from`th waiting one on, that make a
+  // blank run to fill; 0 when `at` starts none.
+  size_t blank_run(size_t from, size_t at) const;
   VideoRam::Colours colours_of(uint8_t attribute);
   Drawing drawing_of(int row, int column) const;
 
@@ -58,12 +71,16 @@ class CellRenderer {
   VideoRam& ram_;
   int cell_height_;
   std::vector<uint8_t> font_row_;  // font row of each scan line of a cell
+  std::array<bool, 256> blank_{};  // bytes whose glyph has no dot
   bool deferred_;
   int columns_;
   uint64_t all_lines_;  // a bit for each scan line of a cell
   // Per cell, the scan lines of its drawing still to be drawn, one bit each.
   std::vector<uint64_t> undrawn_;
   std::vector<int> waiting_;  // cells whose drawing may wait
+  // Per cell, the drawing its pixels hold, drawn whole since video memory
+  // there last changed otherwise; rows nullptr when unknown.
+  std::vector<Drawing> shown_;
   // The colours of the attribute drawn last (at first, attribute 0's).
   VideoRam::Colours colours_;
   uint8_t colours_attribute_ = 0;

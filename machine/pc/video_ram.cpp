@@ -28,6 +28,15 @@ uint32_t expand(uint8_t colour) {
   return word;
 }
 
+// Four words a store.
+void fill_words(uint8_t* at, size_t count, uint32_t word) {
+  std::array<uint32_t, 4> four;
+  four.fill(word);
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(at + 4 * i, four.data(), sizeof four);
+  for (; i < count; ++i) std::memcpy(at + 4 * i, &word, sizeof word);
+}
+
 }  // namespace
 
 VideoRam::Colours VideoRam::colours(uint8_t fg, uint8_t bg) const {
@@ -86,6 +95,29 @@ void VideoRam::put_lines(uint32_t top, uint32_t column, const uint8_t* bits, uin
     const uint32_t word = (set & colours.fg) | (~set & colours.bg);
     std::memcpy(at, &word, sizeof word);
   }
+}
+
+void VideoRam::fill_lines(uint32_t top, uint32_t column, uint32_t width, uint32_t count,
+                          uint32_t word) {
+  const uint32_t pitch = layout_.bytes_per_line;
+  if (layout_.palmtop || count == 0 ||
+      layout_.vram_start + (top + count - 1) * uint64_t{pitch} + column + width > 0x10000u) {
+    for (uint32_t y = 0; y < count; ++y) fill(scan_offset(layout_, top + y, column), width, word);
+    return;
+  }
+  uint8_t* at = block_.get() + kPlanes * (layout_.vram_start + top * size_t{pitch} + column);
+  // Scan lines as wide as the pitch follow each other.
+  if (width == pitch) {
+    fill_words(at, size_t{width} * count, word);
+    return;
+  }
+  for (uint32_t y = 0; y < count; ++y, at += kPlanes * size_t{pitch}) fill_words(at, width, word);
+}
+
+void VideoRam::fill(uint16_t offset, uint32_t count, uint32_t word) {
+  const uint32_t before_wrap = std::min(count, 0x10000u - offset);
+  fill_words(block_.get() + kPlanes * size_t{offset}, before_wrap, word);
+  fill_words(block_.get(), count - before_wrap, word);
 }
 
 void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count,

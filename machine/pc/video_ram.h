@@ -67,6 +67,9 @@ class VideoRam {
   // The same a line at a time, as any layout and any lines need.
   void put_lines_each(uint32_t top, uint32_t column, const uint8_t* bits, uint32_t count,
                       uint64_t lines, const Colours& colours);
+  // `width` words of `word` from byte `column` of each of `count` scan lines
+  // from `top` on.
+  void fill_lines(uint32_t top, uint32_t column, uint32_t width, uint32_t count, uint32_t word);
   // Copies `count` bytes from each of `lines` scan lines from from_y on to as
   // many from to_y on, in every plane; the two sets of lines don't overlap.
   void copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count, uint32_t lines);
@@ -75,6 +78,9 @@ class VideoRam {
 
  private:
   static constexpr size_t kPlanes = 4;  // the palmtop uses the first only
+  // `count` (at most 64 Ki) words of `word` from `offset` on, wrapping at
+  // 64 KiB.
+  void fill(uint16_t offset, uint32_t count, uint32_t word);
   // Copies `count` offsets' bytes, wrapping at 64 KiB.
   void move(uint16_t from, uint16_t to, uint32_t count);
   // The planes' bytes from `offset` on, as they lie.
