@@ -403,6 +403,14 @@ void Pc::scan_line_offsets(int y, int column, int count, uint8_t* bytes) const {
   ram.read_offsets(static_cast<uint16_t>(first), static_cast<size_t>(count), bytes);
 }
 
+const uint8_t* Pc::scan_line_words(int y, int column, int count) const {
+  devices_->host_looks();
+  const VideoRam& ram = devices_->ram;
+  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
+  if (first + static_cast<size_t>(count) > 0x10000) return nullptr;
+  return ram.words(static_cast<uint16_t>(first));
+}
+
 const ChangeMarks& Pc::changes() const {
   devices_->writes_told = false;
   return devices_->marks;

@@ -168,6 +168,9 @@ class Pc final : public Services {
   // each four). A host reads a row of cells a scan line at a time. All of
   // them must be on the screen.
   void scan_line_offsets(int y, int column, int count, uint8_t* bytes) const;
+  // The same bytes where video memory holds them, past the screen's edge
+  // too, or null where they wrap at 64 KiB; good until the PC runs again.
+  const uint8_t* scan_line_words(int y, int column, int count) const;
   // What changed, and when, for hosts that show only the changes.
   const ChangeMarks& changes() const;
   uint16_t vram_start() const;

@@ -50,6 +50,8 @@ class VideoRam {
   // Offsets first..first + count - 1 (wrapping at 64 KiB) as they lie: four
   // bytes an offset, plane 0 first.
   void read_offsets(uint16_t first, size_t count, uint8_t* bytes) const;
+  // The same in place: the four bytes of `offset` and those after it.
+  const uint8_t* words(uint16_t offset) const { return &block_[kPlanes * size_t{offset}]; }
 
   // Per plane, the bits that a set (fg) and a clear (bg) glyph bit store,
   // in the order of word().

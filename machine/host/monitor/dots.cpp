@@ -36,17 +36,37 @@ DotScreen::DotScreen(const Pc& pc)
       cell_height(pc.cell_height()),
       rows_(pc.rows()) {}
 
-bool DotScreen::reverse_may_differ(int column, int top) const {
+namespace {
+
+// acc[i] |= in[i], eight at a time.
+void or_into(uint8_t* acc, const uint8_t* in, size_t count) {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, acc + i, 8);
+    std::memcpy(&b, in + i, 8);
+    a |= b;
+    std::memcpy(acc + i, &a, 8);
+  }
+  for (; i < count; ++i) acc[i] |= in[i];
+}
+
+}  // namespace
+
+void DotScreen::pair_row(int top, PairRow& row) const {
+  const auto columns = static_cast<size_t>(byte_columns);
+  row.top = top;
+  row.dotted.assign(columns, 0);
+  row.reversed.assign(columns, 0);
   const int lines = std::min(16, height - top);
-  if (lines <= 0) return false;
-  const int first_row = top / cell_height;
+  if (lines <= 0) return;
+  const uint8_t* at = bytes.data() + static_cast<size_t>(top) * columns;
+  for (int line = 0; line < lines; ++line, at += columns) or_into(row.dotted.data(), at, columns);
   // Lines below the last cell row are never read: blank in both.
+  const int first_row = top / cell_height;
   const int last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
-  const bool two = column + 1 < byte_columns;
-  const uint8_t* cells = &reversed_cells[static_cast<size_t>(first_row * byte_columns + column)];
-  for (int row = first_row; row <= last_row; ++row, cells += byte_columns)
-    if (cells[0] | (two ? cells[1] : 0)) return true;
-  return false;
+  for (int r = first_row; r <= last_row; ++r)
+    or_into(row.reversed.data(), &reversed_cells[static_cast<size_t>(r) * columns], columns);
 }
 
 namespace {
@@ -63,63 +83,96 @@ constexpr auto kPlaneBytes = [] {
   return bytes;
 }();
 
-// The dots of `count` offsets (four plane bytes each) into `dots`, and the
-// plane bits that differ from the background's gathered into `differs`: a
-// dot is one of colour 15, set in all four planes.
-void combine_planes(const uint8_t* in, const uint8_t* background, size_t count, uint8_t* dots,
-                    uint8_t* differs) {
+// Where a row's dots go: line l's to dots + l * stride, and to reverse
+// + l * stride as well unless that is null.
+struct DotsOut {
+  uint8_t* dots;
+  uint8_t* reverse;
+  size_t stride;
+};
+
+void store_dot(const DotsOut& out, size_t line, size_t at, uint8_t dot) {
+  out.dots[line * out.stride + at] = dot;
+  if (out.reverse) out.reverse[line * out.stride + at] = dot;
+}
+
+// The dots of `lines` scan lines of `count` offsets each (line l's plane
+// bytes from in[l], four an offset) into `out`, and per offset the plane
+// bits that differ from the background's in any line into `differs`: a dot
+// is one of colour 15, set in all four planes. Sixteen offsets at a time,
+// through all the lines, so that the background and what differs stay in
+// registers.
+void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* background,
+                    size_t count, const DotsOut& out, uint8_t* differs) {
 #if defined(__SSE2__)
   const __m128i low_byte = _mm_set1_epi32(0xFF);
-  // Four offsets: their dots in the low byte of each lane.
-  auto lanes = [&](size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + at));
-    auto* gathered = reinterpret_cast<__m128i*>(differs + at);
-    _mm_storeu_si128(gathered, _mm_or_si128(_mm_loadu_si128(gathered), _mm_xor_si128(v, b)));
-    __m128i all = _mm_and_si128(v, _mm_srli_epi32(v, 8));
-    all = _mm_and_si128(all, _mm_srli_epi32(all, 16));
-    return _mm_and_si128(all, low_byte);
-  };
   for (size_t i = 0; i < count; i += kGroup) {
     const size_t at = 4 * i;
-    const __m128i low = _mm_packs_epi32(lanes(at), lanes(at + 16));
-    const __m128i high = _mm_packs_epi32(lanes(at + 32), lanes(at + 48));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dots + i), _mm_packus_epi16(low, high));
+    __m128i back[4], gathered[4];
+    for (size_t k = 0; k < 4; ++k) {
+      back[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + at + 16 * k));
+      gathered[k] = _mm_setzero_si128();
+    }
+    const size_t kept = std::min(kGroup, count - i);
+    for (size_t line = 0; line < lines; ++line) {
+      __m128i dots[4];
+      for (size_t k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[line] + at + 16 * k));
+        gathered[k] = _mm_or_si128(gathered[k], _mm_xor_si128(v, back[k]));
+        // Four offsets: their dots in the low byte of each lane.
+        __m128i all = _mm_and_si128(v, _mm_srli_epi32(v, 8));
+        all = _mm_and_si128(all, _mm_srli_epi32(all, 16));
+        dots[k] = _mm_and_si128(all, low_byte);
+      }
+      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(dots[0], dots[1]),
+                                              _mm_packs_epi32(dots[2], dots[3]));
+      if (kept == kGroup) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.dots + line * out.stride + i), packed);
+        if (out.reverse)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out.reverse + line * out.stride + i), packed);
+      } else {
+        alignas(16) uint8_t group[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(group), packed);
+        for (size_t j = 0; j < kept; ++j) store_dot(out, line, i + j, group[j]);
+      }
+    }
+    for (size_t k = 0; k < 4; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(differs + at + 16 * k), gathered[k]);
   }
 #else
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* b = in + 4 * i;
-    dots[i] = b[0] & b[1] & b[2] & b[3];
-    for (size_t p = 0; p < 4; ++p) differs[4 * i + p] |= b[p] ^ background[4 * i + p];
+  for (size_t line = 0; line < lines; ++line) {
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* b = in[line] + 4 * i;
+      store_dot(out, line, i, b[0] & b[1] & b[2] & b[3]);
+      for (size_t p = 0; p < 4; ++p) differs[4 * i + p] |= b[p] ^ background[4 * i + p];
+    }
   }
 #endif
 }
 
-}  // namespace
-
-// What differs from the background is told per cell once the row is read.
-void DotScreen::combine_line(size_t count, bool palmtop) {
-  const uint8_t* in = offsets_.data();
-  if (palmtop) {
+// The palmtop's pixels are 0 or 15: plane 0's bytes are the dots.
+void combine_palmtop(const uint8_t* const* in, size_t lines, size_t count, const DotsOut& out,
+                     uint8_t* differs) {
+  for (size_t line = 0; line < lines; ++line) {
     for (size_t i = 0; i < count; ++i) {
-      line_dots_[i] = in[4 * i];
-      differs_[4 * i] |= in[4 * i];
+      store_dot(out, line, i, in[line][4 * i]);
+      differs[4 * i] |= in[line][4 * i];
     }
-    return;
   }
-  combine_planes(in, background_.data(), count, line_dots_.data(), differs_.data());
 }
 
-// The whole span between the first and the last cell is read a scan line
-// at a time, and only the cells asked for are kept.
+}  // namespace
+
+// The whole span between the first and the last cell is read, and only
+// the cells asked for are kept; what differs from the background is told
+// per cell once all its lines are read.
 void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked) {
   if (columns.empty()) return;
   const int first = columns.front();
   const auto count = static_cast<size_t>(columns.back() - first + 1);
   const bool palmtop = pc.config().palmtop;
-  offsets_.resize(4 * padded(count));
+  const auto lines = static_cast<size_t>(pc.cell_height());
   background_.resize(4 * padded(count));
-  line_dots_.resize(padded(count));
   differs_.assign(4 * padded(count), 0);
   const Cell* cells = pc.row_cells(row);
   reversed_.clear();
@@ -134,25 +187,45 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     reversed_cells[static_cast<size_t>(row * byte_columns + column)] = reversed;
   }
   const int top = row * pc.cell_height();
-  for (int y = top; y < top + pc.cell_height(); ++y) {
-    pc.scan_line_offsets(y, first, static_cast<int>(count), offsets_.data());
-    combine_line(count, palmtop);
-    uint8_t* dots = &bytes[static_cast<size_t>(y) * static_cast<size_t>(byte_columns) +
-                           static_cast<size_t>(first)];
-    uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
-    if (columns.size() == count) {
-      std::memcpy(dots, line_dots_.data(), count);
-      std::memcpy(reverse_dots, line_dots_.data(), count);
-    } else {
+  // Read in place where a line's groups don't wrap.
+  line_words_.resize(lines);
+  offsets_.resize(lines * 4 * padded(count));
+  for (size_t line = 0; line < lines; ++line) {
+    const int y = top + static_cast<int>(line);
+    const uint8_t* in = pc.scan_line_words(y, first, static_cast<int>(padded(count)));
+    if (!in) {
+      uint8_t* copy = &offsets_[line * 4 * padded(count)];
+      pc.scan_line_offsets(y, first, static_cast<int>(count), copy);
+      in = copy;
+    }
+    line_words_[line] = in;
+  }
+  const auto width = static_cast<size_t>(byte_columns);
+  uint8_t* dots = &bytes[static_cast<size_t>(top) * width + static_cast<size_t>(first)];
+  uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
+  // A whole span goes straight to the dots; the cells of one with gaps
+  // are picked from its lines.
+  const bool whole = columns.size() == count;
+  if (!whole) line_dots_.resize(lines * padded(count));
+  const DotsOut out = whole ? DotsOut{dots, reverse_dots, width}
+                            : DotsOut{line_dots_.data(), nullptr, padded(count)};
+  if (palmtop) {
+    combine_palmtop(line_words_.data(), lines, count, out, differs_.data());
+  } else {
+    combine_planes(line_words_.data(), lines, background_.data(), count, out, differs_.data());
+  }
+  for (size_t line = 0; line < lines; ++line) {
+    uint8_t* line_out = dots + line * width;
+    uint8_t* reverse_out = reverse_dots + line * width;
+    if (!whole) {
       for (int column : columns) {
-        const uint8_t d = line_dots_[static_cast<size_t>(column - first)];
-        dots[column - first] = d;
-        reverse_dots[column - first] = d;
+        const auto at = static_cast<size_t>(column - first);
+        line_out[at] = reverse_out[at] = line_dots_[line * padded(count) + at];
       }
     }
     for (size_t at : reversed_) {
-      const uint8_t* b = &offsets_[4 * at];
-      reverse_dots[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
+      const uint8_t* b = line_words_[line] + 4 * at;
+      reverse_out[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
     }
   }
   for (int column : columns) {

@@ -10,6 +10,15 @@
 
 namespace vokri {
 
+// A row of pairs read from scan line `top`, told once for all of them: per
+// column, whether it has a dot in the pair's lines, and whether a blank
+// reverse-video cell lies under it there.
+struct PairRow {
+  int top = 0;
+  std::vector<uint8_t> dotted;
+  std::vector<uint8_t> reversed;
+};
+
 // Whether the cell's pixels show anything besides its background colour.
 bool cell_inked(const Pc& pc, int row, int column);
 
@@ -40,18 +49,18 @@ struct DotScreen {
   // the screen blank).
   Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
   Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
-  // Whether the pair's reverse-video dots may differ from its plain ones:
-  // only where a cell it covers is a blank reverse-video one.
-  bool reverse_may_differ(int column, int top) const;
+  // The pairs from scan line `top`: their reverse-video dots differ from
+  // their plain ones only where a column's `reversed` is set.
+  void pair_row(int top, PairRow& row) const;
 
  private:
-  void combine_line(size_t count, bool palmtop);
   Glyph pair_in(const std::vector<uint8_t>& dots, int column, int top) const;
 
-  // Per column of the span being read (padded): a scan line's four plane
-  // bytes as video memory holds them, the cell's background in the same
-  // form, the line's dots, and the plane bits that so far differed from the
-  // background.
+  // Per column of the span being read (padded): each scan line's four
+  // plane bytes as video memory holds them (copied where they wrap), the
+  // cell's background in the same form, the lines' dots where the span has
+  // gaps, and the plane bits that differed from the background.
+  std::vector<const uint8_t*> line_words_;
   std::vector<uint8_t> offsets_;
   std::vector<uint8_t> background_;
   std::vector<uint8_t> line_dots_;

@@ -102,22 +102,25 @@ int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
   return index_->find(bitmap);
 }
 
-// Reverse video only where the pair has a blank reverse cell in it.
-int GlyphRecogniser::slot_at(const DotScreen& dots, int column, int top) const {
-  const Glyph plain = dots.pair_at(column, top);
-  const int slot = slot_of(plain);
-  if (slot >= 0 || !dots.reverse_may_differ(column, top)) return slot;
-  const Glyph reverse = dots.reverse_pair_at(column, top);
-  return reverse == plain ? -1 : slot_of(reverse);
-}
-
-// The same reading every pair's reverse-video dots: what the live reading
-// that skips them is held against.
+// Every pair's reverse-video dots read: the plain reading that the one
+// from a PairRow is held against.
 int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int top) const {
   const Glyph plain = dots.pair_at(column, top);
   const int slot = slot_of(plain);
   if (slot >= 0) return slot;
   const Glyph reverse = dots.reverse_pair_at(column, top);
+  return reverse == plain ? -1 : slot_of(reverse);
+}
+
+int GlyphRecogniser::slot_at(const DotScreen& dots, const PairRow& row, int column) const {
+  const auto c = static_cast<size_t>(column);
+  const bool reversed = (row.reversed[c] | row.reversed[c + 1]) != 0;
+  if ((row.dotted[c] | row.dotted[c + 1]) == 0)
+    return reversed ? slot_of(dots.reverse_pair_at(column, row.top)) : -1;
+  const Glyph plain = dots.pair_at(column, row.top);
+  const int slot = slot_of(plain);
+  if (slot >= 0 || !reversed) return slot;
+  const Glyph reverse = dots.reverse_pair_at(column, row.top);
   return reverse == plain ? -1 : slot_of(reverse);
 }
 

@@ -19,6 +19,7 @@
 namespace vokri {
 
 struct DotScreen;
+struct PairRow;
 
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
 // drop as the numbers beside it (a screen holds a thousand glyphs). Its
@@ -97,10 +98,12 @@ class GlyphRecogniser {
   // loaded. The index is made at the first look-up once the store is final.
   int slot_of(const Glyph& bitmap) const;
   // The slot the pair of cells from `column` shows in `dots` from scan line
-  // `top`, in plain or in reverse video.
-  int slot_at(const DotScreen& dots, int column, int top) const;
-  // The same without the skip of pairs with no reverse-video cell in them.
+  // `top`, in plain or in reverse video (column + 1 on the screen).
   int slot_at_reading_all(const DotScreen& dots, int column, int top) const;
+  // The same from `row`, made by dots.pair_row(top): a pair with no dot and
+  // no reverse-video cell under it is blank unread, and one without the
+  // latter has the same dots in reverse video.
+  int slot_at(const DotScreen& dots, const PairRow& row, int column) const;
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
   // slots of different characters share the bitmap (a font cut short reads

@@ -78,12 +78,12 @@ void Monitor::recognise_pairs() {
     stale = 0;
     int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
     uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
-    const int top = row * cell_height_;
+    dots_.pair_row(row * cell_height_, pair_row_);
     bool renewed = false;
     auto slot_at = [&](int column) {
       if (changed[column]) {
         changed[column] = 0;
-        const int slot = recogniser_.slot_at(dots_, column, top);
+        const int slot = recogniser_.slot_at(dots_, pair_row_, column);
         renewed |= slot != slots[column];
         slots[column] = slot;
       }

@@ -104,6 +104,7 @@ class Monitor {
   std::vector<uint8_t> console_stale_;
   std::vector<uint8_t> inked_;
   DotScreen dots_;
+  PairRow pair_row_;  // the row being walked
   std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
   // Per cell: its pair is to be recognised again when a row's walk comes to
   // it (a pair that starts on a glyph's right cell may wait long).

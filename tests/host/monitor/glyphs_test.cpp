@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "machine/host/monitor/monitor.h"
 #include "machine/pc/pc.h"
@@ -133,6 +136,81 @@ TEST(Recognise, NothingBeforeTheFontIsLoaded) {
   EXPECT_TRUE(recogniser.recognise(pc).empty());
   font->loaded = true;  // the index is built once the store is final
   EXPECT_EQ(recogniser.recognise(pc).size(), 1u);
+}
+
+// A glyph with only its left (low bytes) or right half.
+Glyph half_of(const Glyph& glyph, uint16_t mask) {
+  Glyph half{};
+  for (size_t line = 0; line < half.size(); ++line)
+    half[line] = static_cast<uint16_t>(glyph[line] & mask);
+  return half;
+}
+
+// A row's pairs read from a PairRow against every pair read whole, on
+// random dots: blank columns, the font's glyphs (some with a blank half) in
+// plain and in reverse video at any line, blank reverse-video cells under
+// one or both cells of a pair, and cells lower or higher than a pair.
+TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
+  Glyph first_line{}, last_line{};  // dots on one line only
+  first_line[0] = 0x8001;
+  last_line[15] = 0x0180;
+  const Glyph glyphs[] = {patterned(1), patterned(2), half_of(patterned(3), 0x00FF),
+                          half_of(patterned(4), 0xFF00), first_line, last_line};
+  auto font = font_with({{986, glyphs[0]}, {987, glyphs[1]}, {988, glyphs[2]}, {989, glyphs[3]},
+                         {990, glyphs[4]}, {991, glyphs[5]}});
+  GlyphRecogniser recogniser(*font);
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int found = 0;
+  for (const auto& [columns, cell_height] : {std::pair{21, 8}, {24, 16}, {30, 19}}) {
+    QuietHost host;
+    Pc pc(PcConfig{columns, 6, cell_height, 0, 0, false}, host);
+    for (int round = 0; round < 40; ++round) {
+      DotScreen dots(pc);
+      auto at = [&](std::vector<uint8_t>& set, int y, int column) -> uint8_t& {
+        return set[static_cast<size_t>(y * columns + column)];
+      };
+      // A glyph's halves into `set` from line `top`, where `half` (bit 0
+      // left, bit 1 right) says.
+      auto put = [&](std::vector<uint8_t>& set, int column, int top, const Glyph& glyph, int half) {
+        for (int line = 0; line < 16 && top + line < dots.height; ++line) {
+          const uint16_t word = glyph[static_cast<size_t>(line)];
+          if (half & 1) at(set, top + line, column) = static_cast<uint8_t>(word & 0xFF);
+          if (half & 2) at(set, top + line, column + 1) = static_cast<uint8_t>(word >> 8);
+        }
+      };
+      for (int column = 0; column < columns; ++column) {
+        const int kind = pick(3);  // blank, sparse, random
+        for (int y = 0; y < dots.height && kind > 0; ++y)
+          if (kind == 2 || pick(9) == 0) at(dots.bytes, y, column) = static_cast<uint8_t>(pick(256));
+      }
+      auto some_top = [&] { return pick(pc.rows()) * cell_height + (pick(4) ? 0 : pick(16)); };
+      for (int i = 0; i < 8; ++i) put(dots.bytes, pick(columns - 1), some_top(), glyphs[pick(6)], 3);
+      dots.reverse_bytes = dots.bytes;
+      for (int i = 0; i < 8; ++i) {
+        const int row = pick(pc.rows()), column = pick(columns - 1), half = 1 + pick(3);
+        // Elsewhere the reverse-video dots are the plain ones.
+        for (int r = row; r < pc.rows() && r * cell_height < row * cell_height + 16; ++r)
+          for (int cell = 0; cell < 2; ++cell)
+            if (half >> cell & 1)
+              dots.reversed_cells[static_cast<size_t>(r * columns + column + cell)] = 1;
+        put(dots.reverse_bytes, column, row * cell_height, glyphs[pick(6)], half);
+      }
+      PairRow pairs;
+      for (int row = 0; row < pc.rows(); ++row) {
+        const int top = row * cell_height;
+        dots.pair_row(top, pairs);
+        for (int column = 0; column + 1 < columns; ++column) {
+          const int slot = recogniser.slot_at_reading_all(dots, column, top);
+          ASSERT_EQ(recogniser.slot_at(dots, pairs, column), slot)
+              << "cells of " << cell_height << " lines, round " << round << " at " << row << ","
+              << column;
+          found += slot >= 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 100);
 }
 
 TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
