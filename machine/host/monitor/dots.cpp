@@ -38,9 +38,16 @@ DotScreen::DotScreen(const Pc& pc)
 
 namespace {
 
-// acc[i] |= in[i], eight at a time.
+// acc[i] |= in[i], many at a time.
 void or_into(uint8_t* acc, const uint8_t* in, size_t count) {
   size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= count; i += 16) {
+    auto* a = reinterpret_cast<__m128i*>(acc + i);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(a, _mm_or_si128(_mm_loadu_si128(a), b));
+  }
+#endif
   for (; i + 8 <= count; i += 8) {
     uint64_t a, b;
     std::memcpy(&a, acc + i, 8);

@@ -14,12 +14,10 @@
 
 #include "font/font.h"
 #include "machine/host/common/charset.h"
+#include "machine/host/monitor/dots.h"
 #include "machine/pc/pc.h"
 
 namespace vokri {
-
-struct DotScreen;
-struct PairRow;
 
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
 // drop as the numbers beside it (a screen holds a thousand glyphs). Its
@@ -103,7 +101,12 @@ class GlyphRecogniser {
   // The same from `row`, made by dots.pair_row(top): a pair with no dot and
   // no reverse-video cell under it is blank unread, and one without the
   // latter has the same dots in reverse video.
-  int slot_at(const DotScreen& dots, const PairRow& row, int column) const;
+  int slot_at(const DotScreen& dots, const PairRow& row, int column) const {
+    const auto c = static_cast<size_t>(column);
+    const bool reversed = (row.reversed[c] | row.reversed[c + 1]) != 0;
+    if ((row.dotted[c] | row.dotted[c + 1]) == 0 && !reversed) return -1;
+    return slot_read(dots, row, column, reversed);
+  }
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
   // slots of different characters share the bitmap (a font cut short reads
@@ -128,6 +131,9 @@ class GlyphRecogniser {
 
  private:
   std::string shown_character(int slot) const;
+  // slot_at() past its cheap case: `reversed` if a blank reverse-video
+  // cell lies under the pair.
+  int slot_read(const DotScreen& dots, const PairRow& row, int column, bool reversed) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;

@@ -16,7 +16,6 @@ void Monitor::start(const Pc& pc) {
   dots_ = DotScreen(pc);
   pair_slots_.assign(cells, -1);
   pair_changed_.assign(cells, 0);
-  row_inked_.assign(static_cast<size_t>(columns_), 0);
   row_glyphs_.assign(static_cast<size_t>(rows_), {});
   walk_stale_.assign(static_cast<size_t>(rows_), 1);
   row_versions_.assign(static_cast<size_t>(rows_), 0);
@@ -35,13 +34,18 @@ std::vector<RecognisedGlyph> Monitor::glyphs() const {
 void Monitor::mark_pairs(int row, const std::vector<int>& columns) {
   const int last = columns_ - 1;
   if (columns.empty()) return;
+  const bool all = columns.size() == static_cast<size_t>(columns_);
   for (int r = std::max(0, row - 15 / cell_height_); r <= row; ++r) {
     uint8_t* changed = &pair_changed_[static_cast<size_t>(r * columns_)];
+    walk_stale_[static_cast<size_t>(r)] = 1;
+    if (all) {
+      std::fill_n(changed, last, 1);
+      continue;
+    }
     for (int column : columns) {
       if (column > 0) changed[column - 1] = 1;
       if (column < last) changed[column] = 1;
     }
-    walk_stale_[static_cast<size_t>(r)] = 1;
   }
 }
 
@@ -51,12 +55,9 @@ void Monitor::read_cells(const Pc& pc, int row) {
   row_columns_.clear();
   for (int column = 0; column < columns; ++column)
     if (everything_ || marks.cell(row, column) > seen_) row_columns_.push_back(column);
-  dots_.read_cells(pc, row, row_columns_, row_inked_.data());
   const int first = row * columns;
-  for (int column : row_columns_) {
-    changed_.push_back(first + column);
-    inked_[static_cast<size_t>(first + column)] = row_inked_[static_cast<size_t>(column)];
-  }
+  dots_.read_cells(pc, row, row_columns_, &inked_[static_cast<size_t>(first)]);
+  for (int column : row_columns_) changed_.push_back(first + column);
   mark_pairs(row, row_columns_);
   // A row none of whose cells changed reads as it did where it was.
   uint8_t& stale = console_stale_[static_cast<size_t>(row)];

@@ -110,7 +110,6 @@ class Monitor {
   // it (a pair that starts on a glyph's right cell may wait long).
   std::vector<uint8_t> pair_changed_;
   std::vector<int> row_columns_;  // the cells of a row being read
-  std::vector<uint8_t> row_inked_;
   SjisDecoder sjis_;
 };
 
