@@ -109,8 +109,8 @@ void store_dot(const DotsOut& out, size_t line, size_t at, uint8_t dot) {
 // is one of colour 15, set in all four planes. Sixteen offsets at a time,
 // through all the lines, so that the background and what differs stay in
 // registers.
-void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* background,
-                    size_t count, const DotsOut& out, uint8_t* differs) {
+void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* background, size_t count,
+                    const DotsOut& out, uint8_t* differs) {
 #if defined(__SSE2__)
   const __m128i low_byte = _mm_set1_epi32(0xFF);
   for (size_t i = 0; i < count; i += kGroup) {
@@ -131,8 +131,8 @@ void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* backg
         all = _mm_and_si128(all, _mm_srli_epi32(all, 16));
         dots[k] = _mm_and_si128(all, low_byte);
       }
-      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(dots[0], dots[1]),
-                                              _mm_packs_epi32(dots[2], dots[3]));
+      const __m128i packed =
+          _mm_packus_epi16(_mm_packs_epi32(dots[0], dots[1]), _mm_packs_epi32(dots[2], dots[3]));
       if (kept == kGroup) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out.dots + line * out.stride + i), packed);
         if (out.reverse)

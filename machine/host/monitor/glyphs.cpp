@@ -115,7 +115,8 @@ int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int 
 int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int column,
                                bool reversed) const {
   const auto c = static_cast<size_t>(column);
-  if ((row.dotted[c] | row.dotted[c + 1]) == 0) return slot_of(dots.reverse_pair_at(column, row.top));
+  if ((row.dotted[c] | row.dotted[c + 1]) == 0)
+    return slot_of(dots.reverse_pair_at(column, row.top));
   const Glyph plain = dots.pair_at(column, row.top);
   const int slot = slot_of(plain);
   if (slot >= 0 || !reversed) return slot;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{"vga", {40, 5, 16, 0, 0, false}},
                       Layout{"vga_tall_cells_wide_pitch", {40, 5, 19, 44, 0, false}},
                       Layout{"vga_display_start", {40, 5, 16, 0, 32000, false}},
+                      Layout{"vga_wrapping", {40, 5, 16, 0, 63000, false}},
                       Layout{"palmtop", {40, 5, 8, 0, 0, true}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -138,6 +141,75 @@ TEST(Recognise, NothingBeforeTheFontIsLoaded) {
   EXPECT_EQ(recogniser.recognise(pc).size(), 1u);
 }
 
+// A cell line's dots as its eight pixels tell them: those in colour 15,
+// or for a blank reverse-video cell the black ones.
+uint8_t dots_of_pixels(const Pc& pc, int column, int y, bool reverse_video) {
+  uint8_t dots = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    const uint8_t colour = pc.pixel(column * 8 + bit, y);
+    if (reverse_video ? colour == 0 : colour == 15) dots |= static_cast<uint8_t>(0x80 >> bit);
+  }
+  return dots;
+}
+
+// The dots read sixteen cells through all their lines at a time, in place
+// or copied where video memory wraps, against the pixels one by one, on
+// random screens and random sets of cells.
+TEST_P(Recognise, DotsReadAsThePixelsShowThem) {
+  QuietHost host;
+  Pc pc(GetParam().config, host);
+  std::mt19937 random(5);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int columns = pc.columns(), rows = pc.rows();
+  DotScreen dots(pc);
+  std::vector<uint8_t> inked(static_cast<size_t>(columns));
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 6; ++i) {
+      pc.bios_set_cursor(static_cast<uint8_t>(pick(rows)), static_cast<uint8_t>(pick(columns)));
+      for (const char* text : {"ab ", "\x1b[47m  X \x1b[0m", "\x1b[1;33;44mq \x1b[0m"})
+        if (pick(2))
+          for (const char* p = text; *p; ++p) pc.console_write(static_cast<uint8_t>(*p));
+      paint(pc, pick(columns - 1), pick(rows), patterned(pick(9)),
+            static_cast<uint8_t>(std::array{0x0F, 0x07, 0x00, 0x0C}[static_cast<size_t>(pick(4))]));
+      pc.memory_write8(pc.config().palmtop ? 0xB800 : 0xA000,
+                       static_cast<uint16_t>(pc.vram_start() + pick(0x10000)),
+                       static_cast<uint8_t>(pick(256)));
+    }
+    for (int row = 0; row < rows; ++row) {
+      std::vector<int> read;
+      const bool all = pick(3) == 0;
+      for (int column = 0; column < columns; ++column)
+        if (all || pick(3) == 0) read.push_back(column);
+      const DotScreen before = dots;
+      dots.read_cells(pc, row, read, inked.data());
+      // The cells not asked for keep their dots.
+      for (int column = 0; column < columns; ++column) {
+        if (std::find(read.begin(), read.end(), column) != read.end()) continue;
+        for (int y = row * pc.cell_height(); y < (row + 1) * pc.cell_height(); ++y) {
+          const auto at = static_cast<size_t>(y * columns + column);
+          ASSERT_EQ(dots.bytes[at], before.bytes[at]) << "cell " << row << "," << column;
+          ASSERT_EQ(dots.reverse_bytes[at], before.reverse_bytes[at])
+              << "cell " << row << "," << column;
+        }
+      }
+      for (int column : read) {
+        const Cell& cell = pc.cell(row, column);
+        const bool reversed = (cell.attribute & 0x70) != 0 && cell.byte == ' ';
+        ASSERT_EQ(dots.reversed_cells[static_cast<size_t>(row * columns + column)], reversed);
+        ASSERT_EQ(inked[static_cast<size_t>(column)], cell_inked(pc, row, column))
+            << "round " << round << " cell " << row << "," << column;
+        for (int y = row * pc.cell_height(); y < (row + 1) * pc.cell_height(); ++y) {
+          const auto at = static_cast<size_t>(y * columns + column);
+          ASSERT_EQ(dots.bytes[at], dots_of_pixels(pc, column, y, false))
+              << "round " << round << " cell " << row << "," << column << " line " << y;
+          ASSERT_EQ(dots.reverse_bytes[at], dots_of_pixels(pc, column, y, reversed))
+              << "round " << round << " cell " << row << "," << column << " line " << y;
+        }
+      }
+    }
+  }
+}
+
 // A glyph with only its left (low bytes) or right half.
 Glyph half_of(const Glyph& glyph, uint16_t mask) {
   Glyph half{};
@@ -154,10 +226,15 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
   Glyph first_line{}, last_line{};  // dots on one line only
   first_line[0] = 0x8001;
   last_line[15] = 0x0180;
-  const Glyph glyphs[] = {patterned(1), patterned(2), half_of(patterned(3), 0x00FF),
-                          half_of(patterned(4), 0xFF00), first_line, last_line};
-  auto font = font_with({{986, glyphs[0]}, {987, glyphs[1]}, {988, glyphs[2]}, {989, glyphs[3]},
-                         {990, glyphs[4]}, {991, glyphs[5]}});
+  const Glyph glyphs[] = {
+      patterned(1), patterned(2), half_of(patterned(3), 0x00FF), half_of(patterned(4), 0xFF00),
+      first_line,   last_line};
+  auto font = font_with({{986, glyphs[0]},
+                         {987, glyphs[1]},
+                         {988, glyphs[2]},
+                         {989, glyphs[3]},
+                         {990, glyphs[4]},
+                         {991, glyphs[5]}});
   GlyphRecogniser recogniser(*font);
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -182,10 +259,12 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
       for (int column = 0; column < columns; ++column) {
         const int kind = pick(3);  // blank, sparse, random
         for (int y = 0; y < dots.height && kind > 0; ++y)
-          if (kind == 2 || pick(9) == 0) at(dots.bytes, y, column) = static_cast<uint8_t>(pick(256));
+          if (kind == 2 || pick(9) == 0)
+            at(dots.bytes, y, column) = static_cast<uint8_t>(pick(256));
       }
       auto some_top = [&] { return pick(pc.rows()) * cell_height + (pick(4) ? 0 : pick(16)); };
-      for (int i = 0; i < 8; ++i) put(dots.bytes, pick(columns - 1), some_top(), glyphs[pick(6)], 3);
+      for (int i = 0; i < 8; ++i)
+        put(dots.bytes, pick(columns - 1), some_top(), glyphs[pick(6)], 3);
       dots.reverse_bytes = dots.bytes;
       for (int i = 0; i < 8; ++i) {
         const int row = pick(pc.rows()), column = pick(columns - 1), half = 1 + pick(3);
