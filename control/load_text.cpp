@@ -53,7 +53,14 @@ class StandardInputText final : public RawText {
   explicit StandardInputText(Services& services) : services_(services) {}
   size_t read_at(uint64_t /*offset*/, char* out, size_t size) override {
     size_t got = 0;
+    constexpr char kEnd = static_cast<char>(kTextEnd);
     while (got < size && !ended_) {
+      if (size_t now = services_.standard_input_now(out + got, size - got, kEnd)) {
+        got += now;
+        ended_ = out[got - 1] == kEnd;
+        continue;
+      }
+      // Waits for the next byte, or tells the end.
       int c = services_.standard_input();
       if (c < 0) {
         failed_ = c == kReadError;

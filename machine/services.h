@@ -72,6 +72,10 @@ class Services {
   // yet. A host that holds standard input whole, or reads it only as a
   // whole, never makes anyone wait.
   virtual size_t standard_input_ready() { return SIZE_MAX; }
+  // The bytes standard_input() would give now, up to `size` of them into
+  // `out` and up to the first `last` (taken too); how many. 0 when none has
+  // come yet, and at its end.
+  virtual size_t standard_input_now(char* out, size_t size, char last);
 
   // I/O ports. A 16-bit write to 0x3CE is index (low) and value (high).
   virtual void port_out8(uint16_t port, uint8_t value) = 0;
@@ -176,7 +180,24 @@ inline std::string file_error_reason(int error) {
   return c_locale ? strerror_l(error, c_locale) : "error " + std::to_string(error);
 }
 
+// What `input` has ready, byte by byte, for a standard_input_now of its own.
+template <class Input>
+size_t standard_input_now_of(Input& input, char* out, size_t size, char last) {
+  size_t got = 0;
+  for (size_t ready = input.standard_input_ready(); got < size && ready > 0; --ready) {
+    const int c = input.standard_input();
+    if (c < 0) break;
+    out[got++] = static_cast<char>(c);
+    if (out[got - 1] == last) break;
+  }
+  return got;
+}
+
 inline void Services::report_fatal(std::string_view message) { console_print(*this, message); }
+
+inline size_t Services::standard_input_now(char* out, size_t size, char last) {
+  return standard_input_now_of(*this, out, size, last);
+}
 
 // Ends the program with `code`.
 [[noreturn]] inline void end_program(Services& services, int code) {

@@ -61,6 +61,9 @@ class PcHost {
   virtual std::optional<std::string> environment(const std::string& /*name*/) { return {}; }
   virtual int standard_input() { return -1; }
   virtual size_t standard_input_ready() { return SIZE_MAX; }
+  virtual size_t standard_input_now(char* out, size_t size, char last) {
+    return standard_input_now_of(*this, out, size, last);
+  }
   // INT 16h 02h, asked on every read of the Shift flags.
   virtual uint8_t shift_flags() { return 0; }
   // The keyboard's type-ahead is flushed (INT 21h 0Ch).
@@ -109,6 +112,9 @@ class Pc final : public Services {
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
   size_t standard_input_ready() override { return host_.standard_input_ready(); }
+  size_t standard_input_now(char* out, size_t size, char last) override {
+    return host_.standard_input_now(out, size, last);
+  }
   void port_out8(uint16_t port, uint8_t value) override;
   void port_out16(uint16_t port, uint16_t value) override;
   uint8_t port_in8(uint16_t port) override;

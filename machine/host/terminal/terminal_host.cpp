@@ -218,6 +218,18 @@ size_t TerminalHost::standard_input_ready() {
   return input_ended_ ? 1 : 0;
 }
 
+size_t TerminalHost::standard_input_now(char* out, size_t size, char last) {
+  if (standard_input_ready() == 0) return 0;
+  if (*input_typed_) read_input(true);
+  const uint8_t* from = input_buffer_.data() + input_next_;
+  size_t got = std::min(size, input_buffer_.size() - input_next_);
+  if (const void* stop = std::memchr(from, static_cast<uint8_t>(last), got))
+    got = static_cast<size_t>(static_cast<const uint8_t*>(stop) - from) + 1;
+  std::memcpy(out, from, got);
+  input_next_ += got;
+  return got;
+}
+
 // The system's work waits for standard input: nothing of it has come.
 bool TerminalHost::input_awaited() const {
   return input_streamed_ && !input_ended_ && input_next_ == input_buffer_.size();

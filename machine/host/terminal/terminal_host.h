@@ -62,6 +62,7 @@ class TerminalHost final : public PcHost {
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
   size_t standard_input_ready() override;
+  size_t standard_input_now(char* out, size_t size, char last) override;
   // Only a terminal that sends kitty's key reports tells that Shift is held
   // down; elsewhere it never is.
   uint8_t shift_flags() override;
