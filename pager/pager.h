@@ -74,6 +74,10 @@ bool go_to_place(const Pager& pager, int16_t command);
 // (with a note on the bottom row for a long text) until it knows where they
 // begin. For commands that count rows from the start.
 void leave_tail(const Pager& pager);
+// Where byte `offset` of the end's rows lies in the whole text (the end's
+// rows given way): the cut goes on, with the note, until it knows; the end
+// of the text where it ends before them.
+size_t place_in_text(const Pager& pager, size_t offset);
 // The keys over the page, in English and Korean, until any key.
 void show_help(const Pager& pager);
 // The bottom row: a prompt for a search text, a message, the labels back.

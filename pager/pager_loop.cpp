@@ -108,13 +108,29 @@ bool page_down(const Pager& pager, const Page& page) {
 // the one that holds the byte that was at the top, as far as the page
 // bounds allow.
 void cut_again(const Pager& pager) {
-  const RowTable& rows = rows_of(pager);
+  RowTable& rows = pager.text.records.line_table;
   std::size_t top_byte = row_offset(rows, pager.records.top_line);
+  std::unique_ptr<TailRows> tail = std::move(rows.tail);
   start_rows(pager.text, rows.store);
+  if (tail) {
+    // The end's rows cut again on their own, where they can be sure.
+    rows.tail = std::move(tail);
+    const int last_row = pager.text.display.screen_geometry.last_row;
+    if (recut_tail(pager.text, top_byte, last_row - 1)) {
+      cut_ready_through_offset(pager.text, kFirstCutBytes);
+      pager.records.top_line = row_holding(rows, top_byte);
+      pager.records.top_line =
+          std::max(0, std::min(pager.records.top_line, page_of(pager).largest_top()));
+      return;
+    }
+    top_byte = place_in_text(pager, top_byte);
+  }
   cut_through_offset(pager.text, top_byte);
   cut_ready_through_offset(pager.text, kFirstCutBytes);
-  int32_t top = row_holding(rows, top_byte);
-  pager.records.top_line = std::max(0, std::min(top, page_of(pager).largest_top()));
+  // The page's bounds are cut from the new top.
+  pager.records.top_line = row_holding(rows, top_byte);
+  pager.records.top_line =
+      std::max(0, std::min(pager.records.top_line, page_of(pager).largest_top()));
 }
 
 // The page, and the message the bottom row had.
@@ -164,14 +180,12 @@ bool carry_out(const Pager& pager, int16_t command) {
   Page page = page_of(pager);
   switch (command) {
     case CMD_NEXT_MODE:
-      leave_tail(pager);
       next_text_mode(pager.text);
       // The match read as it did under the old setting.
       clear_highlight(pager.text);
       cut_again(pager);
       return true;
     case CMD_NEXT_MARKER:
-      leave_tail(pager);
       next_marker_style(pager.text);
       clear_highlight(pager.text);
       cut_again(pager);
@@ -214,7 +228,6 @@ bool carry_out(const Pager& pager, int16_t command) {
 
 // The ring keeps the row option "go" added.
 void take_new_screen(const Pager& pager) {
-  leave_tail(pager);
   ScreenGeometry& geometry = pager.text.display.screen_geometry;
   ScreenGeometry widened = geometry;
   widen_ring(widened);

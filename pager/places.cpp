@@ -112,6 +112,14 @@ void leave_tail(const Pager& pager) {
   pager.records.top_line = static_cast<int32_t>(largest_top(pager));
 }
 
+size_t place_in_text(const Pager& pager, size_t offset) {
+  cut_until(pager, [&] { return tail_placed(pager.text); });
+  RowTable& rows = pager.text.records.line_table;
+  const size_t placed = tail_placed(pager.text) ? rows.tail->text_begin + offset : SIZE_MAX;
+  rows.tail.reset();
+  return std::min(placed, rows.cut_done ? rows.cut_offset : SIZE_MAX);
+}
+
 bool go_to_place(const Pager& pager, int16_t command) {
   int64_t number = pager.records.typed_number;
   pager.records.typed_number = -1;

@@ -170,6 +170,20 @@ int32_t extend_tail(const Text& text, int32_t rows) {
   return 0;
 }
 
+bool recut_tail(const Text& text, size_t kept, int32_t rows) {
+  TailRows& tail = *text.records.line_table.tail;
+  try {
+    std::vector<uint64_t> cut = sure_rows(text, tail.text);
+    if (cut.size() < static_cast<size_t>(std::max(rows, 1)) || (cut.front() >> 1) > kept) {
+      return false;
+    }
+    tail.rows = std::move(cut);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool tail_placed(const Text& text) {
   RowTable& table = text.records.line_table;
   TailRows& tail = *table.tail;

@@ -192,6 +192,10 @@ bool start_tail(const Text& text, int32_t rows);
 // At least `rows` more of them cut from further back, as far as they can be
 // sure; returns how many (0: none).
 int32_t extend_tail(const Text& text, int32_t rows);
+// The end's rows cut again from the same line start for a new mode,
+// markers or width, at least `rows` of them and sure from byte `kept` on;
+// false (nothing changes) where they can't be.
+bool recut_tail(const Text& text, size_t kept, int32_t rows);
 // Whether the cut from the start knows where the end's rows begin.
 bool tail_placed(const Text& text);
 // The end's rows give way to the cut's (placed first): returns the cut's
