@@ -114,6 +114,10 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
     const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
     return (colour & mask) | (latched & ~mask);
   };
+  if (!compare && offset + (rows.size() - 1) * size_t{pitch} < 0xFFFF) {
+    ram.set_masked_pairs(offset, pitch, rows, *set_reset_colour, plane_word(latches));
+    rows = {};
+  }
   for (const uint16_t word : rows) {
     const uint64_t written = written_of(word);
     if (offset == 0xFFFF) {
@@ -217,13 +221,19 @@ void Pc::port_out16(uint16_t port, uint16_t value) {
   Devices& d = *devices_;
   const auto index = static_cast<uint8_t>(value & 0x0F);
   const auto data = static_cast<uint8_t>(value >> 8);
+  if (port != hw::kGraphicsIndex) {
+    d.port_out_word(port, value);
+    return;
+  }
+  d.graphics.index = index;
   // The glyph painter's every byte: index and data of the bit mask at once.
-  if (port == hw::kGraphicsIndex && index == hw::GC_BIT_MASK) {
-    d.graphics.index = index;
+  if (index == hw::GC_BIT_MASK) {
     d.graphics.bit_mask = data;
     return;
   }
-  d.port_out_word(port, value);
+  // The painter's mode and Set/Reset before every glyph, mostly as they were.
+  if (index < d.last_written.size() && d.last_written[index] == data) return;
+  d.set_graphics(index, data);
 }
 
 uint8_t Pc::port_in8(uint16_t port) { return devices_->port_in(port); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace vokri {
 
@@ -46,6 +47,13 @@ class VideoRam {
   // half), which lie side by side unless `offset` is the last.
   uint64_t word_pair(uint16_t offset) const { return load<uint64_t>(offset); }
   void set_word_pair(uint16_t offset, uint64_t pair) { store(offset, pair); }
+
+  // For each row word w, `pitch` apart from `offset` on, none of them at
+  // the window's last offset or past it: the planes of `colour` where w's
+  // low byte has its bits set, `latched` where not, at the row's offset, and
+  // the same with w's high byte at the next.
+  void set_masked_pairs(uint16_t offset, uint32_t pitch, std::span<const uint16_t> rows,
+                        uint32_t colour, uint32_t latched);
 
   // Offsets first..first + count - 1 (wrapping at 64 KiB) as they lie: four
   // bytes an offset, plane 0 first.

@@ -49,6 +49,7 @@ const RowsCase kCases[] = {
     // The fourth row's left byte is the window's last: its right one is 0.
     {"right_byte_wraps_to_the_start", {24, 6, 16, 0, 65074, false}, 5, 1, 0, 16, 0, true},
     {"right_byte_wraps_over_old_pixels", {24, 6, 16, 0, 65074, false}, 5, 1, 0, 16, 0, false},
+    {"last_row_at_the_window_end", {24, 6, 16, 0, 65074, false}, 5, 1, 0, 4, 0, true},
     {"pitch_below_columns", {24, 6, 16, 12, 0, false}, 5, 1, 0, 16, 0, true},
     {"palmtop", {24, 6, 8, 0, 0, true}, 5, 1, 0, 16, 0, true},
 };
@@ -98,8 +99,62 @@ TEST_P(MaskedRows, TogetherAsOneAtATime) {
           << "plane " << plane << " offset " << at;
 }
 
+// Glyphs anywhere, over freshly printed spaces or old pixels, in any
+// colour and with the latches holding what a read left there.
+class RandomMaskedRows : public ::testing::TestWithParam<PcConfig> {};
+
+TEST_P(RandomMaskedRows, TogetherAsOneAtATime) {
+  const PcConfig& config = GetParam();
+  testing::FakeHost together_host, apart_host;
+  Pc together(config, together_host), apart(config, apart_host);
+  const uint16_t segment = config.palmtop ? 0xB800 : 0xA000;
+  std::mt19937 random(23);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 200; ++step) {
+    std::array<uint16_t, 16> words{};
+    for (auto& w : words) w = static_cast<uint16_t>(random());
+    const int row = pick(config.rows), column = pick(config.columns), line = pick(4);
+    const auto count = static_cast<size_t>(1 + pick(16));
+    const bool spaces_first = pick(3) != 0;
+    const auto read_at = static_cast<uint16_t>(random());
+    const auto colour = static_cast<uint16_t>(pick(16) << 8);
+    const auto offset = static_cast<uint16_t>(
+        together.vram_start() + (row * together.cell_height() + line) * together.bytes_per_line() +
+        column);
+    const auto pitch = static_cast<uint16_t>(together.bytes_per_line());
+    for (Pc* pc : {&together, &apart}) {
+      pc->memory_read8(segment, read_at);
+      pc->bios_set_cursor(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
+      if (spaces_first) testing::write(*pc, "  ");
+      pc->port_out16(0x3CE, 0x0005);
+      pc->port_out16(0x3CE, colour);
+      pc->port_out16(0x3CE, 0x0F01);
+    }
+    const uint64_t together_before = together.changes().generation();
+    const uint64_t apart_before = apart.changes().generation();
+    const auto rows = std::span<const uint16_t>(words).first(count);
+    together.masked_row_stores(segment, offset, pitch, rows);
+    static_cast<Services&>(apart).Services::masked_row_stores(segment, offset, pitch, rows);
+    ASSERT_EQ(marked_since(together, together_before), marked_since(apart, apart_before))
+        << "step " << step;
+  }
+  EXPECT_EQ(together_host.screen_changes, apart_host.screen_changes);
+  for (int plane = 0; plane < 4; ++plane)
+    for (int at = 0; at < 0x10000; ++at)
+      ASSERT_EQ(together.plane_byte(plane, static_cast<uint16_t>(at)),
+                apart.plane_byte(plane, static_cast<uint16_t>(at)))
+          << "plane " << plane << " offset " << at;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MaskedRows, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RandomMaskedRows,
+    ::testing::Values(PcConfig{24, 6, 16, 0, 0, false}, PcConfig{80, 25, 16, 0, 0, false},
+                      PcConfig{24, 6, 19, 30, 4000, false}, PcConfig{24, 6, 16, 0, 65000, false},
+                      PcConfig{24, 6, 16, 0, 65074, false}, PcConfig{24, 6, 16, 12, 0, false},
+                      PcConfig{24, 6, 8, 0, 0, true}));
 
 }  // namespace
 }  // namespace vokri
