@@ -1,9 +1,12 @@
 #include "machine/host/terminal/frame_writer.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cwchar>
+#include <string_view>
 
 #include "machine/host/terminal/frame.h"
 
@@ -30,6 +33,29 @@ int blank_tail(const Screen& frame, int row) {
 }
 
 }  // namespace
+
+void append_utf8_bytes(std::string& out, char32_t c) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (c < 0x80) {
+    out += byte(c);
+  } else if (c < 0x800) {
+    out += byte(0xC0 | c >> 6);
+    out += byte(0x80 | (c & 0x3F));
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    out += '?';
+  } else if (c < 0x10000) {
+    out += byte(0xE0 | c >> 12);
+    out += byte(0x80 | (c >> 6 & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += byte(0xF0 | c >> 18);
+    out += byte(0x80 | (c >> 12 & 0x3F));
+    out += byte(0x80 | (c >> 6 & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  } else {
+    out += terminal_bytes(c);  // no character: what the locale makes of it
+  }
+}
 
 std::string terminal_bytes(char32_t c) {
   if (c < 0x80) return std::string(1, static_cast<char>(c));
@@ -127,7 +153,7 @@ bool FrameWriter::move_down_to_line_start(int row) {
   if (known_.column < 0 || lines <= 0 || !line_feeds_are_moves(lines)) return false;
   const size_t length = 1 + static_cast<size_t>(lines) * strings_.cud1.size();
   if (lines > 1 && length >= filled(Filled::CUP, row, 0).size()) return false;
-  put("\r");
+  out_ += '\r';
   for (int i = 0; i < lines; ++i) put(strings_.cud1);
   return true;
 }
@@ -135,7 +161,7 @@ bool FrameWriter::move_down_to_line_start(int row) {
 void FrameWriter::move_to(int row, int column) {
   if (row == known_.row && column == known_.column) return;
   if (row == known_.row && known_.column >= 0 && column == 0) {
-    put("\r");
+    out_ += '\r';
   } else if (column == 0 && move_down_to_line_start(row)) {
   } else if (row == known_.row && known_.column >= 0 && !strings_.hpa.empty()) {
     put_filled(Filled::HPA, column);
@@ -176,25 +202,34 @@ void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) 
 }
 
 void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
+  const int columns = next.columns;
+  const ScreenCell* cells =
+      next.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
+  const bool wrapping_row = strings_.last_cell_wraps && row == next.rows - 1;
+  // The style is worked out again only where the attribute changes, or
+  // blank cells meet others: a run of either keeps it.
+  int styled = -1;
   for (int column = first; column <= last; ++column) {
-    const ScreenCell& cell = next.at(row, column);
-    if (cell.character == kContinuation) continue;
-    const bool wide =
-        column + 1 < next.columns && next.at(row, column + 1).character == kContinuation;
-    const int width = wide ? 2 : 1;
-    if (strings_.last_cell_wraps && row == next.rows - 1 && column + width >= next.columns) return;
-    move_to(row, column);
+    const ScreenCell& cell = cells[column];
     char32_t c = cell.character;
-    set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
-    if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
+    if (c == kContinuation) continue;
+    const int width = column + 1 < columns && cells[column + 1].character == kContinuation ? 2 : 1;
+    if (wrapping_row && column + width >= columns) return;
+    if (row != known_.row || column != known_.column) move_to(row, column);
+    const int style_key = cell.attribute | (c == U' ' ? 0x100 : 0);
+    if (style_key != styled) {
+      set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
+      styled = style_key;
+    }
     if (c < 0x80) {
       out_ += static_cast<char>(c);
     } else {
+      if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
       put_encoded(c);
     }
     known_.column += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
-    if (known_.column >= next.columns) known_.column = -1;
+    if (known_.column >= columns) known_.column = -1;
   }
 }
 
@@ -213,6 +248,10 @@ void FrameWriter::put_span(const Screen& next, const RowSpan& span) {
 }
 
 void FrameWriter::put_encoded(char32_t c) {
+  if (utf8_locale_) {
+    append_utf8_bytes(out_, c);
+    return;
+  }
   Encoded& entry = encoded_[(c ^ c >> 9) % encoded_.size()];
   if (entry.character != c) {
     const std::string bytes = terminal_bytes(c);
@@ -227,27 +266,31 @@ void FrameWriter::put_encoded(char32_t c) {
   out_.append(entry.bytes.data(), entry.length);
 }
 
-std::string FrameWriter::shortest_frame(const std::vector<FrameUpdate>& updates,
-                                        const Screen& next) {
+// Each update is written out from the same state; the writer keeps the
+// state the shortest left.
+const std::string& FrameWriter::shortest_frame(const std::vector<FrameUpdate>& updates,
+                                               const Screen& next) {
+  if (encoded_locale_.changed()) {
+    encoded_.fill(Encoded{});
+    utf8_locale_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  }
   const Known start = known_;
-  std::string shortest;
   Known after_shortest;
   for (size_t i = 0; i < updates.size(); ++i) {
     known_ = start;
-    std::string bytes = frame(updates[i], next);
-    if (i == 0 || bytes.size() < shortest.size()) {
-      shortest = std::move(bytes);
+    write_frame(updates[i], next);
+    if (i == 0 || out_.size() < shortest_.size()) {
+      std::swap(out_, shortest_);
       after_shortest = known_;
     }
   }
   known_ = after_shortest;
-  return shortest;
+  return shortest_;
 }
 
-std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
+void FrameWriter::write_frame(const FrameUpdate& update, const Screen& next) {
   out_.clear();
   rows_ = next.rows;
-  if (encoded_locale_.changed()) encoded_.fill(Encoded{});
   if (known_.clear_first) {
     set_style(style_of(0x07));
     put(strings_.clear);
@@ -256,7 +299,6 @@ std::string FrameWriter::frame(const FrameUpdate& update, const Screen& next) {
   }
   if (update.scroll) scroll_band(*update.scroll, next);
   for (const RowSpan& span : update.spans) put_span(next, span);
-  return std::move(out_);
 }
 
 // On a terminal without an alternate screen the shell goes on below the

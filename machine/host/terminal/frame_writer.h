@@ -63,12 +63,11 @@ class FrameWriter {
   // The terminal shows something unknown (a start, a resize): the next
   // frame clears it first and assumes nothing about its state.
   void forget();
-  // `update` is diff(shown, next) for a terminal that shows `shown` (blank
-  // after forget()).
-  std::string frame(const FrameUpdate& update, const Screen& next);
-  // The bytes of whichever of the updates (each one from the shown frame
-  // to `next`) sends fewest; the first on a tie.
-  std::string shortest_frame(const std::vector<FrameUpdate>& updates, const Screen& next);
+  // The bytes of whichever of the updates sends fewest (the first on a
+  // tie), each one from the frame the terminal shows (blank after
+  // forget()) to `next`, as diff_choices() gives them. Valid until the next
+  // call.
+  const std::string& shortest_frame(const std::vector<FrameUpdate>& updates, const Screen& next);
   // Back to the terminal's whole screen as scroll region and its normal
   // colours, for whoever uses the terminal next.
   std::string leave(int rows);
@@ -92,6 +91,7 @@ class FrameWriter {
   void scroll_band(const TerminalScroll& scroll, const Screen& next);
   void put_cells(const Screen& next, int row, int first, int last);
   void put_span(const Screen& next, const RowSpan& span);
+  void write_frame(const FrameUpdate& update, const Screen& next);
   void put(const std::string& control);
   enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB };
   const std::string& filled(Filled control, int first, int second = 0);
@@ -108,7 +108,7 @@ class FrameWriter {
   };
 
   TerminalStrings strings_;
-  std::string out_;
+  std::string out_, shortest_;  // the frame being written, the shortest written
   Known known_;
   int rows_ = 0;  // of the frame being written
   // The filled-in strings by control, first and second parameter.
@@ -124,6 +124,7 @@ class FrameWriter {
   };
   std::array<Encoded, 512> encoded_{};
   LocaleWatch encoded_locale_;
+  bool utf8_locale_ = false;  // the bytes worked out here, not asked
 };
 
 // Where a frame's bytes go: one call a frame.
@@ -195,5 +196,8 @@ class FramePresenter {
 // The terminal's bytes of a character in the locale's character set; "?"
 // when it has none.
 std::string terminal_bytes(char32_t c);
+// The same in a UTF-8 locale, appended to `out`; the locale is asked only
+// beyond the last code point.
+void append_utf8_bytes(std::string& out, char32_t c);
 
 }  // namespace vokri

@@ -221,6 +221,17 @@ class FrameWriterTest : public ::testing::Test {
   FramePresenter presenter_{xterm_strings(), terminal_};
 };
 
+// Characters go out in UTF-8 worked out by the writer, where the locale is
+// UTF-8: the bytes the locale gives, for every code point and beyond.
+TEST_F(FrameWriterTest, UTF8BytesAreTheLocales) {
+  std::string bytes;
+  for (char32_t c = 0; c <= 0x110010; ++c) {
+    bytes.clear();
+    append_utf8_bytes(bytes, c);
+    ASSERT_EQ(bytes, terminal_bytes(c)) << std::hex << static_cast<uint32_t>(c);
+  }
+}
+
 // A frame like the pager's: a status row, a text area, a label row.
 Screen pager_frame(int top_line, int number) {
   Screen frame(8, 14);
