@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,16 @@ namespace {
 constexpr int kSpanGap = 4;
 // A scroll pays off once it saves rewriting this many rows.
 constexpr int kScrollGain = 2;
+
+// A cell's bytes as one number: cells compare in one step.
+uint64_t bits_of(const ScreenCell& cell) {
+  static_assert(sizeof(ScreenCell) == sizeof(uint64_t));
+  uint64_t bits = 0;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
+}
+
+bool same_cell(const ScreenCell& a, const ScreenCell& b) { return bits_of(a) == bits_of(b); }
 
 // Four lanes: short chains of multiplications.
 uint64_t hash_of(const ScreenCell* cells, size_t columns) {
@@ -149,7 +160,7 @@ void add_row_spans(const ScreenCell* was, const ScreenCell* now, int row, int co
                    std::vector<RowSpan>& spans) {
   std::optional<RowSpan> open;
   for (int column = 0; column < columns; ++column) {
-    if (was[column] == now[column]) continue;
+    if (same_cell(was[column], now[column])) continue;
     if (open && column - open->last <= kSpanGap) {
       open->last = column;
     } else {
@@ -276,9 +287,15 @@ class ScrollCosts {
       next_ends_.push_back(tail);
       last_ends_.push_back(text_end(last, row));
       over_.push_back(overwrite_cost(last, next, row, tail));
+      over_before_.push_back(over_before_.back() + over_.back());
     }
   }
 
+  // The most a scroll of the band can save: every row of it kept.
+  int most_saving(const TerminalScroll& scroll) const {
+    return over_before_[static_cast<size_t>(scroll.bottom) + 1] -
+           over_before_[static_cast<size_t>(scroll.top)] - kScrollCost;
+  }
   // The cells saved (> 0) by scrolling, rows outside the band as they are.
   int saving(const TerminalScroll& scroll) const {
     int saved = -kScrollCost;
@@ -323,8 +340,8 @@ class ScrollCosts {
     const ScreenCell* was = last.cells.data() + static_cast<size_t>(row) * last.columns;
     const ScreenCell* now = next.cells.data() + static_cast<size_t>(row) * next.columns;
     int first = 0, end = next.columns;
-    while (first < end && was[first] == now[first]) ++first;
-    while (end > first && was[end - 1] == now[end - 1]) --end;
+    while (first < end && same_cell(was[first], now[first])) ++first;
+    while (end > first && same_cell(was[end - 1], now[end - 1])) --end;
     if (first == end) return 0;
     if (end <= next_end) return end - first;
     return std::max(next_end - first, 0) + kEraseCost;
@@ -333,6 +350,7 @@ class ScrollCosts {
   const std::vector<int>& last_rows_;
   const std::vector<int>& next_rows_;
   std::vector<int> next_ends_, last_ends_, over_;
+  std::vector<int> over_before_{0};  // the sum of over_ of the rows above
 };
 
 // The scrolls worth weighing: each run of rows that some shift brings onto
@@ -387,6 +405,7 @@ std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint
   std::optional<TerminalScroll> best;
   int best_saving = 0;
   for (const TerminalScroll& scroll : scrolls_to_weigh(before, after)) {
+    if (costs.most_saving(scroll) <= best_saving) continue;
     const int saving = costs.saving(scroll);
     if (saving > best_saving) best = scroll, best_saving = saving;
   }

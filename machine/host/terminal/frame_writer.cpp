@@ -17,6 +17,9 @@ namespace {
 // PC colour order (blue before red) to ANSI colour numbers.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The most bytes a character takes in a UTF-8 locale.
+constexpr size_t kLongestCharacter = 4;
+
 // A run of blanks at least this long at the end of a row is erased rather
 // than written.
 constexpr int kEraseAtLeast = 4;
@@ -34,27 +37,49 @@ int blank_tail(const Screen& frame, int row) {
 
 }  // namespace
 
-void append_utf8_bytes(std::string& out, char32_t c) {
+namespace {
+
+// The UTF-8 bytes of a character into `out` (room for four); 0 beyond the
+// last code point.
+size_t utf8_bytes(char32_t c, char* out) {
   const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
   if (c < 0x80) {
-    out += byte(c);
-  } else if (c < 0x800) {
-    out += byte(0xC0 | c >> 6);
-    out += byte(0x80 | (c & 0x3F));
-  } else if (c >= 0xD800 && c <= 0xDFFF) {
-    out += '?';
-  } else if (c < 0x10000) {
-    out += byte(0xE0 | c >> 12);
-    out += byte(0x80 | (c >> 6 & 0x3F));
-    out += byte(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += byte(0xF0 | c >> 18);
-    out += byte(0x80 | (c >> 12 & 0x3F));
-    out += byte(0x80 | (c >> 6 & 0x3F));
-    out += byte(0x80 | (c & 0x3F));
-  } else {
-    out += terminal_bytes(c);  // no character: what the locale makes of it
+    out[0] = byte(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = byte(0xC0 | c >> 6);
+    out[1] = byte(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c >= 0xD800 && c <= 0xDFFF) {
+    out[0] = '?';
+    return 1;
+  }
+  if (c < 0x10000) {
+    out[0] = byte(0xE0 | c >> 12);
+    out[1] = byte(0x80 | (c >> 6 & 0x3F));
+    out[2] = byte(0x80 | (c & 0x3F));
+    return 3;
+  }
+  if (c >= 0x110000) return 0;
+  out[0] = byte(0xF0 | c >> 18);
+  out[1] = byte(0x80 | (c >> 12 & 0x3F));
+  out[2] = byte(0x80 | (c >> 6 & 0x3F));
+  out[3] = byte(0x80 | (c & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+void append_utf8_bytes(std::string& out, char32_t c) {
+  std::array<char, 4> bytes{};
+  const size_t length = utf8_bytes(c, bytes.data());
+  if (length == 0) {
+    out += terminal_bytes(c);  // no character: what the locale makes of it
+    return;
+  }
+  out.append(bytes.data(), length);
 }
 
 std::string terminal_bytes(char32_t c) {
@@ -201,11 +226,19 @@ void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) 
   known_.column = 0;
 }
 
+// The characters of a run go through a buffer of the writer's own, out in
+// one piece before each control string and at the end.
 void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
   const int columns = next.columns;
   const ScreenCell* cells =
       next.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
   const bool wrapping_row = strings_.last_cell_wraps && row == next.rows - 1;
+  std::array<char, 256> run;
+  size_t used = 0;
+  const auto flush = [&] {
+    out_.append(run.data(), used);
+    used = 0;
+  };
   // The style is worked out again only where the attribute changes, or
   // blank cells meet others: a run of either keeps it.
   int styled = -1;
@@ -214,23 +247,38 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     char32_t c = cell.character;
     if (c == kContinuation) continue;
     const int width = column + 1 < columns && cells[column + 1].character == kContinuation ? 2 : 1;
-    if (wrapping_row && column + width >= columns) return;
-    if (row != known_.row || column != known_.column) move_to(row, column);
+    if (wrapping_row && column + width >= columns) break;
+    if (row != known_.row || column != known_.column) {
+      flush();
+      move_to(row, column);
+    }
     const int style_key = cell.attribute | (c == U' ' ? 0x100 : 0);
     if (style_key != styled) {
-      set_style(c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute));
+      const Style style = c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute);
+      if (!known_.style_known || !(style == known_.style)) {
+        flush();
+        set_style(style);
+      }
       styled = style_key;
     }
+    if (used + kLongestCharacter > run.size()) flush();
     if (c < 0x80) {
-      out_ += static_cast<char>(c);
+      run[used++] = static_cast<char>(c);
     } else {
       if (c == kPlaceholder && wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
-      put_encoded(c);
+      const size_t length = utf8_locale_ ? utf8_bytes(c, run.data() + used) : 0;
+      if (length > 0) {
+        used += length;
+      } else {
+        flush();
+        put_encoded(c);
+      }
     }
     known_.column += width;
     // In the last column the cursor waits to wrap: where it is is unsure.
     if (known_.column >= columns) known_.column = -1;
   }
+  flush();
 }
 
 void FrameWriter::put_span(const Screen& next, const RowSpan& span) {

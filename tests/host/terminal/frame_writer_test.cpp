@@ -232,6 +232,26 @@ TEST_F(FrameWriterTest, UTF8BytesAreTheLocales) {
   }
 }
 
+// A row longer than the writer's buffer for characters, of characters of
+// two, three and four bytes, in colours that change along it.
+TEST_F(FrameWriterTest, LongRowsShowWhole) {
+  FakeTerminal wide(2, 300);
+  wide.start();
+  FramePresenter presenter(xterm_strings(), wide);
+  presenter.reset(2, 300);
+  Screen frame(2, 300);
+  const char32_t characters[] = {U'\u00E9', U'\u3042', U'\U0001F600', U'x'};
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column + 1 < 300; column += 2) {
+      const char32_t c = characters[(column / 2 + row) % 4];
+      frame.at(row, column).attribute = column == 280 ? 0x17 : 0x07;
+      put_character(frame, row, column, c, wcwidth(static_cast<wchar_t>(c)));
+    }
+  }
+  presenter.present(frame);
+  expect_shows(wide, frame, 0);
+}
+
 // A frame like the pager's: a status row, a text area, a label row.
 Screen pager_frame(int top_line, int number) {
   Screen frame(8, 14);
