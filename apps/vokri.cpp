@@ -83,10 +83,9 @@ std::optional<std::string> form_hint_for(const vokri::System& system) {
   bool from_file = program.display_name != "STDIN";
   // The opinion reads no more than its sample; one byte more tells it the
   // text goes on. A stream still coming is not waited for.
-  std::string_view start = program.text
-                               ? program.text->view_coming(vokri::TextStore::SHOWING, 0,
-                                                           vokri::kOpinionSample + 1, false)
-                               : std::string_view();
+  std::string_view start = program.text ? program.text->view_coming(vokri::TextStore::SHOWING, 0,
+                                                                    vokri::kOpinionSample + 1, 0)
+                                        : std::string_view();
   return vokri::viewer_hint(from_file ? program.display_name : "", start, settings.text_mode,
                             settings.marker_style, program.mode_detected);
 }

@@ -39,13 +39,13 @@ std::string_view first_look(const System& system, TextStore& store) {
   size_t line_feeds = 0;
   size_t counted = 0;
   for (;;) {
-    std::string_view text = store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, false);
+    std::string_view text = store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, 0);
     if (text.size() >= kDetectionBytes || store.ended()) return text;
     line_feeds += static_cast<size_t>(
         std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.end(), '\n'));
     counted = text.size();
     if (line_feeds >= page_lines) return text;
-    store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, true);
+    store.view_coming(TextStore::SHOWING, 0, kDetectionBytes, counted + 1);
   }
 }
 

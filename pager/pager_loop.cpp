@@ -22,10 +22,11 @@ struct Page {
 const RowTable& rows_of(const Pager& pager) { return pager.text.records.line_table; }
 
 // The rows a move from the top line can reach are cut first: a page down
-// and the page after it.
+// and the page after it, as far as a stream has come (a move goes as far
+// as the text is known, and never waits for a producer).
 Page page_of(const Pager& pager) {
   int last_row = pager.text.display.screen_geometry.last_row;
-  cut_through_row(pager.text, pager.records.top_line + 2 * last_row);
+  cut_ready_through_row(pager.text, pager.records.top_line + 2 * last_row);
   return {last_row, last_line(rows_of(pager))};
 }
 

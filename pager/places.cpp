@@ -74,7 +74,7 @@ int64_t row_of_line(const Pager& pager, int64_t line) {
   TextStore& store = *rows_of(pager).store;
   size_t offset = 0;
   for (int64_t n = 1; n < line;) {
-    std::string_view text = store.view(TextStore::SHOWING, offset, kLookAhead);
+    std::string_view text = store.view_coming(TextStore::SHOWING, offset, kLookAhead, 1);
     const char* feed = text.empty()
                            ? nullptr
                            : static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));

@@ -7,8 +7,9 @@ namespace vokri {
 void redraw_page(const Pager& pager, int32_t first, const RowTable& line_table) {
   const Text& text = pager.text;
   int last_row = text.display.screen_geometry.last_row;
-  // The page's rows and the one after it, whose state the page leaves.
-  cut_through_row(text, first + last_row - 1);
+  // The page's rows and the one after it, whose state the page leaves, as
+  // far as a stream has come.
+  cut_ready_through_row(text, first + last_row - 1);
   int32_t last = last_line(line_table);
   // The end's rows are shown before the cut has counted them: the count is
   // the cut's so far, the position unknown.

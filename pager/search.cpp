@@ -145,7 +145,7 @@ Outcome search_backward(const Pager& pager, const std::vector<SearchCharacter>& 
 void mark_matches(const Pager& pager, int32_t first, int32_t last) {
   const RowTable& rows = rows_of(pager);
   const std::u16string& typed = pager.records.search.text;
-  cut_through_row(pager.text, last + 1);
+  cut_ready_through_row(pager.text, last + 1);
   last = std::min(last, last_line(rows));
   if (typed.empty() || first > last) {
     clear_highlight(pager.text);

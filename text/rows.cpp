@@ -200,10 +200,12 @@ void cut_toward(const Text& text, const CutGoal& goal) {
   RowTable& table = text.records.line_table;
   const size_t cut_from = table.cut_offset;
   size_t length = kCutView;
+  // A stream is waited for only once what has come gives no row.
+  size_t wait_for = 0;
   try {
     while (!table.cut_done && !reached(table, goal, cut_from)) {
       std::string_view view =
-          table.store->view_coming(TextStore::CUTTING, table.cut_offset, length, goal.wait);
+          table.store->view_coming(TextStore::CUTTING, table.cut_offset, length, wait_for);
       const bool at_end =
           table.store->ended() && table.cut_offset + view.size() >= table.store->known_size();
       // A stream that has not come this far yet.
@@ -231,6 +233,7 @@ void cut_toward(const Text& text, const CutGoal& goal) {
       if (at_end && p >= cut.end) table.cut_done = true;
       table.cut_awaits_text = short_view;
       if (short_view && !goal.wait) break;
+      wait_for = short_view && p == begin ? view.size() + 1 : 0;
       // A row longer than the view: look at more of the text at once.
       length = p == begin && !table.cut_done && !short_view ? length * 2 : kCutView;
     }
@@ -282,13 +285,21 @@ void cut_rows(const Text& text, std::string_view whole_text, int columns) {
   set_line_count(text.display, last_line(text.records.line_table), false);
 }
 
-bool cut_through_row(const Text& text, int32_t row) {
+namespace {
+
+bool cut_through(const Text& text, int32_t row, bool wait) {
   if (row < 0) return true;
   // The end's rows are all cut at once.
   if (text.records.line_table.tail) return row <= last_line(text.records.line_table);
-  cut_toward(text, {static_cast<size_t>(row) + 1, 0});
+  cut_toward(text, {static_cast<size_t>(row) + 1, 0, SIZE_MAX, wait});
   return row <= last_line(text.records.line_table);
 }
+
+}  // namespace
+
+bool cut_through_row(const Text& text, int32_t row) { return cut_through(text, row, true); }
+
+bool cut_ready_through_row(const Text& text, int32_t row) { return cut_through(text, row, false); }
 
 void cut_through_offset(const Text& text, size_t offset) { cut_toward(text, {0, offset}); }
 

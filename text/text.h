@@ -154,6 +154,7 @@ bool cut_through_row(const Text& text, int32_t row);
 void cut_through_offset(const Text& text, size_t offset);
 // The same as far as the text has come: a stream is not waited for.
 void cut_ready_through_offset(const Text& text, size_t offset);
+bool cut_ready_through_row(const Text& text, int32_t row);
 // One short step of the cut, as the system does while it waits for a key;
 // returns whether any of the text is left to cut. Without `wait` it takes
 // only what a stream has brought so far.

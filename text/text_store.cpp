@@ -34,18 +34,17 @@ TextStore::TextStore(std::string whole)
 TextStore::TextStore(std::unique_ptr<RawText> raw)
     : raw_(std::move(raw)), keeps_all_(!raw_->rereadable()), block_starts_{0} {}
 
-// Toward `end`: all of it, what has come, or what has come and else the
-// next bytes to come.
-void TextStore::read_kept_to(size_t end, Reading reading) {
-  bool got_some = false;
+// Toward `end`, waiting for the bytes up to `need`, taking those past it
+// as far as they have come.
+void TextStore::read_kept_to(size_t end, size_t need) {
   while (!ended_ && kept_.size() < end) {
     // Only what is asked for: a stream's first page needs no more.
     size_t want = std::min(kRawBlock, std::max<size_t>(end - kept_.size(), 4096));
-    if (reading != ALL) {
+    if (need < end) {
       const size_t ready = raw_->ready();
-      if (ready == 0 && (reading == READY || got_some)) break;
-      want = std::min(want, std::max<size_t>(ready, 1));
-      got_some = true;
+      const size_t missing = need > kept_.size() ? need - kept_.size() : 0;
+      if (ready == 0 && missing == 0) break;
+      want = std::min(want, std::max(ready, missing));
     }
     block_.resize(want);
     size_t got = raw_->read_at(raw_read_, block_.data(), want);
@@ -105,7 +104,7 @@ void TextStore::fill(Held& held, size_t offset, size_t length) {
 
 std::string_view TextStore::view(Window window, size_t offset, size_t length) {
   if (keeps_all_) {
-    read_kept_to(offset + length, ALL);
+    read_kept_to(offset + length, offset + length);
     std::string_view all(kept_);
     return all.substr(std::min(offset, all.size()));
   }
@@ -119,9 +118,10 @@ std::string_view TextStore::view(Window window, size_t offset, size_t length) {
   return data.substr(std::min(offset - std::min(offset, held.begin), data.size()));
 }
 
-std::string_view TextStore::view_coming(Window window, size_t offset, size_t length, bool wait) {
+std::string_view TextStore::view_coming(Window window, size_t offset, size_t length,
+                                        size_t wait_for) {
   if (!keeps_all_ || !raw_) return view(window, offset, length);
-  read_kept_to(offset + length, wait ? SOME : READY);
+  read_kept_to(offset + length, offset + std::min(wait_for, length));
   std::string_view all(kept_);
   return all.substr(std::min(offset, all.size()));
 }

@@ -49,10 +49,9 @@ class TextStore {
   // The text from `offset` on: at least `length` bytes unless the text ends
   // before. A zero byte follows every view's last byte in memory.
   std::string_view view(Window window, size_t offset, size_t length);
-  // The same, as far as a stream has come now: with `wait`, the next bytes
-  // are waited for when none have come since, so a caller that asks again
-  // gets on.
-  std::string_view view_coming(Window window, size_t offset, size_t length, bool wait);
+  // The same, as far as a stream has come now, waiting only until
+  // `wait_for` bytes from `offset` on have come (or the text ends).
+  std::string_view view_coming(Window window, size_t offset, size_t length, size_t wait_for);
 
   // Whether the end of the text has been read (then `known_size` is its size).
   bool ended() const { return ended_; }
@@ -80,8 +79,7 @@ class TextStore {
     size_t begin = 0;  // the text offset of data[0]
     std::string data;
   };
-  enum Reading { ALL, READY, SOME };
-  void read_kept_to(size_t end, Reading reading);
+  void read_kept_to(size_t end, size_t need);
   void fill(Held& held, size_t offset, size_t length);
   size_t read_block(size_t block, std::string& out);
 

@@ -230,7 +230,7 @@ TEST_F(RowsFromStreamTest, CutAsItComesAsTheTextHeldWhole) {
 }
 
 // The first cut takes the lines that have come and waits for nothing; a
-// row asked for is waited for.
+// row asked for is waited for, but not once it has come.
 TEST_F(RowsFromStreamTest, WhatHasComeAtOnceARowAskedForWaitedFor) {
   set_mode(MODE_KS);
   std::string lines;
@@ -243,9 +243,11 @@ TEST_F(RowsFromStreamTest, WhatHasComeAtOnceARowAskedForWaitedFor) {
   EXPECT_TRUE(table.cut_awaits_text);
   EXPECT_FALSE(table.cut_done);
   EXPECT_TRUE(cut_through_row(*system, 50));
-  EXPECT_GT(bursty.waits, 0);
+  EXPECT_EQ(bursty.waits, 1);
   EXPECT_EQ(row_text(table, 5), "line 5\n");
   EXPECT_EQ(row_text(table, 50), "line 50\n");
+  EXPECT_TRUE(cut_through_row(*system, 90));  // in the burst that came
+  EXPECT_EQ(bursty.waits, 1);
   EXPECT_FALSE(cut_through_row(*system, 100));
   EXPECT_TRUE(table.cut_done);
   EXPECT_EQ(last_line(table), 99);
