@@ -63,16 +63,8 @@ CellRenderer::Drawing CellRenderer::drawing_of(int row, int column) const {
   return drawing;
 }
 
-// A waiting cell is drawn as it shows when it is drawn: every change of a
-// cell comes here again, and a cell that moves is drawn before it does.
-void CellRenderer::render(int row, int column) {
-  if (!deferred_) {
-    draw(row, column, drawing_of(row, column), all_lines_);
-    return;
-  }
-  const auto at = static_cast<size_t>(row * columns_ + column);
-  if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
-  undrawn_[at] = all_lines_;
+void CellRenderer::draw_now(int row, int column) {
+  draw(row, column, drawing_of(row, column), all_lines_);
 }
 
 void CellRenderer::render_all() {

@@ -19,8 +19,18 @@ class CellRenderer {
  public:
   CellRenderer(const TextConsole& console, VideoRam& ram, int cell_height, bool deferred);
 
-  // Foreground attribute & 0Fh, background (attribute >> 4) & 7.
-  void render(int row, int column);
+  // Foreground attribute & 0Fh, background (attribute >> 4) & 7. A waiting
+  // cell is drawn as it shows when it is drawn: every change of a cell
+  // comes here again, and a cell that moves is drawn before it does.
+  void render(int row, int column) {
+    if (!deferred_) {
+      draw_now(row, column);
+      return;
+    }
+    const auto at = static_cast<size_t>(row * columns_ + column);
+    if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
+    undrawn_[at] = all_lines_;
+  }
   // render() of every cell, when all of them show the same.
   void render_all();
   void move_span(int from_row, int to_row, int left, int right);
@@ -55,6 +65,7 @@ class CellRenderer {
   static constexpr size_t kFontRows = 16;
 
   void draw(int row, int column, const Drawing& drawing, uint64_t lines);
+  void draw_now(int row, int column);
   // Draws the waiting cell `at` (row * columns + column) as it shows now.
   void draw_waiting(size_t at, const Drawing& drawing);
   Drawing drawing_at(size_t at) const;

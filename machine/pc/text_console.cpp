@@ -43,28 +43,6 @@ void TextConsole::apply(const ConsoleEvent& event) {
   }
 }
 
-void TextConsole::put_character(uint8_t byte) {
-  if (awaiting_trail_) {
-    awaiting_trail_ = false;
-    advance();
-  }
-  put(Cell::SINGLE, byte);
-  advance();
-}
-
-void TextConsole::put(Cell::Part part, uint8_t byte) {
-  at(row_, column_) = Cell{byte, attribute_, part};
-  observer_.cell_changed(row_, column_);
-}
-
-void TextConsole::advance() {
-  if (++column_ < columns_) {
-    observer_.cursor_moved();
-    return;
-  }
-  new_line();
-}
-
 void TextConsole::new_line() {
   column_ = 0;
   if (row_ + 1 < rows_)

@@ -47,8 +47,15 @@ class TextConsole {
   uint8_t attribute() const { return attribute_; }
 
   void apply(const ConsoleEvent& event);
-  // apply() of a CHARACTER event.
-  void put_character(uint8_t byte);
+  // apply() of a CHARACTER event: most of what the console is given.
+  void put_character(uint8_t byte) {
+    if (awaiting_trail_) {
+      awaiting_trail_ = false;
+      advance();
+    }
+    put(Cell::SINGLE, byte);
+    advance();
+  }
   // Off-screen positions are taken as the last row or column.
   void place_cursor(int row, int column);
   void clear();
@@ -57,8 +64,17 @@ class TextConsole {
 
  private:
   Cell& at(int row, int column) { return cells_[static_cast<size_t>(row * columns_ + column)]; }
-  void put(Cell::Part part, uint8_t byte);
-  void advance();
+  void put(Cell::Part part, uint8_t byte) {
+    at(row_, column_) = Cell{byte, attribute_, part};
+    observer_.cell_changed(row_, column_);
+  }
+  void advance() {
+    if (++column_ < columns_) {
+      observer_.cursor_moved();
+      return;
+    }
+    new_line();
+  }
   void new_line();
   void control(uint8_t byte);
   void complete_pair(uint8_t trail);
