@@ -75,8 +75,11 @@ void CellRenderer::render_all() {
   }
   // Every cell waits, each once: cells draw apart from each other, so the
   // order they waited in does not matter.
-  waiting_.resize(undrawn_.size());
-  std::iota(waiting_.begin(), waiting_.end(), 0);
+  if (every_cell_.empty()) {
+    every_cell_.resize(undrawn_.size());
+    std::iota(every_cell_.begin(), every_cell_.end(), 0);
+  }
+  waiting_ = every_cell_;
   std::fill(undrawn_.begin(), undrawn_.end(), all_lines_);
 }
 

@@ -88,7 +88,8 @@ class CellRenderer {
   uint64_t all_lines_;  // a bit for each scan line of a cell
   // Per cell, the scan lines of its drawing still to be drawn, one bit each.
   std::vector<uint64_t> undrawn_;
-  std::vector<int> waiting_;  // cells whose drawing may wait
+  std::vector<int> waiting_;     // cells whose drawing may wait
+  std::vector<int> every_cell_;  // 0, 1, ... for every cell, once made
   // Per cell, the drawing its pixels hold, drawn whole since video memory
   // there last changed otherwise; rows nullptr when unknown.
   std::vector<Drawing> shown_;

@@ -4,6 +4,19 @@
 
 namespace vokri {
 
+namespace {
+
+// The cells copied in doubling blocks, not stored a byte at a time.
+void fill_cells(std::vector<Cell>& cells, const Cell& cell) {
+  if (cells.empty()) return;
+  cells[0] = cell;
+  for (size_t done = 1; done < cells.size(); done *= 2)
+    std::copy_n(cells.begin(), std::min(done, cells.size() - done),
+                cells.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+}  // namespace
+
 TextConsole::TextConsole(int columns, int rows, CellObserver& observer)
     : columns_(columns),
       rows_(rows),
@@ -126,7 +139,7 @@ void TextConsole::place_cursor(int row, int column) {
 
 void TextConsole::clear() {
   awaiting_trail_ = false;
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_, Cell::SINGLE});
+  fill_cells(cells_, Cell{' ', attribute_, Cell::SINGLE});
   observer_.all_cells_changed();
   place_cursor(0, 0);
 }
