@@ -119,21 +119,45 @@ int terminal_width(char32_t c) {
   return width == 1 || width == 2 ? width : -1;
 }
 
+// Most cells hold a character alone, into a cell nothing has written over
+// yet: a blank, or an ASCII character the terminal shows in one cell. Those
+// are put straight; the rest cell by cell as the rules go.
 void terminal_frame_row(const Screen& console, int row, std::span<const RecognisedGlyph> row_glyphs,
                         const std::vector<uint8_t>& inked, CharacterWidths& widths, Screen& frame) {
   const int columns = frame.columns;
-  ScreenCell* cells = frame.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
+  const auto offset = static_cast<size_t>(row) * static_cast<size_t>(columns);
+  ScreenCell* cells = frame.cells.data() + offset;
+  const ScreenCell* source = console.cells.data() + offset;
   std::fill_n(cells, columns, ScreenCell{});
   // The cells the glyphs cover show them, whatever else their pixels hold.
-  std::vector<uint8_t> covered(static_cast<size_t>(columns), 0);
+  std::array<uint8_t, 256> few_covered{};
+  std::vector<uint8_t> many_covered;
+  if (columns > static_cast<int>(few_covered.size()))
+    many_covered.assign(static_cast<size_t>(columns), 0);
+  uint8_t* covered = many_covered.empty() ? few_covered.data() : many_covered.data();
   for (const RecognisedGlyph& glyph : row_glyphs)
     if (glyph.column >= 0 && glyph.column + 1 < columns)
       covered[static_cast<size_t>(glyph.column)] = covered[static_cast<size_t>(glyph.column) + 1] =
           1;
-  const uint8_t* row_inked = inked.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
+  const uint8_t* row_inked = inked.data() + offset;
   for (int column = 0; column < columns;) {
-    const ScreenCell& cell = console.at(row, column);
     const auto at = static_cast<size_t>(column);
+    const ScreenCell& cell = source[at];
+    const bool alone = column + 1 == columns || source[at + 1].character != kContinuation;
+    if (alone && cells[at].character != kContinuation) {
+      if (cell.character == U' ') {
+        cells[at] = covered[at] || !row_inked[at]
+                        ? ScreenCell{U' ', static_cast<uint8_t>((cell.attribute & 0x70) | 0x07)}
+                        : ScreenCell{kPlaceholder, cell.attribute};
+        ++column;
+        continue;
+      }
+      if (cell.character > U' ' && cell.character < 0x7F) {
+        cells[at] = {cell.character, cell.attribute};
+        ++column;
+        continue;
+      }
+    }
     if (cell.character == U' ' && !covered[at] && row_inked[at]) {
       cells[at] = {kPlaceholder, cell.attribute};
       ++column;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vokri {
 namespace {
@@ -91,6 +93,95 @@ TEST_F(TerminalFrame, NothingTheLocaleCantShow) {
   EXPECT_EQ(f.at(0, 0).character, U'a');
   EXPECT_EQ(f.at(0, 1).character, kPlaceholder);
   EXPECT_EQ(f.at(0, 2).character, kPlaceholder);
+}
+
+// A row of the frame cell by cell, as the rules say: a blank that shows
+// pixels and no glyph is a placeholder, a pair shows its character over
+// both cells, a character put over half of another breaks it, and glyphs
+// go over all of it.
+void plain_frame_row(const Screen& console, int row, const std::vector<RecognisedGlyph>& glyphs,
+                     const std::vector<uint8_t>& inked, Screen& frame) {
+  const int columns = frame.columns;
+  for (int column = 0; column < columns; ++column) frame.at(row, column) = ScreenCell{};
+  std::vector<bool> covered(static_cast<size_t>(columns));
+  for (const RecognisedGlyph& glyph : glyphs)
+    if (glyph.column + 1 < columns) covered[glyph.column] = covered[glyph.column + 1] = true;
+  for (int column = 0; column < columns;) {
+    const ScreenCell& cell = console.at(row, column);
+    if (cell.character == U' ' && !covered[column] && inked[row * columns + column]) {
+      frame.at(row, column) = {kPlaceholder, cell.attribute};
+      ++column;
+      continue;
+    }
+    frame.at(row, column).attribute = cell.attribute;
+    const bool pair =
+        column + 1 < columns && console.at(row, column + 1).character == kContinuation;
+    if (!pair) {
+      if (cell.character != U' ')
+        put_character(frame, row, column, cell.character, terminal_width(cell.character));
+      else
+        frame.at(row, column).attribute = (cell.attribute & 0x70) | 0x07;
+      ++column;
+      continue;
+    }
+    frame.at(row, column + 1).attribute = console.at(row, column + 1).attribute;
+    const int width = cell.character == kPlaceholder ? -1 : terminal_width(cell.character);
+    if (width == 1 || width == 2) {
+      put_character(frame, row, column, cell.character, width);
+    } else {
+      frame.at(row, column).character = frame.at(row, column + 1).character = kPlaceholder;
+    }
+    column += 2;
+  }
+  for (const RecognisedGlyph& glyph : glyphs) {
+    if (glyph.column + 1 >= columns) continue;
+    for (int column : {glyph.column, glyph.column + 1}) {
+      uint8_t& attribute = frame.at(row, column).attribute;
+      if ((attribute & 0x70) != 0) attribute &= 0x70;
+    }
+    auto c = glyph.character.code_point();
+    if (c && terminal_width(*c) == 2) {
+      put_character(frame, row, glyph.column, *c, 2);
+    } else {
+      put_character(frame, row, glyph.column, kPlaceholder, 1);
+      put_character(frame, row, glyph.column + 1, kPlaceholder, 1);
+    }
+  }
+}
+
+TEST_F(TerminalFrame, RowsAreTheRowsBuiltCellByCell) {
+  std::mt19937 random(9);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // Letters, blanks, a control byte, a NUL, wide and narrow characters
+  // alone in a cell or over a pair, a placeholder.
+  const char32_t characters[] = {U'a',      U' ',      U' ',         U'~',      U'\x01', U'\0',
+                                 U'\u3042', U'\u00E9', kPlaceholder, U'\uD55C', U'\x7F'};
+  const uint8_t attributes[] = {0x07, 0x70, 0x1F, 0x0A};
+  const std::string glyph_texts[] = {"\xED\x95\x9C", "a", ""};
+  for (const int columns : {9, 80, 300}) {
+    Screen console(3, columns), fast(3, columns), plain(3, columns);
+    std::vector<uint8_t> inked(static_cast<size_t>(3 * columns));
+    CharacterWidths widths;
+    for (int step = 0; step < 300; ++step) {
+      const int row = pick(3);
+      for (int column = 0; column < columns; ++column) {
+        console.at(row, column) = {characters[pick(11)], attributes[pick(4)]};
+        if (column > 0 && pick(4) == 0) console.at(row, column).character = kContinuation;
+        inked[static_cast<size_t>(row * columns + column)] = pick(3) == 0;
+      }
+      std::vector<RecognisedGlyph> glyphs;
+      for (int n = pick(4); n > 0; --n) {
+        RecognisedGlyph glyph;
+        glyph.row = row;
+        glyph.column = pick(columns);
+        glyph.character = Utf8Character(glyph_texts[pick(3)]);
+        glyphs.push_back(glyph);
+      }
+      terminal_frame_row(console, row, glyphs, inked, widths, fast);
+      plain_frame_row(console, row, glyphs, inked, plain);
+      ASSERT_EQ(fast, plain) << "step " << step << ", " << columns << " columns";
+    }
+  }
 }
 
 }  // namespace
