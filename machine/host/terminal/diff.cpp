@@ -325,12 +325,12 @@ class ScrollCosts {
   // Where the row's text ends: blank in normal colours after it.
   static int text_end(const Screen& frame, int row) {
     if (row >= frame.rows) return 0;
+    // A blank of any foreground on the normal background.
+    const uint64_t blank = bits_of(ScreenCell{U' ', 0});
+    const uint64_t mask = ~bits_of(ScreenCell{0, 0x8F});
+    const ScreenCell* cells = frame.cells.data() + static_cast<size_t>(row) * frame.columns;
     int column = frame.columns;
-    while (column > 0) {
-      const ScreenCell& cell = frame.at(row, column - 1);
-      if (cell.character != U' ' || (cell.attribute & 0x70) != 0) break;
-      --column;
-    }
+    while (column > 0 && (bits_of(cells[column - 1]) & mask) == blank) --column;
     return column;
   }
   // The cells from the first that differs to the last, or to the text's end
@@ -361,9 +361,15 @@ std::vector<TerminalScroll> scrolls_to_weigh(const std::vector<int>& last,
   std::vector<TerminalScroll> scrolls;
   const auto rows = static_cast<int>(next.size());
   if (static_cast<int>(last.size()) != rows) return scrolls;
+  // Only a shift that brings some row onto an equal one has a run.
+  std::vector<uint8_t> matches(static_cast<size_t>(2 * rows), 0);  // by shift + rows
+  for (int row = 0; row < rows; ++row)
+    for (int source = 0; source < rows; ++source)
+      matches[static_cast<size_t>(source - row + rows)] |=
+          next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
   for (int shift = 1 - rows; shift < rows; ++shift) {
-    if (shift == 0) continue;
-    for (int row = 0; row < rows; ++row) {
+    if (shift == 0 || !matches[static_cast<size_t>(shift + rows)]) continue;
+    for (int row = std::max(0, -shift); row < rows && row + shift < rows; ++row) {
       int end = row;
       while (end < rows && end + shift >= 0 && end + shift < rows &&
              next[static_cast<size_t>(end)] == last[static_cast<size_t>(end + shift)])
