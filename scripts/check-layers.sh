@@ -31,7 +31,7 @@ machine/host/browser   | control convert preview machine/host/monitor machine/ho
 convert                | text font machine/host/common machine chars
 preview                | chars
 apps                   | control convert preview font/report machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc text font machine chars
-tools                  | preview machine/pc font chars
+tools                  | preview machine/pc text font chars
 fuzz                   | control convert preview font/report machine/host/sim machine/host/terminal machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 tests                  | control convert preview font/report machine/host/browser machine/host/terminal machine/host/sim machine/host/monitor machine/host/common machine/pc pager printer/run text display printer font machine chars
 EOF

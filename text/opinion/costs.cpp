@@ -1,8 +1,6 @@
 #include "text/opinion/costs.h"
 
 #include <algorithm>
-#include <array>
-#include <vector>
 
 #include "font/font.h"
 #include "text/opinion/syllables.h"
@@ -73,55 +71,10 @@ uint16_t korean_cost(RowCell at) {
   return kBad;
 }
 
-uint16_t ks_code_cost(uint16_t ks) {
+uint16_t font_code_cost(const CodeBlockTable& table, uint16_t code) {
+  uint16_t ks = font_code_ks(table, code);
   if (ks == 0) return kBad;
   return korean_cost({(ks >> 8) - 0xA0, (ks & 0xFF) - 0xA0});
-}
-
-// Two walks over the blocks for one code cost more than scoring a text.
-// Blocks that ascend without overlapping give each code its own slot, so
-// a code's slot holds the code itself; other tables are worked out whole.
-class FontCodes {
- public:
-  explicit FontCodes(const CodeBlockTable& table) {
-    uint32_t slots = 0;
-    for (const CodeBlock& block : table) {
-      if (block.start == 0) break;
-      ascending_ &=
-          block.start <= block.end && (blocks_.empty() || blocks_.back().end < block.start);
-      slots += static_cast<uint32_t>(block.end - block.start + 1);
-      blocks_.push_back(block);
-    }
-    if (!ascending_ || slots > 0x10000) {
-      ascending_ = false;
-      ks_ = font_code_ks_table(table);
-    }
-    // The first block that ends at or past each lead's codes.
-    size_t k = 0;
-    for (int lead = 0; lead < 256; ++lead) {
-      while (k < blocks_.size() && blocks_[k].end >> 8 < lead) ++k;
-      first_block_[static_cast<size_t>(lead)] = k;
-    }
-  }
-  uint16_t ks(uint16_t code) const {
-    if (!ascending_) return ks_[code];
-    for (size_t k = first_block_[code >> 8]; k < blocks_.size() && blocks_[k].start <= code; ++k)
-      if (code <= blocks_[k].end) return sjis_form_to_ks(code);
-    return 0;
-  }
-
- private:
-  bool ascending_ = true;
-  std::vector<CodeBlock> blocks_;
-  std::array<size_t, 256> first_block_{};
-  std::vector<uint16_t> ks_;
-};
-
-template <bool kByRules>
-uint16_t builtin_font_ks(uint16_t code) {
-  if (kByRules) return font_code_ks(builtin_code_block_table(), code);
-  static const FontCodes codes(builtin_code_block_table());
-  return codes.ks(code);
 }
 
 bool is_cp949_trail(uint8_t t) {
@@ -148,41 +101,6 @@ int johab_final(int f) {
   return -1;
 }
 
-// Where KS C 5601 has a syllable among its code points, found by a search
-// over those that share its initial and vowel.
-class SyllableIndex {
- public:
-  SyllableIndex() {
-    int k = 0;
-    for (int group = 0; group <= kGroups; ++group) {
-      while (k < kKsSyllables && kKsSyllableCodePoints[k] < kFirst + group * kFinals) ++k;
-      first_[group] = static_cast<uint16_t>(k);
-    }
-  }
-  int find(uint16_t cp) const {
-    int group = (cp - kFirst) / kFinals;
-    for (int k = first_[group]; k < first_[group + 1]; ++k)
-      if (kKsSyllableCodePoints[k] == cp) return k;
-    return -1;
-  }
-
- private:
-  static constexpr int kFirst = 0xAC00, kFinals = 28, kGroups = 19 * 21;
-  uint16_t first_[kGroups + 1] = {};
-};
-
-template <bool kByRules>
-int ks_syllable(uint16_t cp) {
-  if (!kByRules) {
-    static const SyllableIndex index;
-    return index.find(cp);
-  }
-  const uint16_t* end = kKsSyllableCodePoints + kKsSyllables;
-  const uint16_t* at = std::lower_bound(kKsSyllableCodePoints, end, cp);
-  return at == end || *at != cp ? -1 : static_cast<int>(at - kKsSyllableCodePoints);
-}
-
-template <bool kByRules>
 uint16_t johab_syllable_cost(uint16_t code) {
   int i = (code >> 10) & 31, v = (code >> 5) & 31, f = code & 31;
   int vi = kJohabVowel[v], fi = johab_final(f);
@@ -190,17 +108,16 @@ uint16_t johab_syllable_cost(uint16_t code) {
   if (!initial_ok || !vowel_ok || fi < 0) return kBad;
   if (i == 1 || v == 2) return kJamo;
   auto cp = static_cast<uint16_t>(0xAC00 + ((i - 2) * 21 + vi) * 28 + fi);
-  int at = ks_syllable<kByRules>(cp);
-  if (at < 0) return kSyllableClass + kRareSyllable;
-  return kSyllableClass + kKsSyllableCosts[at];
+  const uint16_t* end = kKsSyllableCodePoints + kKsSyllables;
+  const uint16_t* at = std::lower_bound(kKsSyllableCodePoints, end, cp);
+  if (at == end || *at != cp) return kSyllableClass + kRareSyllable;
+  return kSyllableClass + kKsSyllableCosts[at - kKsSyllableCodePoints];
 }
 
-template <bool kByRules>
 uint16_t johab_cost(uint8_t lead, uint8_t trail) {
   if (lead >= 0x84 && lead <= 0xD3) {
     bool trail_ok = (trail >= 0x41 && trail <= 0x7E) || (trail >= 0x81 && trail <= 0xFE);
-    return trail_ok ? johab_syllable_cost<kByRules>(static_cast<uint16_t>(lead << 8 | trail))
-                    : kBad;
+    return trail_ok ? johab_syllable_cost(static_cast<uint16_t>(lead << 8 | trail)) : kBad;
   }
   bool trail_ok = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
   if (!trail_ok) return kBad;
@@ -209,27 +126,22 @@ uint16_t johab_cost(uint8_t lead, uint8_t trail) {
   return kBad;
 }
 
-// `kByRules`: every step worked out again, font codes by walking the blocks.
-template <bool kByRules>
 uint16_t cost_of(CostTable table, uint16_t code) {
   auto lead = static_cast<uint8_t>(code >> 8), trail = static_cast<uint8_t>(code);
   if (lead < 0x80) return kBad;
-  auto cost = [](CostTable t, uint16_t c) {
-    return kByRules ? cost_by_rules(t, c) : pair_cost(t, c);
-  };
   switch (table) {
     case JAPANESE_PAIRS:
       return japanese_cost(lead, trail);
     case FONT_CODES:
-      return ks_code_cost(builtin_font_ks<kByRules>(code));
+      return font_code_cost(builtin_code_block_table(), code);
     case KS_PAIRS:
       if (!sjis::is_euc_byte(lead) || !sjis::is_euc_byte(trail)) return kBad;
-      return cost(FONT_CODES, character_code(MODE_KS, lead, trail));
+      return cost_by_rules(FONT_CODES, character_code(MODE_KS, lead, trail));
     case CP949_PAIRS:
       return is_cp949_extension(lead, trail) ? kSyllableClass + kRareSyllable
-                                             : cost(KS_PAIRS, code);
+                                             : cost_by_rules(KS_PAIRS, code);
     case JOHAB_PAIRS:
-      return johab_cost<kByRules>(lead, trail);
+      return johab_cost(lead, trail);
     default:
       return kBad;
   }
@@ -237,15 +149,7 @@ uint16_t cost_of(CostTable table, uint16_t code) {
 
 }  // namespace
 
-std::atomic<uint16_t> known_costs[COST_TABLES][65536];
-
-uint16_t cost_by_rules(CostTable table, uint16_t code) { return cost_of<true>(table, code); }
-
-uint16_t work_out_cost(CostTable table, uint16_t code) {
-  uint16_t cost = cost_of<false>(table, code);
-  known_costs[table][code].store(cost, std::memory_order_relaxed);
-  return cost;
-}
+uint16_t cost_by_rules(CostTable table, uint16_t code) { return cost_of(table, code); }
 
 bool is_cp949_only(uint16_t code) {
   return is_cp949_extension(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code));

@@ -1,7 +1,6 @@
 // The cost of each character under each reading, in 1/16 bits.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace vokri::opinion {
@@ -29,19 +28,18 @@ enum CostTable : uint8_t {
   COST_TABLES
 };
 
-// An entry is worked out the first time any text meets it: a text meets a
-// few thousand of the codes, and working out all of them once took longer
-// than scoring the text. 0 marks an entry not yet known (no cost is 0);
-// entries are atomic because the shelf scores files on several threads.
-extern std::atomic<uint16_t> known_costs[COST_TABLES][65536];
-uint16_t work_out_cost(CostTable table, uint16_t code);
-
-// The same cost worked out from the rules alone, each time.
+// A pair's cost under a table's rules.
 uint16_t cost_by_rules(CostTable table, uint16_t code);
 
+// Every pair's cost by the rules, worked out at build time (tools/
+// mkpaircosts): a text meets thousands of the codes, and working them out
+// as it meets them took longer than scoring it. A lead below 0x80 makes no
+// pair in any reading.
+constexpr uint32_t kFirstPairCode = 0x8000;
+extern const uint16_t kPairCosts[COST_TABLES][0x10000 - kFirstPairCode];
+
 inline uint16_t pair_cost(CostTable table, uint16_t code) {
-  uint16_t cost = known_costs[table][code].load(std::memory_order_relaxed);
-  return cost != 0 ? cost : work_out_cost(table, code);
+  return code < kFirstPairCode ? kBad : kPairCosts[table][code - kFirstPairCode];
 }
 
 // A single byte below 0x80, alike in every reading; a high one is bad.

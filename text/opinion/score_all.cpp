@@ -116,9 +116,8 @@ KsCut cut_ks(const uint8_t* p, const uint8_t* end, bool cut) {
   while (p < end) {
     uint8_t b = *p;
     if (!sjis::is_euc_byte(b)) {
-      uint16_t c = bytes.single[b];
-      r.ks.add(c);
-      r.cp949_cuts_otherwise |= b >= 0x81 && b <= 0xA0;
+      r.ks.add(bytes.single[b]);
+      if (b >= 0x80) r.cp949_cuts_otherwise |= b >= 0x81 && b <= 0xA0;
       ++p;
       continue;
     }

@@ -1,7 +1,8 @@
 # The web page's WebAssembly (emcmake, from the native build's vokri_web
 # target): the system, the emulated PC and the browser host, with the code
-# tables, the syllable costs, the unpacked console font and han16.bm that the native build
-# generated, since its generators have to run here and now.
+# tables, the syllable and pair costs, the unpacked console font and
+# han16.bm that the native build generated, since its generators have to
+# run here and now.
 set(VOKRI_GENERATED "" CACHE PATH "The native build's tools/ folder")
 set(VOKRI_DEFAULT_FONT "" CACHE FILEPATH "han16.bm of the native build")
 set(VOKRI_PAGE_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where web/ and vokri.html go")
@@ -12,6 +13,8 @@ add_library(vokri_console_font STATIC ${VOKRI_GENERATED}/console_font_plain_data
 target_include_directories(vokri_console_font PUBLIC ${CMAKE_SOURCE_DIR})
 add_library(vokri_syllables STATIC ${VOKRI_GENERATED}/syllables_data.cpp)
 target_include_directories(vokri_syllables PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(vokri_pair_costs STATIC ${VOKRI_GENERATED}/pair_costs_data.cpp)
+target_include_directories(vokri_pair_costs PUBLIC ${CMAKE_SOURCE_DIR})
 
 add_subdirectory(text/opinion)
 add_subdirectory(machine/pc)
