@@ -128,8 +128,9 @@ const uint8_t* row_end(const Cutter& cut, const uint8_t* p, int16_t& hangul_on) 
 
 void RowList::Block::widen(size_t used) {
   // Left unwritten: a block's pages cost memory only as rows fill them.
-  wide.reset(new uint64_t[kMask + 1]);
-  for (size_t i = 0; i < used; ++i) wide[i] = base + narrow[i];
+  std::unique_ptr<uint64_t[]> widened(new uint64_t[kMask + 1]);
+  for (size_t i = 0; i < used; ++i) widened[i] = get(i);
+  wide = std::move(widened);
   narrow.reset();
 }
 
@@ -139,7 +140,12 @@ void RowList::Block::put(size_t i, uint64_t entry) {
   if (wide) {
     wide[i] = entry;
   } else {
-    narrow[i] = static_cast<uint32_t>(entry - base);
+    const auto distance = static_cast<uint32_t>(entry - base);
+    if (i < kHead) {
+      head[i] = distance;
+    } else {
+      narrow[i - kHead] = distance;
+    }
   }
 }
 
@@ -148,7 +154,7 @@ void RowList::push_back(uint64_t entry) {
   if (at == 0) {
     Block& block = blocks_.emplace_back();
     block.base = entry & ~uint64_t{1};
-    block.narrow.reset(new uint32_t[kMask + 1]);
+    block.narrow.reset(new uint32_t[kMask + 1 - kHead]);
   }
   Block& block = blocks_.back();
   if (!block.wide && entry - block.base >= UINT32_MAX) block.widen(at);

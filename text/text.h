@@ -33,11 +33,18 @@ class RowList {
  private:
   static constexpr size_t kShift = 16;
   static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+  // A block's first entries are kept beside it, so that the rest, with the
+  // allocator's header before them, fill whole pages and not one page more.
+  static constexpr size_t kHead = 8;
   struct Block {
     uint64_t base = 0;
-    std::unique_ptr<uint32_t[]> narrow;
+    uint32_t head[kHead] = {};
+    std::unique_ptr<uint32_t[]> narrow;  // entries kHead on
     std::unique_ptr<uint64_t[]> wide;
-    uint64_t get(size_t i) const { return wide ? wide[i] : base + narrow[i]; }
+    uint64_t get(size_t i) const {
+      if (wide) return wide[i];
+      return base + (i < kHead ? head[i] : narrow[i - kHead]);
+    }
     void put(size_t i, uint64_t entry);
     void widen(size_t used);
   };
