@@ -51,7 +51,7 @@ void cut_to_end(const Pager& pager) {
 
 // The rest of a text this long is cut at once; past it End shows the end's
 // rows before the cut reaches them.
-constexpr uint64_t kCutAtOnce = uint64_t{8} << 20;
+constexpr uint64_t kCutAtOnce = uint64_t{1} << 20;
 
 bool end_at_once(const Pager& pager) {
   const RowTable& rows = rows_of(pager);
