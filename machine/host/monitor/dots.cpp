@@ -105,31 +105,31 @@ void store_dot(const DotsOut& out, size_t line, size_t at, uint8_t dot) {
 
 // The dots of `lines` scan lines of `count` offsets each (line l's plane
 // bytes from in[l], four an offset) into `out`, and per offset the plane
-// bits that differ from the background's in any line into `differs`: a dot
-// is one of colour 15, set in all four planes. Sixteen offsets at a time,
-// through all the lines, so that the background and what differs stay in
-// registers.
-void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* background, size_t count,
-                    const DotsOut& out, uint8_t* differs) {
+// bytes of all the lines ANDed into `all` and ORed into `any`: a dot is one
+// of colour 15, set in all four planes. Sixteen offsets at a time, through
+// all the lines, so that what is gathered stays in registers.
+void combine_planes(const uint8_t* const* in, size_t lines, size_t count, const DotsOut& out,
+                    uint8_t* all, uint8_t* any) {
 #if defined(__SSE2__)
   const __m128i low_byte = _mm_set1_epi32(0xFF);
   for (size_t i = 0; i < count; i += kGroup) {
     const size_t at = 4 * i;
-    __m128i back[4], gathered[4];
+    __m128i ands[4], ors[4];
     for (size_t k = 0; k < 4; ++k) {
-      back[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + at + 16 * k));
-      gathered[k] = _mm_setzero_si128();
+      ands[k] = _mm_set1_epi32(-1);
+      ors[k] = _mm_setzero_si128();
     }
     const size_t kept = std::min(kGroup, count - i);
     for (size_t line = 0; line < lines; ++line) {
       __m128i dots[4];
       for (size_t k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[line] + at + 16 * k));
-        gathered[k] = _mm_or_si128(gathered[k], _mm_xor_si128(v, back[k]));
+        ands[k] = _mm_and_si128(ands[k], v);
+        ors[k] = _mm_or_si128(ors[k], v);
         // Four offsets: their dots in the low byte of each lane.
-        __m128i all = _mm_and_si128(v, _mm_srli_epi32(v, 8));
-        all = _mm_and_si128(all, _mm_srli_epi32(all, 16));
-        dots[k] = _mm_and_si128(all, low_byte);
+        __m128i planes = _mm_and_si128(v, _mm_srli_epi32(v, 8));
+        planes = _mm_and_si128(planes, _mm_srli_epi32(planes, 16));
+        dots[k] = _mm_and_si128(planes, low_byte);
       }
       const __m128i packed =
           _mm_packus_epi16(_mm_packs_epi32(dots[0], dots[1]), _mm_packs_epi32(dots[2], dots[3]));
@@ -143,15 +143,22 @@ void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* backg
         for (size_t j = 0; j < kept; ++j) store_dot(out, line, i + j, group[j]);
       }
     }
-    for (size_t k = 0; k < 4; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(differs + at + 16 * k), gathered[k]);
+    for (size_t k = 0; k < 4; ++k) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(all + at + 16 * k), ands[k]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(any + at + 16 * k), ors[k]);
+    }
   }
 #else
+  std::fill_n(all, 4 * count, uint8_t{0xFF});
+  std::fill_n(any, 4 * count, uint8_t{0});
   for (size_t line = 0; line < lines; ++line) {
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* b = in[line] + 4 * i;
       store_dot(out, line, i, b[0] & b[1] & b[2] & b[3]);
-      for (size_t p = 0; p < 4; ++p) differs[4 * i + p] |= b[p] ^ background[4 * i + p];
+      for (size_t p = 0; p < 4; ++p) {
+        all[4 * i + p] &= b[p];
+        any[4 * i + p] |= b[p];
+      }
     }
   }
 #endif
@@ -159,13 +166,25 @@ void combine_planes(const uint8_t* const* in, size_t lines, const uint8_t* backg
 
 // The palmtop's pixels are 0 or 15: plane 0's bytes are the dots.
 void combine_palmtop(const uint8_t* const* in, size_t lines, size_t count, const DotsOut& out,
-                     uint8_t* differs) {
+                     uint8_t* any) {
+  std::fill_n(any, 4 * count, uint8_t{0});
   for (size_t line = 0; line < lines; ++line) {
     for (size_t i = 0; i < count; ++i) {
       store_dot(out, line, i, in[line][4 * i]);
-      differs[4 * i] |= in[line][4 * i];
+      any[4 * i] |= in[line][4 * i];
     }
   }
+}
+
+// A plane byte of the background's colour is all set or all clear: the
+// cell shows only its background where all of its lines' bytes are set in
+// the set planes, and none are in the clear ones.
+bool differs_from(uint8_t background, const uint8_t* all, const uint8_t* any) {
+  uint32_t set, ands, ors;
+  std::memcpy(&set, kPlaneBytes[background].data(), 4);
+  std::memcpy(&ands, all, 4);
+  std::memcpy(&ors, any, 4);
+  return ((set & ~ands) | (~set & ors)) != 0;
 }
 
 }  // namespace
@@ -179,19 +198,13 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   const auto count = static_cast<size_t>(columns.back() - first + 1);
   const bool palmtop = pc.config().palmtop;
   const auto lines = static_cast<size_t>(pc.cell_height());
-  background_.resize(4 * padded(count));
-  differs_.assign(4 * padded(count), 0);
   const Cell* cells = pc.row_cells(row);
   reversed_.clear();
+  uint8_t* reversed_row = &reversed_cells[static_cast<size_t>(row * byte_columns)];
   for (int column : columns) {
-    const uint8_t background = cells[column].attribute >> 4 & 0x07;
-    const auto at = static_cast<size_t>(column - first);
-    std::memcpy(&background_[4 * at], kPlaneBytes[background].data(), 4);
-    // Its pixels are 0 or 15: only a black background can be blank.
-    if (palmtop) differs_[4 * at] = background != 0;
-    const bool reversed = background != 0 && cells[column].byte == ' ';
-    if (reversed) reversed_.push_back(at);
-    reversed_cells[static_cast<size_t>(row * byte_columns + column)] = reversed;
+    const bool reversed = (cells[column].attribute & 0x70) != 0 && cells[column].byte == ' ';
+    if (reversed) reversed_.push_back(static_cast<size_t>(column - first));
+    reversed_row[column] = reversed;
   }
   const int top = row * pc.cell_height();
   // Read in place where a line's groups don't wrap.
@@ -216,10 +229,12 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   if (!whole) line_dots_.resize(lines * padded(count));
   const DotsOut out = whole ? DotsOut{dots, reverse_dots, width}
                             : DotsOut{line_dots_.data(), nullptr, padded(count)};
+  all_.resize(4 * padded(count));
+  any_.resize(4 * padded(count));
   if (palmtop) {
-    combine_palmtop(line_words_.data(), lines, count, out, differs_.data());
+    combine_palmtop(line_words_.data(), lines, count, out, any_.data());
   } else {
-    combine_planes(line_words_.data(), lines, background_.data(), count, out, differs_.data());
+    combine_planes(line_words_.data(), lines, count, out, all_.data(), any_.data());
   }
   for (size_t line = 0; line < lines; ++line) {
     uint8_t* line_out = dots + line * width;
@@ -236,8 +251,11 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     }
   }
   for (int column : columns) {
-    const uint8_t* d = &differs_[4 * static_cast<size_t>(column - first)];
-    inked[column] = (d[0] | d[1] | d[2] | d[3]) != 0;
+    const uint8_t background = cells[column].attribute >> 4 & 0x07;
+    const auto at = 4 * static_cast<size_t>(column - first);
+    // Its pixels are 0 or 15: only a black background can be blank.
+    inked[column] =
+        palmtop ? background != 0 || any_[at] != 0 : differs_from(background, &all_[at], &any_[at]);
   }
 }
 

@@ -58,13 +58,13 @@ struct DotScreen {
 
   // Per column of the span being read (padded): each scan line's four
   // plane bytes as video memory holds them (copied where they wrap), the
-  // cell's background in the same form, the lines' dots where the span has
-  // gaps, and the plane bits that differed from the background.
+  // lines' dots where the span has gaps, and the plane bytes of all its
+  // lines ANDed and ORed.
   std::vector<const uint8_t*> line_words_;
   std::vector<uint8_t> offsets_;
-  std::vector<uint8_t> background_;
   std::vector<uint8_t> line_dots_;
-  std::vector<uint8_t> differs_;
+  std::vector<uint8_t> all_;
+  std::vector<uint8_t> any_;
   std::vector<size_t> reversed_;  // the span's blank cells in reverse video
   int rows_ = 0;
 };
