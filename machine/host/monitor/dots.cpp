@@ -65,6 +65,7 @@ void DotScreen::pair_row(int top, PairRow& row) const {
   row.top = top;
   row.dotted.assign(columns, 0);
   row.reversed.assign(columns, 0);
+  row.blank.assign(columns, 1);
   const int lines = std::min(16, height - top);
   if (lines <= 0) return;
   const uint8_t* at = bytes.data() + static_cast<size_t>(top) * columns;
@@ -74,6 +75,8 @@ void DotScreen::pair_row(int top, PairRow& row) const {
   const int last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
   for (int r = first_row; r <= last_row; ++r)
     or_into(row.reversed.data(), &reversed_cells[static_cast<size_t>(r) * columns], columns);
+  for (size_t c = 0; c + 1 < columns; ++c)
+    row.blank[c] = (row.dotted[c] | row.dotted[c + 1] | row.reversed[c] | row.reversed[c + 1]) == 0;
 }
 
 namespace {

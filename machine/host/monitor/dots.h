@@ -11,12 +11,15 @@
 namespace vokri {
 
 // A row of pairs read from scan line `top`, told once for all of them: per
-// column, whether it has a dot in the pair's lines, and whether a blank
-// reverse-video cell lies under it there.
+// column, whether it has a dot in the pair's lines, whether a blank
+// reverse-video cell lies under it there, and whether the pair from it
+// has neither in its two columns (it reads as no glyph; so does the last
+// column, which starts no pair).
 struct PairRow {
   int top = 0;
   std::vector<uint8_t> dotted;
   std::vector<uint8_t> reversed;
+  std::vector<uint8_t> blank;
 };
 
 // Whether the cell's pixels show anything besides its background colour.

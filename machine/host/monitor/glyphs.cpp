@@ -112,9 +112,9 @@ int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int 
   return reverse == plain ? -1 : slot_of(reverse);
 }
 
-int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int column,
-                               bool reversed) const {
+int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int column) const {
   const auto c = static_cast<size_t>(column);
+  const bool reversed = (row.reversed[c] | row.reversed[c + 1]) != 0;
   if ((row.dotted[c] | row.dotted[c + 1]) == 0)
     return slot_of(dots.reverse_pair_at(column, row.top));
   const Glyph plain = dots.pair_at(column, row.top);

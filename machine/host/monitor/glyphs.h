@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +20,21 @@
 #include "machine/pc/pc.h"
 
 namespace vokri {
+
+// The first column from `column` on, below `end`, whose `blank` byte (0 or
+// 1) is clear; `end` if none is.
+inline int past_blanks(const uint8_t* blank, int column, int end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    for (; column + 8 <= end; column += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, blank + column, sizeof eight);
+      if (eight != kOnes) return column + std::countr_zero(~eight & kOnes) / 8;
+    }
+  }
+  while (column < end && blank[column]) ++column;
+  return column;
+}
 
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
 // drop as the numbers beside it (a screen holds a thousand glyphs). Its
@@ -102,10 +119,8 @@ class GlyphRecogniser {
   // no reverse-video cell under it is blank unread, and one without the
   // latter has the same dots in reverse video.
   int slot_at(const DotScreen& dots, const PairRow& row, int column) const {
-    const auto c = static_cast<size_t>(column);
-    const bool reversed = (row.reversed[c] | row.reversed[c + 1]) != 0;
-    if ((row.dotted[c] | row.dotted[c + 1]) == 0 && !reversed) return -1;
-    return slot_read(dots, row, column, reversed);
+    if (row.blank[static_cast<size_t>(column)]) return -1;
+    return slot_read(dots, row, column);
   }
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
@@ -116,9 +131,16 @@ class GlyphRecogniser {
   // The glyphs of a row, left to right, from slot_at(c), the slot that
   // cells c and c + 1 show: a glyph takes both its cells, so the pair that
   // starts on its right cell is never asked for.
+  // The pairs whose `blank` byte is set, if given, read as no glyph
+  // unasked.
   template <typename SlotAt>
-  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
+  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found,
+                const uint8_t* blank = nullptr) const {
     for (int column = 0; column + 1 < columns;) {
+      if (blank) {
+        column = past_blanks(blank, column, columns - 1);
+        if (column + 1 >= columns) break;
+      }
       const int slot = slot_at(column);
       if (slot < 0) {
         ++column;
@@ -131,9 +153,8 @@ class GlyphRecogniser {
 
  private:
   std::string shown_character(int slot) const;
-  // slot_at() past its cheap case: `reversed` if a blank reverse-video
-  // cell lies under the pair.
-  int slot_read(const DotScreen& dots, const PairRow& row, int column, bool reversed) const;
+  // slot_at() past its cheap case.
+  int slot_read(const DotScreen& dots, const PairRow& row, int column) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;

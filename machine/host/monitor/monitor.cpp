@@ -81,6 +81,15 @@ void Monitor::recognise_pairs() {
     uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
     dots_.pair_row(row * cell_height_, pair_row_);
     bool renewed = false;
+    // The walk passes blank pairs over: they read as no glyph here.
+    const uint8_t* blank = pair_row_.blank.data();
+    for (int column = 0; column + 1 < columns_; ++column) {
+      if (changed[column] & blank[column]) {
+        changed[column] = 0;
+        renewed |= slots[column] >= 0;
+        slots[column] = -1;
+      }
+    }
     auto slot_at = [&](int column) {
       if (changed[column]) {
         changed[column] = 0;
@@ -92,7 +101,7 @@ void Monitor::recognise_pairs() {
     };
     std::vector<RecognisedGlyph>& found = row_glyphs_[static_cast<size_t>(row)];
     found.clear();
-    recogniser_.walk_row(row, columns_, slot_at, found);
+    recogniser_.walk_row(row, columns_, slot_at, found, blank);
     if (renewed) renew(row);
   }
 }
