@@ -58,25 +58,43 @@ void or_into(uint8_t* acc, const uint8_t* in, size_t count) {
   for (; i < count; ++i) acc[i] |= in[i];
 }
 
+// blank[c] = 1 where used[c] and used[c + 1] are both clear.
+void blank_pairs(const uint8_t* used, size_t count, uint8_t* blank) {
+  size_t c = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+  for (; c + 16 <= count; c += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c + 1));
+    const __m128i none = _mm_cmpeq_epi8(_mm_or_si128(here, next), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(blank + c), _mm_and_si128(none, one));
+  }
+#endif
+  for (; c < count; ++c) blank[c] = (used[c] | used[c + 1]) == 0;
+}
+
 }  // namespace
 
 void DotScreen::pair_row(int top, PairRow& row) const {
   const auto columns = static_cast<size_t>(byte_columns);
   row.top = top;
-  row.dotted.assign(columns, 0);
-  row.reversed.assign(columns, 0);
-  row.blank.assign(columns, 1);
+  row.first_row = 0;
+  row.last_row = -1;
+  row.blank.resize(columns);
+  // One past the last column too, for blank_pairs' look at the next.
+  row.used.assign(columns + 16, 0);
   const int lines = std::min(16, height - top);
-  if (lines <= 0) return;
-  const uint8_t* at = bytes.data() + static_cast<size_t>(top) * columns;
-  for (int line = 0; line < lines; ++line, at += columns) or_into(row.dotted.data(), at, columns);
-  // Lines below the last cell row are never read: blank in both.
-  const int first_row = top / cell_height;
-  const int last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
-  for (int r = first_row; r <= last_row; ++r)
-    or_into(row.reversed.data(), &reversed_cells[static_cast<size_t>(r) * columns], columns);
-  for (size_t c = 0; c + 1 < columns; ++c)
-    row.blank[c] = (row.dotted[c] | row.dotted[c + 1] | row.reversed[c] | row.reversed[c + 1]) == 0;
+  if (lines > 0) {
+    const uint8_t* at = bytes.data() + static_cast<size_t>(top) * columns;
+    for (int line = 0; line < lines; ++line, at += columns) or_into(row.used.data(), at, columns);
+    // Lines below the last cell row are never read: blank in both.
+    row.first_row = top / cell_height;
+    row.last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
+    for (int r = row.first_row; r <= row.last_row; ++r)
+      or_into(row.used.data(), &reversed_cells[static_cast<size_t>(r) * columns], columns);
+  }
+  blank_pairs(row.used.data(), columns, row.blank.data());
+  if (columns > 0) row.blank[columns - 1] = 1;
 }
 
 namespace {

@@ -11,15 +11,15 @@
 namespace vokri {
 
 // A row of pairs read from scan line `top`, told once for all of them: per
-// column, whether it has a dot in the pair's lines, whether a blank
-// reverse-video cell lies under it there, and whether the pair from it
-// has neither in its two columns (it reads as no glyph; so does the last
-// column, which starts no pair).
+// column, whether the pair from it has neither a dot in its two columns
+// nor a blank reverse-video cell under them, so that it reads as no glyph
+// unread (so does the last column, which starts no pair); and the cell
+// rows its lines cross.
 struct PairRow {
   int top = 0;
-  std::vector<uint8_t> dotted;
-  std::vector<uint8_t> reversed;
+  int first_row = 0, last_row = -1;
   std::vector<uint8_t> blank;
+  std::vector<uint8_t> used;  // per column: a dot or a reverse-video cell
 };
 
 // Whether the cell's pixels show anything besides its background colour.
@@ -52,9 +52,16 @@ struct DotScreen {
   // the screen blank).
   Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
   Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
-  // The pairs from scan line `top`: their reverse-video dots differ from
-  // their plain ones only where a column's `reversed` is set.
   void pair_row(int top, PairRow& row) const;
+  // Whether a blank reverse-video cell lies under the pair from `column`:
+  // elsewhere its reverse-video dots are its plain ones.
+  bool reversed_under(const PairRow& row, int column) const {
+    const uint8_t* cells =
+        &reversed_cells[static_cast<size_t>(row.first_row * byte_columns + column)];
+    for (int r = row.first_row; r <= row.last_row; ++r, cells += byte_columns)
+      if (cells[0] | cells[1]) return true;
+    return false;
+  }
 
  private:
   Glyph pair_in(const std::vector<uint8_t>& dots, int column, int top) const;

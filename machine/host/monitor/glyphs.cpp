@@ -113,13 +113,9 @@ int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int 
 }
 
 int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int column) const {
-  const auto c = static_cast<size_t>(column);
-  const bool reversed = (row.reversed[c] | row.reversed[c + 1]) != 0;
-  if ((row.dotted[c] | row.dotted[c + 1]) == 0)
-    return slot_of(dots.reverse_pair_at(column, row.top));
   const Glyph plain = dots.pair_at(column, row.top);
   const int slot = slot_of(plain);
-  if (slot >= 0 || !reversed) return slot;
+  if (slot >= 0 || !dots.reversed_under(row, column)) return slot;
   const Glyph reverse = dots.reverse_pair_at(column, row.top);
   return reverse == plain ? -1 : slot_of(reverse);
 }

@@ -115,9 +115,9 @@ class GlyphRecogniser {
   // The slot the pair of cells from `column` shows in `dots` from scan line
   // `top`, in plain or in reverse video (column + 1 on the screen).
   int slot_at_reading_all(const DotScreen& dots, int column, int top) const;
-  // The same from `row`, made by dots.pair_row(top): a pair with no dot and
-  // no reverse-video cell under it is blank unread, and one without the
-  // latter has the same dots in reverse video.
+  // The same from `row`, made by dots.pair_row(top): a pair it tells blank
+  // is no glyph unread, and one without a reverse-video cell under it has
+  // the same dots in reverse video.
   int slot_at(const DotScreen& dots, const PairRow& row, int column) const {
     if (row.blank[static_cast<size_t>(column)]) return -1;
     return slot_read(dots, row, column);

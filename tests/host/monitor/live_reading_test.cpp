@@ -185,6 +185,29 @@ TEST(Monitor, ReverseVideoGlyphMovesWithAScroll) {
   EXPECT_EQ(live.glyphs()[0].column, 4);
 }
 
+// On the palmtop a pair's lines cross two cell rows: a glyph whose dots all
+// lie in the lower row goes when that row is cleared, and the upper row,
+// none of whose cells changed, reads as new.
+TEST(Monitor, AGlyphGoneWithTheRowBelowRenewsItsRow) {
+  QuietHost host;
+  Pc pc({24, 6, 8, 0, 0, true}, host);
+  Glyph low{};  // dots in lines 8-15 only
+  for (size_t line = 8; line < 16; ++line) low[line] = patterned(1)[line];
+  auto font = font_with({{986, low}});
+  Monitor live(*font);
+  pc.console_clear();
+  for (int column : {4, 18}) {  // either side of the sixteen pairs cleared at once
+    paint(pc, column, 1, low);
+    live.update(pc);
+    ASSERT_EQ(live.row_glyphs(1).size(), 1u) << column;
+    const uint64_t before = live.row_version(1);
+    pc.bios_scroll_up(0, 0x07, 2, 0, 2, 23);  // row 2 cleared
+    live.update(pc);
+    EXPECT_TRUE(live.row_glyphs(1).empty()) << column;
+    EXPECT_NE(live.row_version(1), before) << column;
+  }
+}
+
 TEST(Monitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   QuietHost host;
   Pc pc({20, 4, 16, 0, 0, false}, host);
