@@ -288,9 +288,14 @@ Glyph DotScreen::pair_in(const std::vector<uint8_t>& dots, int column, int top) 
   const uint8_t* at = dots.data() + static_cast<size_t>(top) * static_cast<size_t>(byte_columns) +
                       static_cast<size_t>(column);
   if (lines == 16 && std::endian::native == std::endian::little) {
-    // A whole pair: a fixed count the compiler lays out.
-    for (size_t line = 0; line < 16; ++line, at += byte_columns)
+    // A whole pair: four lines a step, laid out in full.
+    const auto pitch = static_cast<size_t>(byte_columns);
+    for (size_t line = 0; line < 16; line += 4, at += 4 * pitch) {
       std::memcpy(&bitmap[line], at, sizeof(uint16_t));
+      std::memcpy(&bitmap[line + 1], at + pitch, sizeof(uint16_t));
+      std::memcpy(&bitmap[line + 2], at + 2 * pitch, sizeof(uint16_t));
+      std::memcpy(&bitmap[line + 3], at + 3 * pitch, sizeof(uint16_t));
+    }
     return bitmap;
   }
   for (int line = 0; line < lines; ++line, at += byte_columns) {

@@ -56,9 +56,13 @@ void Monitor::mark_pairs(int row, const std::vector<int>& columns) {
 void Monitor::read_cells(const Pc& pc, int row) {
   const ChangeMarks& marks = pc.changes();
   const int columns = columns_;
-  row_columns_.clear();
-  for (int column = 0; column < columns; ++column)
-    if (everything_ || marks.cell(row, column) > seen_) row_columns_.push_back(column);
+  row_columns_.resize(static_cast<size_t>(columns));
+  size_t count = 0;
+  for (int column = 0; column < columns; ++column) {
+    row_columns_[count] = column;
+    count += everything_ || marks.cell(row, column) > seen_;
+  }
+  row_columns_.resize(count);
   const int first = row * columns;
   dots_.read_cells(pc, row, row_columns_, &inked_[static_cast<size_t>(first)]);
   for (int column : row_columns_) changed_.push_back(first + column);

@@ -41,8 +41,17 @@ void break_covered_halves(Screen& screen, int row, int first, int last) {
 
 void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
   const Cell* cells = pc.row_cells(row);
-  for (int column = 0; column < screen.columns;)
+  ScreenCell* out = &screen.at(row, 0);
+  for (int column = 0; column < screen.columns;) {
+    // Most cells are ASCII, their own characters.
+    const Cell& cell = cells[column];
+    if (cell.part == Cell::SINGLE && cell.byte < 0x80) {
+      out[column] = {cell.byte, cell.attribute};
+      ++column;
+      continue;
+    }
     column += read_cell(cells, screen, row, column, sjis);
+  }
 }
 
 Screen console_screen(const Pc& pc, SjisDecoder& sjis) {
