@@ -5,12 +5,14 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash" stream "$@"
 
 cd "$work" || exit 1
-# 40 lines, then nothing until the file "go" appears, then 3000 more.
+# 40 lines, then nothing until the file "go" appears, then 3000 more and
+# a Ctrl-Z that ends the text.
 cat >producer.sh <<'PRODUCER'
 for i in $(seq 1 40); do echo "line $i"; done
 while [ ! -e go ]; do sleep 0.05; done
 seq 41 3040 | sed 's/^/line /'
 echo "the last line"
+printf '\032not text\n'
 PRODUCER
 
 start_shell
@@ -29,6 +31,7 @@ wait_for "Kulbitanso ver 1.01 +17/3040 " || fail "count once the producer ended:
 tmux_ send-keys -t t End
 wait_for "^the last line" && [[ $(screen | sed -n 24p) == "the last line" ]] ||
   fail "End: $(screen | sed -n '1p;23,24p')"
+screen | grep -q "not text" && fail "read past the Ctrl-Z"
 
 tmux_ send-keys -t t Escape
 wait_for "^rc=" && [[ $(screen | grep '^rc=') == "rc=0" ]] || fail "quit: $(screen | grep '^rc=')"
