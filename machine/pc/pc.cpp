@@ -194,7 +194,7 @@ void Pc::console_write(uint8_t byte) {
   host_.console_output(byte);
   Devices& d = *devices_;
   if (d.decoder.is_plain_character(byte)) {
-    d.console.put_character(byte);
+    d.console.put_character_to(d, byte);
   } else {
     d.console.apply(d.decoder.feed(byte));
   }

@@ -48,13 +48,22 @@ class TextConsole {
 
   void apply(const ConsoleEvent& event);
   // apply() of a CHARACTER event: most of what the console is given.
-  void put_character(uint8_t byte) {
+  void put_character(uint8_t byte) { put_character_to(observer_, byte); }
+  // The same, with the console's own observer given as the type it is, so
+  // that telling it needs no virtual call.
+  template <typename Observer>
+  void put_character_to(Observer& observer, uint8_t byte) {
     if (awaiting_trail_) {
       awaiting_trail_ = false;
       advance();
     }
-    put(Cell::SINGLE, byte);
-    advance();
+    at(row_, column_) = Cell{byte, attribute_, Cell::SINGLE};
+    observer.cell_changed(row_, column_);
+    if (++column_ < columns_) {
+      observer.cursor_moved();
+      return;
+    }
+    new_line();
   }
   // Off-screen positions are taken as the last row or column.
   void place_cursor(int row, int column);
