@@ -53,6 +53,10 @@ struct TerminalStrings {
 
 // The strings of the terminal type set up by setupterm.
 TerminalStrings terminfo_strings();
+// A control string without terminfo's padding ($<5>, $<2*/>): delays for
+// terminals on slow serial lines, which a terminal of today would show as
+// text.
+std::string without_padding(std::string_view control);
 // A control string with its parameters filled in (terminfo's %-codes).
 std::string with_parameters(const std::string& control, int first, int second = 0);
 

@@ -5,6 +5,8 @@
 #include <term.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace vokri {
 
@@ -13,12 +15,31 @@ namespace {
 std::string string_capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return without_padding(value);
 }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace
+
+std::string without_padding(std::string_view control) {
+  std::string out;
+  for (size_t i = 0; i < control.size();) {
+    if (control.substr(i, 2) == "$<") {
+      size_t end = i + 2;
+      while (end < control.size() &&
+             (std::isdigit(static_cast<unsigned char>(control[end])) || control[end] == '.' ||
+              control[end] == '*' || control[end] == '/'))
+        ++end;
+      if (end > i + 2 && end < control.size() && control[end] == '>') {
+        i = end + 1;
+        continue;
+      }
+    }
+    out += control[i++];
+  }
+  return out;
+}
 
 TerminalStrings terminfo_strings() {
   TerminalStrings s;

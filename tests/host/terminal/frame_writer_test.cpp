@@ -252,6 +252,19 @@ TEST_F(FrameWriterTest, LongRowsShowWhole) {
   expect_shows(wide, frame, 0);
 }
 
+TEST(TerminfoStrings, PaddingIsLeftOut) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[K$<3>", "\x1b[K"},
+      {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+      {"$<2*/>\x1b[7m", "\x1b[7m"},
+      {"\x1b[%i%p1%d;%p2%dH$<5.5>", "\x1b[%i%p1%d;%p2%dH"},
+      {"$<>", "$<>"},
+      {"a$<5", "a$<5"},
+      {"$$<1>$", "$$"},
+      {"plain", "plain"}};
+  for (const auto& [control, without] : cases) EXPECT_EQ(without_padding(control), without);
+}
+
 // A frame like the pager's: a status row, a text area, a label row.
 Screen pager_frame(int top_line, int number) {
   Screen frame(8, 14);
