@@ -139,6 +139,25 @@ Outcome search_backward(const Pager& pager, const std::vector<SearchCharacter>& 
   return {last_from(pager, needle, top), true};
 }
 
+// Among the end's rows alone, as the whole text's search would find it
+// there: after the top row to the end, or the last one before the top row.
+std::optional<Found> within_tail(const Pager& pager, const std::vector<SearchCharacter>& needle,
+                                 bool backward) {
+  const RowTable& rows = rows_of(pager);
+  const int32_t top = pager.records.top_line;
+  const int32_t from = backward ? 0 : top + 1;
+  const int32_t to = backward ? top : last_line(rows) + 1;
+  if (from >= to) return {};
+  const size_t begin = row_offset(rows, from);
+  const size_t end = row_offset(rows, to);
+  std::string_view piece = text_of_rows(rows, begin, end - begin + kMatchRoom);
+  const TextPlace place{0, line_state(rows, from)};
+  const SearchTables& tables = tables_of(pager);
+  return moved(backward ? find_last(tables, piece, needle, place, end - begin)
+                        : find_first(tables, piece, needle, place, end - begin),
+               begin);
+}
+
 }  // namespace
 
 // From the row above: a match may run on into the first row.
@@ -175,12 +194,23 @@ void search(const Pager& pager, int16_t command) {
     search.backward = command == CMD_SEARCH_BACKWARD;
   }
   if (search.text.empty()) return;
-  // A search goes from the top row through the rows counted from the start.
-  leave_tail(pager);
   bool backward = search.backward != (command == CMD_SEARCH_PREVIOUS);
   std::vector<SearchCharacter> needle = needle_of(pager.text.services, search.text);
+  bool left_tail = false;
+  if (rows_of(pager).tail) {
+    if (auto found = within_tail(pager, needle, backward)) {
+      pager.records.top_line = row_holding(rows_of(pager), found->begin);
+      redraw_page(pager, pager.records.top_line, rows_of(pager));
+      return;
+    }
+    // Any further the search goes through the rows counted from the start.
+    leave_tail(pager);
+    left_tail = true;
+  }
   Outcome outcome = backward ? search_backward(pager, needle) : search_forward(pager, needle);
   if (!outcome.found) {
+    // The top row's number is known now.
+    if (left_tail) redraw_page(pager, pager.records.top_line, rows_of(pager));
     show_message(pager, kNotFound);
     return;
   }
