@@ -341,42 +341,56 @@ TEST_F(FrameWriterTest, APageKeepingOneRowScrollsBlankRowsIn) {
   EXPECT_EQ(bytes.find("\x1b[3;1H"), std::string::npos) << bytes;
 }
 
-TEST_F(FrameWriterTest, RandomFramesShowExactly) {
+// Random frames, each one presented and checked on the terminal.
+void random_frames(int rows, int columns, FramePresenter& presenter, FakeTerminal& terminal) {
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const uint8_t attributes[] = {0x07, 0x70, 0x0F, 0x17, 0x07, 0x07};
   const char32_t characters[] = {U' ', U'a', U'b', U'\uD55C', U'\u00E9', U' '};
-  Screen frame(kRows, kColumns);
+  Screen frame(rows, columns);
   for (int step = 0; step < 400; ++step) {
     if (pick(3) == 0) {
       // The text area moved by some rows, as the pager scrolls it.
       int lines = 1 + pick(3);
-      frame = scrolled(frame, {1, kRows - 2, pick(2) ? lines : -lines});
+      frame = scrolled(frame, {1, rows - 2, pick(2) ? lines : -lines});
     } else if (pick(4) == 0) {
       // A new page: every row of the text area and the label row below it
       // written in turn.
-      for (int row = 1; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
+      for (int row = 1; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
           frame.at(row, column) = {pick(3) ? U'x' : U' ', 0x07};
     } else if (pick(3) == 0) {
       // A page down or up that keeps one row of the text area: the new
       // rows of all lengths, some blank.
       const bool down = pick(2) != 0;
-      frame = scrolled(frame, {1, kRows - 2, down ? kRows - 3 : 3 - kRows});
-      for (int row = down ? 2 : 1; row < (down ? kRows - 1 : kRows - 2); ++row) {
-        const int length = pick(3) ? pick(kColumns + 1) : 0;
-        for (int column = 0; column < kColumns; ++column)
+      frame = scrolled(frame, {1, rows - 2, down ? rows - 3 : 3 - rows});
+      for (int row = down ? 2 : 1; row < (down ? rows - 1 : rows - 2); ++row) {
+        const int length = pick(3) ? pick(columns + 1) : 0;
+        for (int column = 0; column < columns; ++column)
           frame.at(row, column) = {column < length ? U'a' + char32_t(pick(26)) : U' ', 0x07};
       }
     }
     for (int n = pick(12); n > 0; --n) {
-      int row = pick(kRows), column = pick(kColumns);
+      int row = pick(rows), column = pick(columns);
       char32_t c = characters[pick(6)];
       frame.at(row, column).attribute = attributes[pick(6)];
       put_character(frame, row, column, c, c == U'\uD55C' ? 2 : 1);
     }
-    presenter_.present(frame);
-    expect_shows(terminal_, fit_frame(frame, kRows, kColumns), step);
+    presenter.present(frame);
+    expect_shows(terminal, fit_frame(frame, rows, columns), step);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// Also on a wider terminal, where long rows go out in pieces and pages
+// scroll blank rows in.
+TEST_F(FrameWriterTest, RandomFramesShowExactly) {
+  for (const auto& [rows, columns] : {std::pair{kRows, kColumns}, std::pair{12, 70}}) {
+    FakeTerminal terminal(rows, columns);
+    terminal.start();
+    FramePresenter presenter(xterm_strings(), terminal);
+    presenter.reset(rows, columns);
+    random_frames(rows, columns, presenter, terminal);
     if (HasFailure()) return;
   }
 }
