@@ -97,8 +97,11 @@ GlyphRecogniser::~GlyphRecogniser() = default;
 
 int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
   // A blank pair never needs the index: a blank screen never builds it.
-  if (!font_.loaded || blank(words_of(bitmap))) return -1;
-  if (!index_) index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
+  if (!font_.loaded) return -1;
+  if (!index_) {
+    if (blank(words_of(bitmap))) return -1;
+    index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
+  }
   return index_->find(bitmap);
 }
 
