@@ -9,26 +9,32 @@ namespace vokri {
 
 namespace {
 
-// A named file, through the standard library alone: a read at an offset is
-// a seek and a read, so a file that shrinks reads as ending sooner.
+bool seekable(std::FILE* file) { return std::fseek(file, 0, SEEK_CUR) == 0; }
+
+// A file, through the standard library alone: a read at an offset is a
+// seek and a read, so a file that shrinks reads as ending sooner. The text
+// starts where the file stands when it is given (standard input redirected
+// from a file may have been read into already).
 class FileText final : public RawText {
  public:
   explicit FileText(OwnedFile file) : file_(std::move(file)) {
     // Blocks are read whole: a buffer of the library's own would copy them twice.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    if (std::fseek(file_.get(), 0, SEEK_END) == 0) {
-      long size = std::ftell(file_.get());
-      seekable_ = size >= 0;
-      size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+    long start = std::ftell(file_.get());
+    if (start >= 0 && std::fseek(file_.get(), 0, SEEK_END) == 0) {
+      long end = std::ftell(file_.get());
+      seekable_ = end >= 0 && std::fseek(file_.get(), start, SEEK_SET) == 0;
+      start_ = static_cast<uint64_t>(start);
+      size_ = end > start ? static_cast<uint64_t>(end - start) : 0;
     }
-    std::rewind(file_.get());
+    if (!seekable_) start_ = 0;
     std::clearerr(file_.get());
   }
   size_t read_at(uint64_t offset, char* out, size_t size) override {
     std::FILE* file = file_.get();
     if (seekable_) {
-      if (offset > static_cast<uint64_t>(LONG_MAX)) return 0;
-      if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+      if (offset > static_cast<uint64_t>(LONG_MAX) - start_) return 0;
+      if (std::fseek(file, static_cast<long>(start_ + offset), SEEK_SET) != 0) return 0;
     }
     size_t got = std::fread(out, 1, size, file);
     failed_ = failed_ || std::ferror(file) != 0;
@@ -42,6 +48,7 @@ class FileText final : public RawText {
  private:
   OwnedFile file_;
   bool seekable_ = false;
+  uint64_t start_ = 0;
   uint64_t size_ = 0;
   bool failed_ = false;
 };
@@ -84,7 +91,11 @@ class StandardInputText final : public RawText {
 
 }  // namespace
 
+// Standard input that can be read again is read as a named file is, never
+// held whole; a named pipe comes as standard input does, as far as it has.
 void load_text(const Loader& loader, TextInput& input) {
+  if (!input.file) input.file = loader.services.standard_input_file();
+  if (input.file && !seekable(input.file.get())) loader.services.read_as_standard_input(input.file);
   std::unique_ptr<RawText> raw;
   if (input.file) {
     raw = std::make_unique<FileText>(std::move(input.file));

@@ -76,6 +76,14 @@ class Services {
   // `out` and up to the first `last` (taken too); how many. 0 when none has
   // come yet, and at its end.
   virtual size_t standard_input_now(char* out, size_t size, char last);
+  // Standard input as a file that can be read again anywhere (it is
+  // redirected from one), at the offset standard input has; none elsewhere,
+  // and then it is read as it comes.
+  virtual OwnedFile standard_input_file() { return nullptr; }
+  // A named file that can't be read again (a pipe): whether the host takes
+  // it and gives it through the standard_input calls from now on, as it
+  // comes. Taken, `file` is left empty.
+  virtual bool read_as_standard_input(OwnedFile& /*file*/) { return false; }
 
   // I/O ports. A 16-bit write to 0x3CE is index (low) and value (high).
   virtual void port_out8(uint16_t port, uint8_t value) = 0;

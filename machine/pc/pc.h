@@ -64,6 +64,8 @@ class PcHost {
   virtual size_t standard_input_now(char* out, size_t size, char last) {
     return standard_input_now_of(*this, out, size, last);
   }
+  virtual OwnedFile standard_input_file() { return nullptr; }
+  virtual bool read_as_standard_input(OwnedFile& /*file*/) { return false; }
   // INT 16h 02h, asked on every read of the Shift flags.
   virtual uint8_t shift_flags() { return 0; }
   // The keyboard's type-ahead is flushed (INT 21h 0Ch).
@@ -114,6 +116,10 @@ class Pc final : public Services {
   size_t standard_input_ready() override { return host_.standard_input_ready(); }
   size_t standard_input_now(char* out, size_t size, char last) override {
     return host_.standard_input_now(out, size, last);
+  }
+  OwnedFile standard_input_file() override { return host_.standard_input_file(); }
+  bool read_as_standard_input(OwnedFile& file) override {
+    return host_.read_as_standard_input(file);
   }
   void port_out8(uint16_t port, uint8_t value) override;
   void port_out16(uint16_t port, uint16_t value) override;

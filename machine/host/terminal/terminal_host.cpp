@@ -163,7 +163,8 @@ void TerminalHost::hint_typed_input() {
   if (input_hinted_) return;
   input_hinted_ = true;
   struct termios modes {};
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (input_fd_ != STDIN_FILENO || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &modes) != 0)
+    return;
   if (auto hint = typed_input_hint(modes.c_cc[VEOF])) {
     std::string line = *hint + "\n";
     if (write(STDERR_FILENO, line.data(), line.size()) < 0) return;
@@ -188,7 +189,7 @@ void TerminalHost::read_input(bool wait) {
     }
     input_buffer_.resize(kInputChunk);
     input_next_ = 0;
-    ssize_t n = read(STDIN_FILENO, input_buffer_.data(), kInputChunk);
+    ssize_t n = read(input_fd_, input_buffer_.data(), kInputChunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       input_buffer_.clear();
       check_signal();
@@ -210,7 +211,7 @@ int TerminalHost::standard_input() {
 // Text typed at the terminal is read whole, as before the screen is taken:
 // the screen would read the same terminal.
 size_t TerminalHost::standard_input_ready() {
-  if (!input_typed_) input_typed_ = isatty(STDIN_FILENO) != 0;
+  if (!input_typed_) input_typed_ = isatty(input_fd_) != 0;
   if (*input_typed_) return SIZE_MAX;
   input_streamed_ = true;
   read_input(false);
@@ -230,6 +231,31 @@ size_t TerminalHost::standard_input_now(char* out, size_t size, char last) {
   return got;
 }
 
+// Standard input redirected from a regular file is read again in blocks
+// there, as a named file is, on a descriptor of its own.
+OwnedFile TerminalHost::standard_input_file() {
+  struct stat input {};
+  if (input_fd_ != STDIN_FILENO || fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode))
+    return nullptr;
+  int fd = dup(STDIN_FILENO);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return OwnedFile(file);
+}
+
+// A named pipe is polled as standard input is, so it shows as it comes.
+bool TerminalHost::read_as_standard_input(OwnedFile& file) {
+  struct stat named {};
+  const int fd = fileno(file.get());
+  if (input_streamed_ || fstat(fd, &named) != 0) return false;
+  if (!S_ISFIFO(named.st_mode) && !S_ISSOCK(named.st_mode)) return false;
+  input_file_ = std::move(file);
+  input_fd_ = fd;
+  input_typed_ = false;
+  return true;
+}
+
 // The system's work waits for standard input: nothing of it has come.
 bool TerminalHost::input_awaited() const {
   return input_streamed_ && !input_ended_ && input_next_ == input_buffer_.size();
@@ -239,7 +265,7 @@ bool TerminalHost::input_awaited() const {
 // `for_input`, to have bytes (a signal ends the wait too); returns whether
 // standard input has. A terminal that hangs up is not waited on.
 bool TerminalHost::idle(int timeout_ms, bool for_input) {
-  struct pollfd fds[2] = {{for_input ? STDIN_FILENO : -1, POLLIN, 0},
+  struct pollfd fds[2] = {{for_input ? input_fd_ : -1, POLLIN, 0},
                           {screen_ ? screen_->input_fd() : -1, POLLIN, 0}};
   int ready = poll(fds, 2, timeout_ms);
   if (ready <= 0) return false;

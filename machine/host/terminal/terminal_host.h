@@ -63,6 +63,8 @@ class TerminalHost final : public PcHost {
   int standard_input() override;
   size_t standard_input_ready() override;
   size_t standard_input_now(char* out, size_t size, char last) override;
+  OwnedFile standard_input_file() override;
+  bool read_as_standard_input(OwnedFile& file) override;
   // Only a terminal that sends kitty's key reports tells that Shift is held
   // down; elsewhere it never is.
   uint8_t shift_flags() override;
@@ -124,6 +126,9 @@ class TerminalHost final : public PcHost {
     bool burst = false;
   };
   std::deque<TypedKey> typed_;
+  // Standard input, or the named pipe read in its place.
+  int input_fd_ = 0;
+  OwnedFile input_file_;
   std::vector<uint8_t> input_buffer_;
   size_t input_next_ = 0;
   bool input_ended_ = false;
