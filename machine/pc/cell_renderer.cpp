@@ -95,7 +95,7 @@ void CellRenderer::flush() {
       undrawn_[at] = 0;
       continue;
     }
-    const size_t run = lines == all_lines_ ? blank_run(i, at) : 0;
+    const size_t run = lines == all_lines_ ? take_blank_run(i, at) : 0;
     if (run == 0) {
       draw_waiting(at, drawing);
       continue;
@@ -104,10 +104,6 @@ void CellRenderer::flush() {
     ram_.fill_lines(static_cast<uint32_t>(at / columns) * static_cast<uint32_t>(cell_height_),
                     static_cast<uint32_t>(at % columns), static_cast<uint32_t>(run),
                     static_cast<uint32_t>(cell_height_), colours_of(drawing.attribute).bg);
-    for (size_t cell = at; cell < at + run; ++cell) {
-      shown_[cell] = drawing_at(cell);
-      undrawn_[cell] = 0;
-    }
     i += run - 1;
   }
   waiting_.clear();
@@ -136,19 +132,26 @@ CellRenderer::Drawing CellRenderer::drawing_at(size_t at) const {
 }
 
 // The run goes on while the waiting cells follow each other on the row.
-size_t CellRenderer::blank_run(size_t from, size_t at) const {
+size_t CellRenderer::take_blank_run(size_t from, size_t at) {
   const Cell* cells = &console_.cell(0, 0);
-  auto blank = [&](size_t cell) {
-    return undrawn_[cell] == all_lines_ && cells[cell].part == Cell::SINGLE &&
-           blank_[cells[cell].byte] && cells[cell].attribute == cells[at].attribute &&
-           !(shown_[cell] == drawing_at(cell));
+  const uint8_t attribute = cells[at].attribute;
+  auto take = [&](size_t cell) {
+    const Cell& c = cells[cell];
+    if (undrawn_[cell] != all_lines_ || c.part != Cell::SINGLE || !blank_[c.byte] ||
+        c.attribute != attribute)
+      return false;
+    const Drawing drawing{console_glyph(c.byte).data(), 1, attribute};
+    if (shown_[cell] == drawing) return false;
+    shown_[cell] = drawing;
+    undrawn_[cell] = 0;
+    return true;
   };
-  if (!blank(at)) return 0;
+  if (!take(at)) return 0;
   const auto columns = static_cast<size_t>(columns_);
   const size_t row_end = (at / columns + 1) * columns;
   size_t end = at + 1;
   for (size_t i = from + 1; i < waiting_.size() && end < row_end; ++i, ++end)
-    if (static_cast<size_t>(waiting_[i]) != end || !blank(end)) break;
+    if (static_cast<size_t>(waiting_[i]) != end || !take(end)) break;
   return end - at;
 }
 

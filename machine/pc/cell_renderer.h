@@ -70,8 +70,9 @@ class CellRenderer {
   void draw_waiting(size_t at, const Drawing& drawing);
   Drawing drawing_at(size_t at) const;
   // The cells from `at` on, of the `from`th waiting one on, that make a
-  // blank run to fill; 0 when `at` starts none.
-  size_t blank_run(size_t from, size_t at) const;
+  // blank run to fill, marked as drawn as they will be once filled; 0 when
+  // `at` starts none.
+  size_t take_blank_run(size_t from, size_t at);
   VideoRam::Colours colours_of(uint8_t attribute);
   Drawing drawing_of(int row, int column) const;
 
