@@ -88,6 +88,70 @@ TEST_F(LoadTextTest, AFileWithoutASizeIsReadTheSame) {
   EXPECT_FALSE(system->program.text->failed());
 }
 
+// A host that has standard input as a file, and may take named pipes.
+struct FileHost : RecordingServices {
+  OwnedFile input_file;
+  bool takes_pipes = false;
+  OwnedFile taken;
+  OwnedFile standard_input_file() override { return std::move(input_file); }
+  bool read_as_standard_input(OwnedFile& file) override {
+    if (!takes_pipes) return false;
+    taken = std::move(file);
+    return true;
+  }
+};
+
+// Standard input the host has as a file is read again in blocks, from where
+// it stands; a named pipe is the host's to give as standard input when it
+// takes it; a named file that can be read again never goes to the host.
+TEST(LoadTextFromHost, EachInputGoesWhereItCanBeReadBest) {
+  enum Input { REDIRECTED, NAMED_PIPE, NAMED_FILE };
+  struct Case {
+    const char* name;
+    Input input;
+    long read_into;  // bytes of the file read before the loader
+    bool takes_pipes;
+    std::string text;
+    bool reads_anywhere;
+    bool taken;
+  };
+  const std::string bytes =
+      "ab\r\ncd\n\x1a"
+      "ef\n";
+  const Case cases[] = {
+      {"redirected", REDIRECTED, 0, false, "ab\ncd\n", true, false},
+      {"redirected, read into", REDIRECTED, 4, false, "cd\n", true, false},
+      {"named pipe the host takes", NAMED_PIPE, 0, true, "from the host", false, true},
+      {"named pipe the host leaves", NAMED_PIPE, 0, false, "ab\ncd\n", false, false},
+      {"named file", NAMED_FILE, 0, true, "ab\ncd\n", true, false},
+  };
+  TempDir dir;
+  const std::string path = dir.write("t.txt", bytes);
+  for (const Case& c : cases) {
+    FileHost host;
+    host.stdin_bytes = "from the host";
+    host.takes_pipes = c.takes_pipes;
+    System system(host);
+    TextInput input;
+    if (c.input == NAMED_PIPE) {
+      int ends[2];
+      ASSERT_EQ(pipe(ends), 0);
+      ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      close(ends[1]);
+      input.file.reset(fdopen(ends[0], "rb"));
+    } else {
+      OwnedFile file(std::fopen(path.c_str(), "rb"));
+      ASSERT_EQ(std::fseek(file.get(), c.read_into, SEEK_SET), 0);
+      (c.input == REDIRECTED ? host.input_file : input.file) = std::move(file);
+    }
+    load_text(system, input);
+    TextStore& store = *system.program.text;
+    EXPECT_EQ(whole_text(store), c.text) << c.name;
+    EXPECT_EQ(store.reads_anywhere(), c.reads_anywhere) << c.name;
+    EXPECT_EQ(host.taken != nullptr, c.taken) << c.name;
+  }
+}
+
 // Carriage returns anywhere, alone or in runs, go; the rest keeps its order.
 TEST(AppendAsText, DropsEveryCarriageReturnAndEndsAtCtrlZ) {
   struct Case {
