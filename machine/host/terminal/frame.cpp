@@ -141,25 +141,32 @@ void terminal_frame_row(const Screen& console, int row, std::span<const Recognis
           1;
   const uint8_t* row_inked = inked.data() + offset;
   for (int column = 0; column < columns;) {
-    const auto at = static_cast<size_t>(column);
-    const ScreenCell& cell = source[at];
-    const bool alone = column + 1 == columns || source[at + 1].character != kContinuation;
-    if (alone && cells[at].character != kContinuation) {
-      if (cell.character == U' ') {
-        cells[at] = covered[at] || !row_inked[at]
-                        ? ScreenCell{U' ', static_cast<uint8_t>((cell.attribute & 0x70) | 0x07)}
-                        : ScreenCell{kPlaceholder, cell.attribute};
-        ++column;
-        continue;
+    // Only the cell-by-cell way below writes past its own cell: after a
+    // straight cell the next one is untouched.
+    if (cells[column].character != kContinuation) {
+      char32_t c = source[column].character;
+      for (;;) {
+        const auto at = static_cast<size_t>(column);
+        const char32_t after = column + 1 < columns ? source[at + 1].character : U' ';
+        if (after == kContinuation) break;
+        const uint8_t attribute = source[at].attribute;
+        if (c == U' ') {
+          cells[at] = covered[at] || !row_inked[at]
+                          ? ScreenCell{U' ', static_cast<uint8_t>((attribute & 0x70) | 0x07)}
+                          : ScreenCell{kPlaceholder, attribute};
+        } else if (c > U' ' && c < 0x7F) {
+          cells[at] = {c, attribute};
+        } else {
+          break;
+        }
+        if (++column == columns) break;
+        c = after;
       }
-      if (cell.character > U' ' && cell.character < 0x7F) {
-        cells[at] = {cell.character, cell.attribute};
-        ++column;
-        continue;
-      }
+      if (column == columns) break;
     }
-    if (cell.character == U' ' && !covered[at] && row_inked[at]) {
-      cells[at] = {kPlaceholder, cell.attribute};
+    const auto at = static_cast<size_t>(column);
+    if (source[at].character == U' ' && !covered[at] && row_inked[at]) {
+      cells[at] = {kPlaceholder, source[at].attribute};
       ++column;
       continue;
     }
