@@ -233,7 +233,7 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
   const ScreenCell* cells =
       next.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(columns);
   const bool wrapping_row = strings_.last_cell_wraps && row == next.rows - 1;
-  std::array<char, 256> run;
+  std::array<char, kRunBytes> run;
   size_t used = 0;
   const auto flush = [&] {
     out_.append(run.data(), used);
@@ -243,6 +243,10 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
   // blank cells meet others: a run of either keeps it.
   int styled = -1;
   for (int column = first; column <= last; ++column) {
+    if (straight_runs_ && styled >= 0 && row == known_.row && column == known_.column) {
+      column = put_straight_run(cells, column, last, columns, styled, run.data(), used, flush);
+      if (column > last) break;
+    }
     const ScreenCell& cell = cells[column];
     char32_t c = cell.character;
     if (c == kContinuation) continue;
@@ -279,6 +283,49 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
     if (known_.column >= columns) known_.column = -1;
   }
   flush();
+}
+
+// The cells after one just put that need nothing but their bytes: in the
+// style the cursor has, away from the row's last two columns (where the
+// cursor waits to wrap), ASCII alone or, in a UTF-8 locale, a character of
+// three bytes over two cells. Returns the first column not put.
+template <typename Flush>
+int FrameWriter::put_straight_run(const ScreenCell* cells, int column, int last, int columns,
+                                  int& styled, char* run, size_t& used, Flush& flush) {
+  const int end = std::min(last + 1, columns - 2);
+  // The style stays as it is here: a key found to give it (blanks between
+  // words) gives it again.
+  int also_styled = -1;
+  while (column < end) {
+    const ScreenCell& cell = cells[column];
+    const char32_t c = cell.character;
+    const int style_key = cell.attribute | (c == U' ' ? 0x100 : 0);
+    if (style_key != styled) {
+      if (style_key != also_styled) {
+        const Style style = c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute);
+        if (!known_.style_known || !(style == known_.style)) break;
+      }
+      also_styled = styled;
+      styled = style_key;
+    }
+    const bool pair = cells[column + 1].character == kContinuation;
+    if (used + kLongestCharacter > kRunBytes) flush();
+    if (c < 0x80 && !pair) {
+      run[used++] = static_cast<char>(c);
+      ++column;
+    } else if (pair && utf8_locale_ && c >= 0x800 && c < 0x10000 && (c < 0xD800 || c > 0xDFFF) &&
+               c != kPlaceholder) {
+      run[used] = static_cast<char>(0xE0 | c >> 12);
+      run[used + 1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      run[used + 2] = static_cast<char>(0x80 | (c & 0x3F));
+      used += 3;
+      column += 2;
+    } else {
+      break;
+    }
+  }
+  known_.column = column;
+  return column;
 }
 
 void FrameWriter::put_span(const Screen& next, const RowSpan& span) {

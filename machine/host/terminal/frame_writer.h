@@ -62,7 +62,10 @@ std::string with_parameters(const std::string& control, int first, int second = 
 
 class FrameWriter {
  public:
-  explicit FrameWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+  // Without `straight_runs` every cell goes the one careful way (for tests
+  // of the quicker way).
+  explicit FrameWriter(TerminalStrings strings, bool straight_runs = true)
+      : strings_(std::move(strings)), straight_runs_(straight_runs) {}
 
   // The terminal shows something unknown (a start, a resize): the next
   // frame clears it first and assumes nothing about its state.
@@ -94,6 +97,10 @@ class FrameWriter {
   bool move_down_to_line_start(int row);
   void scroll_band(const TerminalScroll& scroll, const Screen& next);
   void put_cells(const Screen& next, int row, int first, int last);
+  static constexpr size_t kRunBytes = 256;
+  template <typename Flush>
+  int put_straight_run(const ScreenCell* cells, int column, int last, int columns, int& styled,
+                       char* run, size_t& used, Flush& flush);
   void put_span(const Screen& next, const RowSpan& span);
   void write_frame(const FrameUpdate& update, const Screen& next);
   void put(const std::string& control);
@@ -112,6 +119,7 @@ class FrameWriter {
   };
 
   TerminalStrings strings_;
+  bool straight_runs_;
   std::string out_, shortest_;  // the frame being written, the shortest written
   Known known_;
   int rows_ = 0;  // of the frame being written

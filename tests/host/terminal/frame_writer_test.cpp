@@ -395,6 +395,47 @@ TEST_F(FrameWriterTest, RandomFramesShowExactly) {
   }
 }
 
+// Runs of cells that need only their bytes take a quicker way through the
+// writer: the bytes are those of the careful way, cell by cell, for rows of
+// words in changing colours, characters of one to four bytes, pairs at the
+// right edge, in UTF-8 and not, on a terminal that wraps at the last cell.
+TEST_F(FrameWriterTest, StraightRunsSendTheBytesOfCellByCell) {
+  std::mt19937 random(23);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char32_t characters[] = {U'a',      U'Z',          U'~',         U' ',      U'\uD55C',
+                                 U'\u00E9', U'\U0001F600', kPlaceholder, U'\u4E2D', U'\x01'};
+  const uint8_t attributes[] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x17, 0x47};
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    ASSERT_TRUE(std::setlocale(LC_ALL, locale));
+    for (const bool wraps : {false, true}) {
+      TerminalStrings strings = xterm_strings();
+      strings.last_cell_wraps = wraps;
+      FrameWriter straight(strings), careful(strings, false);
+      const int rows = 6, columns = 3 + pick(40);
+      Screen last(rows, columns);
+      for (int step = 0; step < 300; ++step) {
+        Screen next = pick(4) == 0 ? scrolled(last, {1, rows - 2, rows - 3}) : last;
+        for (int n = 1 + pick(3); n > 0; --n) {
+          const int row = pick(rows);
+          const uint8_t attribute = attributes[pick(7)];
+          for (int column = 0; column < columns; ++column) {
+            const char32_t c = characters[pick(4) ? pick(4) : pick(10)];
+            next.at(row, column).attribute = pick(8) ? attribute : attributes[pick(7)];
+            const int width = wcwidth(static_cast<wchar_t>(c));
+            put_character(next, row, column, c, width == 2 ? 2 : 1);
+            if (width == 2) ++column;  // over the pair's second cell
+          }
+        }
+        const auto choices = diff_choices(last, row_hashes(last), next, row_hashes(next));
+        const std::string expected = careful.shortest_frame(choices, next);
+        ASSERT_EQ(straight.shortest_frame(choices, next), expected)
+            << locale << " wraps " << wraps << " step " << step;
+        last = std::move(next);
+      }
+    }
+  }
+}
+
 // Rows given by number: a row whose number the terminal's frame had is
 // taken from there, moved or not, and the terminal shows what building
 // every row would; also for frames smaller than the terminal (a PC screen
