@@ -77,10 +77,10 @@ uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
   return slot ? slot_ks_code(table, *slot) : 0;
 }
 
-// Each pass keeps the first block that holds a slot or a code, as the walks
-// do, and adds up the sizes with the same 16-bit wrap.
-std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
-  std::vector<uint16_t> code_of_slot(0x10000, 0);
+// The first block that holds a slot keeps it, as the walk does, with the
+// same 16-bit wrap of the sizes.
+std::vector<uint16_t> font_slot_ks_table(const CodeBlockTable& table) {
+  std::vector<uint16_t> ks(0x10000, 0);
   std::vector<uint8_t> slot_taken(0x10000, 0);
   uint16_t sum = 0;
   for (const CodeBlock& block : table) {
@@ -91,21 +91,26 @@ std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
         const auto slot = static_cast<uint16_t>(sum + offset);
         if (slot_taken[slot]) continue;
         slot_taken[slot] = 1;
-        code_of_slot[slot] = static_cast<uint16_t>(block.start + offset);
+        ks[slot] = sjis_form_to_ks(static_cast<uint16_t>(block.start + offset));
       }
     }
     sum = static_cast<uint16_t>(sum + size);
   }
+  return ks;
+}
+
+// The first block that holds a code keeps it, as the lookup does.
+std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
+  const std::vector<uint16_t> ks_of_slot = font_slot_ks_table(table);
   std::vector<uint16_t> ks(0x10000, 0);
   std::vector<uint8_t> code_taken(0x10000, 0);
-  sum = 0;
+  uint16_t sum = 0;
   for (const CodeBlock& block : table) {
     if (block.start == 0) break;
     for (uint32_t code = block.start; code <= block.end; ++code) {
       if (code_taken[code]) continue;
       code_taken[code] = 1;
-      const auto slot = static_cast<uint16_t>(sum + (code - block.start));
-      ks[code] = slot_taken[slot] ? sjis_form_to_ks(code_of_slot[slot]) : 0;
+      ks[code] = ks_of_slot[static_cast<uint16_t>(sum + (code - block.start))];
     }
     sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(block.end - block.start + 1));
   }

@@ -134,6 +134,16 @@ TEST(FontCodeKsTable, AgreesWithTheWalks) {
   }
 }
 
+TEST(FontSlotKsTable, AgreesWithTheWalk) {
+  const std::vector<CodeBlockTable> tables = awkward_tables();
+  for (size_t t = 0; t < tables.size(); ++t) {
+    const std::vector<uint16_t> ks = font_slot_ks_table(tables[t]);
+    ASSERT_EQ(ks.size(), 0x10000u);
+    for (int slot = 0; slot <= 0xFFFF; ++slot)
+      ASSERT_EQ(ks[static_cast<size_t>(slot)], slot_ks_code(tables[t], slot)) << t << " " << slot;
+  }
+}
+
 TEST(GlyphAt, SlotOutsideTheStoreShowsSlotZero) {
   auto font = std::make_unique<FontRecords>();
   font->glyph_store[0].fill(0x1111);

@@ -11,12 +11,15 @@ Utf8Character::Utf8Character(std::string_view text)
   code_point_ = code_point_of_utf8(*this).value_or(kNoCodePoint);
 }
 
-std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {
-  if (slot >= kGlyphSlots) return {};
-  const uint16_t ks = slot_ks_code(font.code_block_table, slot);
+std::string ks_character(uint16_t ks, KsDecoder& ks_decoder) {
   if (ks == 0) return {};
   auto c = ks_decoder.character(ks);
   return c ? utf8_of(*c) : std::string();
+}
+
+std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks_decoder) {
+  if (slot >= kGlyphSlots) return {};
+  return ks_character(slot_ks_code(font.code_block_table, slot), ks_decoder);
 }
 
 }  // namespace vokri

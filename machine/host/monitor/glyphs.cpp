@@ -124,9 +124,13 @@ int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int co
 }
 
 std::string GlyphRecogniser::shown_character(int slot) const {
-  std::string character = slot_character(font_, slot, ks_);
+  if (ks_of_slot_.empty()) ks_of_slot_ = font_slot_ks_table(font_.code_block_table);
+  const auto character_at = [&](int s) {
+    return s >= kGlyphSlots ? std::string() : ks_character(ks_of_slot_[static_cast<size_t>(s)], ks_);
+  };
+  std::string character = character_at(slot);
   for (int other : index_->same_bitmap(slot))
-    if (slot_character(font_, other, ks_) != character) return {};
+    if (character_at(other) != character) return {};
   return character;
 }
 

@@ -76,6 +76,8 @@ struct RecognisedGlyph {
 // slot, then its code by the block table, then KS C 5601, then Unicode.
 // Empty when the slot has no such character.
 std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
+// The same from the slot's KS C 5601 code (0 for none).
+std::string ks_character(uint16_t ks, KsDecoder& ks_decoder);
 
 // The font's glyphs by their bitmaps: the slots sorted by a hash of their
 // bitmap in two passes over the store (no copies of the bitmaps, no probing
@@ -158,6 +160,7 @@ class GlyphRecogniser {
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
+  mutable std::vector<uint16_t> ks_of_slot_;       // font_slot_ks_table, made at the first character
   mutable std::vector<int16_t> character_of_;      // per slot: its entry in characters_, -1 unknown
   mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
   mutable KsDecoder ks_;

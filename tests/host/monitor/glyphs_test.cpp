@@ -327,6 +327,34 @@ TEST(SlotCharacter, FollowsTheFontsOwnTable) {
     EXPECT_EQ(slot_character(*font, slot, ks), expected[slot]) << slot;
 }
 
+// Blocks that overlap, run past 16 bits of slots or hold no code: the
+// recogniser's slot table must read each slot as the walk does.
+TEST(SlotCharacter, TheRecognisersCharacterIsTheWalks) {
+  auto font = std::make_unique<FontRecords>();
+  font->loaded = true;
+  for (int slot = 0; slot < kGlyphSlots; ++slot) {
+    Glyph& glyph = font->glyph_store[static_cast<size_t>(slot)];
+    glyph.fill(0);
+    glyph[0] = static_cast<uint16_t>(slot + 1);
+  }
+  std::mt19937 random(11);
+  KsDecoder ks;
+  for (int t = 0; t < 4; ++t) {
+    font->code_block_table = {};
+    const size_t blocks = 1 + random() % 40;
+    for (size_t k = 0; k < blocks; ++k) {
+      const auto start = static_cast<uint16_t>(0x8140 + random() % 0x7C00);
+      font->code_block_table[k] = {start, static_cast<uint16_t>(start + random() % 1200 - 100)};
+    }
+    if (t == 3) font->code_block_table[0] = {0x8000, 0x7FFE};  // no code, 65535 slots
+    GlyphRecogniser recogniser(*font);
+    for (int slot = 0; slot < kGlyphSlots; ++slot) {
+      ASSERT_EQ(recogniser.slot_of(font->glyph_store[static_cast<size_t>(slot)]), slot);
+      ASSERT_EQ(recogniser.character(slot), slot_character(*font, slot, ks)) << t << " " << slot;
+    }
+  }
+}
+
 TEST(SjisFormToKs, UndoesTheConversionOfEveryRowAndCell) {
   for (uint16_t lead = 0xA1; lead <= 0xFE; ++lead)
     for (uint16_t trail = 0xA1; trail <= 0xFE; ++trail)
