@@ -78,10 +78,10 @@ uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
 }
 
 // The first block that holds a slot keeps it, as the walk does, with the
-// same 16-bit wrap of the sizes.
-std::vector<uint16_t> font_slot_ks_table(const CodeBlockTable& table) {
-  std::vector<uint16_t> ks(0x10000, 0);
-  std::vector<uint8_t> slot_taken(0x10000, 0);
+// same 16-bit wrap of the sizes. A block's codes start above 0, so 0 is
+// free to mean none.
+std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table) {
+  std::vector<uint16_t> code_of_slot(0x10000, 0);
   uint16_t sum = 0;
   for (const CodeBlock& block : table) {
     if (block.start == 0) break;
@@ -89,19 +89,18 @@ std::vector<uint16_t> font_slot_ks_table(const CodeBlockTable& table) {
     if (block.start <= block.end) {
       for (uint32_t offset = 0; offset < size; ++offset) {
         const auto slot = static_cast<uint16_t>(sum + offset);
-        if (slot_taken[slot]) continue;
-        slot_taken[slot] = 1;
-        ks[slot] = sjis_form_to_ks(static_cast<uint16_t>(block.start + offset));
+        if (code_of_slot[slot] == 0)
+          code_of_slot[slot] = static_cast<uint16_t>(block.start + offset);
       }
     }
     sum = static_cast<uint16_t>(sum + size);
   }
-  return ks;
+  return code_of_slot;
 }
 
 // The first block that holds a code keeps it, as the lookup does.
 std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
-  const std::vector<uint16_t> ks_of_slot = font_slot_ks_table(table);
+  const std::vector<uint16_t> code_of_slot = font_slot_code_table(table);
   std::vector<uint16_t> ks(0x10000, 0);
   std::vector<uint8_t> code_taken(0x10000, 0);
   uint16_t sum = 0;
@@ -110,7 +109,7 @@ std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
     for (uint32_t code = block.start; code <= block.end; ++code) {
       if (code_taken[code]) continue;
       code_taken[code] = 1;
-      ks[code] = ks_of_slot[static_cast<uint16_t>(sum + (code - block.start))];
+      ks[code] = sjis_form_to_ks(code_of_slot[static_cast<uint16_t>(sum + (code - block.start))]);
     }
     sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(block.end - block.start + 1));
   }

@@ -134,13 +134,14 @@ TEST(FontCodeKsTable, AgreesWithTheWalks) {
   }
 }
 
-TEST(FontSlotKsTable, AgreesWithTheWalk) {
+TEST(FontSlotCodeTable, AgreesWithTheWalk) {
   const std::vector<CodeBlockTable> tables = awkward_tables();
   for (size_t t = 0; t < tables.size(); ++t) {
-    const std::vector<uint16_t> ks = font_slot_ks_table(tables[t]);
-    ASSERT_EQ(ks.size(), 0x10000u);
+    const std::vector<uint16_t> code = font_slot_code_table(tables[t]);
+    ASSERT_EQ(code.size(), 0x10000u);
     for (int slot = 0; slot <= 0xFFFF; ++slot)
-      ASSERT_EQ(ks[static_cast<size_t>(slot)], slot_ks_code(tables[t], slot)) << t << " " << slot;
+      ASSERT_EQ(code[static_cast<size_t>(slot)], slot_code(tables[t], slot).value_or(0))
+          << t << " " << slot;
   }
 }
 

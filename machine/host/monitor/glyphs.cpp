@@ -124,10 +124,11 @@ int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int co
 }
 
 std::string GlyphRecogniser::shown_character(int slot) const {
-  if (ks_of_slot_.empty()) ks_of_slot_ = font_slot_ks_table(font_.code_block_table);
+  if (code_of_slot_.empty()) code_of_slot_ = font_slot_code_table(font_.code_block_table);
   const auto character_at = [&](int s) {
-    return s >= kGlyphSlots ? std::string()
-                            : ks_character(ks_of_slot_[static_cast<size_t>(s)], ks_);
+    return s >= kGlyphSlots
+               ? std::string()
+               : ks_character(sjis_form_to_ks(code_of_slot_[static_cast<size_t>(s)]), ks_);
   };
   std::string character = character_at(slot);
   for (int other : index_->same_bitmap(slot))

@@ -160,8 +160,8 @@ class GlyphRecogniser {
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
-  mutable std::vector<uint16_t> ks_of_slot_;   // font_slot_ks_table, made at the first character
-  mutable std::vector<int16_t> character_of_;  // per slot: its entry in characters_, -1 unknown
+  mutable std::vector<uint16_t> code_of_slot_;  // font_slot_code_table, made at the first character
+  mutable std::vector<int16_t> character_of_;   // per slot: its entry in characters_, -1 unknown
   mutable std::vector<Utf8Character> characters_;  // filled as slots are seen
   mutable KsDecoder ks_;
 };
