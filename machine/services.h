@@ -60,6 +60,10 @@ class Services {
 
   // Standard output: one byte, on the console before the call returns.
   virtual void console_write(uint8_t byte) = 0;
+  // console_write() of each byte in turn.
+  virtual void console_write_bytes(std::string_view bytes) {
+    for (char c : bytes) console_write(static_cast<uint8_t>(c));
+  }
   // Console clear: whole window blank in the current attribute, cursor 0,0.
   virtual void console_clear() = 0;
 
@@ -174,10 +178,7 @@ class Services {
 // Writes a Shift_JIS text to standard output byte by byte, up to its end or
 // a zero byte.
 inline void console_print(Services& services, std::string_view text) {
-  for (char c : text) {
-    if (c == '\0') break;
-    services.console_write(static_cast<uint8_t>(c));
-  }
+  services.console_write_bytes(text.substr(0, text.find('\0')));
 }
 
 // Why a file operation failed (an errno value), in English whatever the

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "display/display.h"
 #include "font/font.h"
@@ -11,13 +13,36 @@ namespace vokri {
 
 namespace {
 
+// Console bytes wait here and go out together, before anything else the
+// row sends out.
+struct ConsoleBytes {
+  std::array<char, 256> bytes;
+  size_t size = 0;
+};
+
 struct Composer {
   const Text& text;
   int16_t row;
   const uint8_t* p;
   const uint8_t* end;
   int column = 0;  // wider than 16 bits: a wide tab stop can't wrap it
+  ConsoleBytes out{};
 };
+
+void send_console_bytes(Composer& c) {
+  if (c.out.size == 0) return;
+  c.text.services.console_write_bytes({c.out.bytes.data(), c.out.size});
+  c.out.size = 0;
+}
+
+void put_console_byte(Composer& c, uint8_t byte) {
+  if (c.out.size == c.out.bytes.size()) send_console_bytes(c);
+  c.out.bytes[c.out.size++] = static_cast<char>(byte);
+}
+
+void put_console_bytes(Composer& c, std::string_view bytes) {
+  for (char b : bytes) put_console_byte(c, static_cast<uint8_t>(b));
+}
 
 void print_character(const Text& text, const Character& ch) {
   Services& services = text.services;
@@ -37,7 +62,7 @@ void print_character(const Text& text, const Character& ch) {
 void write_tab(Composer& c, int columns) {
   int width = tab_stop_width(c.text.settings.tab_width);
   int stop = (c.column / width + 1) * width;
-  for (int n = std::min(stop, columns) - c.column; n > 0; --n) c.text.services.console_write(' ');
+  for (int n = std::min(stop, columns) - c.column; n > 0; --n) put_console_byte(c, ' ');
   c.column = stop;
 }
 
@@ -49,7 +74,7 @@ void write_text(Composer& c, const Character& ch) {
     if (ch.bytes[i] == 0x09) {
       write_tab(c, columns);
     } else {
-      if (c.column < columns) c.text.services.console_write(ch.bytes[i]);
+      if (c.column < columns) put_console_byte(c, ch.bytes[i]);
       ++c.column;
     }
   }
@@ -58,6 +83,7 @@ void write_text(Composer& c, const Character& ch) {
 // A glyph of a printed row that the screen has no room for is printed all
 // the same.
 void paint(Composer& c, const Character& ch, bool reverse) {
+  send_console_bytes(c);
   uint16_t slot = glyph_index(c.text.font, ch.code);
   const Text& text = c.text;
   if (c.column > text.display.screen_geometry.columns - 2 &&
@@ -88,14 +114,17 @@ bool highlighted(const Composer& c) {
 void compose_character(Composer& c) {
   Character ch = classify(c.text.settings.text_mode, c.p, c.end);
   bool reverse = highlighted(c);
-  if (reverse) console_print(c.text.services, "\x1b[47m\x1b[30m");
+  if (reverse) put_console_bytes(c, "\x1b[47m\x1b[30m");
   if (is_glyph(c.text.settings.text_mode, c.text.records.hangul_on, ch)) {
     paint(c, ch, reverse);
   } else {
-    if (c.text.settings.printer_kind != PRINTER_NONE) print_character(c.text, ch);
+    if (c.text.settings.printer_kind != PRINTER_NONE) {
+      send_console_bytes(c);
+      print_character(c.text, ch);
+    }
     write_text(c, ch);
   }
-  if (reverse) console_print(c.text.services, "\x1b[0m");
+  if (reverse) put_console_bytes(c, "\x1b[0m");
   c.p += ch.taken;
 }
 
@@ -137,6 +166,7 @@ void draw_line(const Text& text, int16_t row, std::string_view line) {
     if (c.column >= columns) break;
     compose_character(c);
   }
+  send_console_bytes(c);
 }
 
 }  // namespace vokri

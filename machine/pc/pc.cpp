@@ -42,7 +42,7 @@ Pc::Devices::Devices(const PcConfig& resolved)
   note_writes_mode();
 }
 
-void Pc::Devices::cell_changed(int row, int column) {
+inline void Pc::Devices::cell_changed(int row, int column) {
   renderer.render(row, column);
   // Where scan lines overlap, a cell's pixels show in other cells too.
   if (video_cells.exact()) {
@@ -52,6 +52,8 @@ void Pc::Devices::cell_changed(int row, int column) {
   }
   changed = true;
 }
+
+inline void Pc::Devices::cursor_moved() { changed = true; }
 
 void Pc::Devices::all_cells_changed() {
   renderer.render_all();
@@ -174,8 +176,6 @@ inline void Pc::Devices::vga_memory_write(uint16_t offset, uint8_t value) {
   ram.set_word(offset, written);
 }
 
-void Pc::Devices::cursor_moved() { changed = true; }
-
 Pc::Pc(const PcConfig& config, PcHost& host)
     : devices_(std::make_unique<Devices>(resolve_config(config))),
       keyboard_(std::make_unique<Keyboard>(host)),
@@ -190,7 +190,7 @@ void Pc::tell_host() {
   host_.screen_changed();
 }
 
-void Pc::console_write(uint8_t byte) {
+inline void Pc::write_to_console(uint8_t byte) {
   host_.console_output(byte);
   Devices& d = *devices_;
   if (d.decoder.is_plain_character(byte)) {
@@ -199,6 +199,12 @@ void Pc::console_write(uint8_t byte) {
     d.console.apply(d.decoder.feed(byte));
   }
   tell_host();
+}
+
+void Pc::console_write(uint8_t byte) { write_to_console(byte); }
+
+void Pc::console_write_bytes(std::string_view bytes) {
+  for (const char c : bytes) write_to_console(static_cast<uint8_t>(c));
 }
 
 void Pc::console_clear() {

@@ -110,6 +110,7 @@ class Pc final : public Services {
 
   // Services
   void console_write(uint8_t byte) override;
+  void console_write_bytes(std::string_view bytes) override;
   void console_clear() override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
@@ -196,7 +197,8 @@ class Pc final : public Services {
 
  private:
   struct Devices;
-  void tell_host();  // screen_changed() when something changed
+  void tell_host();                     // screen_changed() when something changed
+  void write_to_console(uint8_t byte);  // console_write(), inline for a run of bytes
   // memory_write8 apart from its common case.
   [[gnu::noinline]] void write_and_tell(uint16_t segment, uint16_t offset, uint8_t value);
 
