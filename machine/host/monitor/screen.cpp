@@ -1,5 +1,9 @@
 #include "machine/host/monitor/screen.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace vokri {
 
 namespace {
@@ -42,11 +46,19 @@ void break_covered_halves(Screen& screen, int row, int first, int last) {
 void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
   const Cell* cells = pc.row_cells(row);
   ScreenCell* out = &screen.at(row, 0);
-  for (int column = 0; column < screen.columns;) {
-    // Most cells are ASCII, their own characters.
-    const Cell& cell = cells[column];
-    if (cell.part == Cell::SINGLE && cell.byte < 0x80) {
-      out[column] = {cell.byte, cell.attribute};
+  const int columns = screen.columns;
+  for (int column = 0; column < columns;) {
+    // Most cells are ASCII singles, their own characters: one test and one
+    // store each.
+    const Cell cell = cells[column];
+    if ((cell.part | (cell.byte & 0x80)) == 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        static_assert(sizeof(ScreenCell) == sizeof(uint64_t));
+        const uint64_t packed = cell.byte | uint64_t{cell.attribute} << 32;
+        std::memcpy(static_cast<void*>(&out[column]), &packed, sizeof packed);
+      } else {
+        out[column] = {cell.byte, cell.attribute};
+      }
       ++column;
       continue;
     }
@@ -54,9 +66,14 @@ void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) 
   }
 }
 
+// Cell by cell: the reading that read_console_row is held to.
 Screen console_screen(const Pc& pc, SjisDecoder& sjis) {
   Screen screen(pc.rows(), pc.columns());
-  for (int row = 0; row < screen.rows; ++row) read_console_row(pc, screen, row, sjis);
+  for (int row = 0; row < screen.rows; ++row) {
+    const Cell* cells = pc.row_cells(row);
+    for (int column = 0; column < screen.columns;)
+      column += read_cell(cells, screen, row, column, sjis);
+  }
   return screen;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "machine/host/monitor/monitor.h"
@@ -23,6 +24,32 @@ class MonitorText : public ::testing::Test {
   Pc pc{PcConfig{8, 3, 16, 0, 0, false}, host};
   SjisDecoder sjis;
 };
+
+// Random console text of every kind of byte (ASCII, single high bytes,
+// pairs, trails below 0x80, pairs broken by later writes) under random
+// attributes: the row reading gives what the cell-by-cell one does.
+TEST(ConsoleRow, ReadsAsCellByCell) {
+  QuietHost host;
+  Pc pc{PcConfig{30, 6, 16, 0, 0, false}, host};
+  std::mt19937 random(5);
+  auto pick = [&](unsigned n) { return static_cast<int>(random() % n); };
+  const char* const pieces[] = {"a",       "Z~",      "\x8a\xbf", "\x88\x40", "\xb1",
+                                "\xa0",    "\x80",    "\x81",     "\xfd",     "\x1b[47m",
+                                "\x1b[7m", "\x1b[0m", "\x1b[31m"};
+  SjisDecoder sjis;
+  for (int round = 0; round < 60; ++round) {
+    for (int piece = 0; piece < 40; ++piece) {
+      if (pick(8) == 0)
+        pc.bios_set_cursor(static_cast<uint8_t>(pick(6)), static_cast<uint8_t>(pick(30)));
+      for (const char* p = pieces[pick(std::size(pieces))]; *p; ++p)
+        pc.console_write(static_cast<uint8_t>(*p));
+    }
+    Screen rows(pc.rows(), pc.columns());
+    for (ScreenCell& cell : rows.cells) cell = {U'?', 0x5A};
+    for (int row = 0; row < pc.rows(); ++row) read_console_row(pc, rows, row, sjis);
+    ASSERT_EQ(rows, console_screen(pc, sjis)) << "round " << round;
+  }
+}
 
 TEST_F(MonitorText, CellsDecodeFromShiftJis) {
   write("A\x8a\xbf\xb1\\~");  // A, 漢, half-width ア, backslash, tilde
