@@ -1,5 +1,6 @@
 #include "machine/host/monitor/screen.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -43,24 +44,62 @@ void break_covered_halves(Screen& screen, int row, int first, int last) {
     screen.at(row, last + 1).character = kPlaceholder;
 }
 
+namespace {
+
+// Each byte of three words over eight cells: the top bit of a cell's byte,
+// the whole of its part (SINGLE is 0), none of its attribute.
+constexpr std::array<uint64_t, 3> non_ascii_masks() {
+  std::array<uint64_t, 3> masks{};
+  for (int i = 0; i < 24; ++i) {
+    const uint64_t byte = i % 3 == 0 ? 0x80 : i % 3 == 2 ? 0xFF : 0;
+    masks[static_cast<size_t>(i / 8)] |= byte << (8 * (i % 8));
+  }
+  return masks;
+}
+
+// Whether the eight cells from `cells` are all ASCII singles.
+bool eight_ascii(const Cell* cells) {
+  static_assert(sizeof(Cell) == 3);
+  constexpr std::array<uint64_t, 3> masks = non_ascii_masks();
+  uint64_t words[3];
+  std::memcpy(words, cells, sizeof words);
+  return ((words[0] & masks[0]) | (words[1] & masks[1]) | (words[2] & masks[2])) == 0;
+}
+
+// An ASCII single as its screen cell in one store.
+void put_ascii(ScreenCell* out, const Cell& cell) {
+  static_assert(sizeof(ScreenCell) == sizeof(uint64_t));
+  const uint64_t packed = cell.byte | uint64_t{cell.attribute} << 32;
+  std::memcpy(static_cast<void*>(out), &packed, sizeof packed);
+}
+
+}  // namespace
+
 void read_console_row(const Pc& pc, Screen& screen, int row, SjisDecoder& sjis) {
   const Cell* cells = pc.row_cells(row);
   ScreenCell* out = &screen.at(row, 0);
   const int columns = screen.columns;
   for (int column = 0; column < columns;) {
-    // Most cells are ASCII singles, their own characters: one test and one
-    // store each.
-    const Cell cell = cells[column];
-    if ((cell.part | (cell.byte & 0x80)) == 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        static_assert(sizeof(ScreenCell) == sizeof(uint64_t));
-        const uint64_t packed = cell.byte | uint64_t{cell.attribute} << 32;
-        std::memcpy(static_cast<void*>(&out[column]), &packed, sizeof packed);
-      } else {
-        out[column] = {cell.byte, cell.attribute};
+    // Most cells are ASCII singles, their own characters.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (column + 8 <= columns && eight_ascii(cells + column)) {
+        for (int k = 0; k < 8; ++k) put_ascii(out + column + k, cells[column + k]);
+        column += 8;
+        continue;
       }
-      ++column;
-      continue;
+      const Cell& cell = cells[column];
+      if ((cell.part | (cell.byte & 0x80)) == 0) {
+        put_ascii(out + column, cell);
+        ++column;
+        continue;
+      }
+    } else {
+      const Cell& cell = cells[column];
+      if (cell.part == Cell::SINGLE && cell.byte < 0x80) {
+        out[column] = {cell.byte, cell.attribute};
+        ++column;
+        continue;
+      }
     }
     column += read_cell(cells, screen, row, column, sjis);
   }
