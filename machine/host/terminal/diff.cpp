@@ -30,13 +30,17 @@ uint64_t bits_of(const ScreenCell& cell) {
 
 bool same_cell(const ScreenCell& a, const ScreenCell& b) { return bits_of(a) == bits_of(b); }
 
-// Four lanes: short chains of multiplications.
+// Four lanes: short chains of multiplications. Rows of equal hashes are
+// still compared whole.
 uint64_t hash_of(const ScreenCell* cells, size_t columns) {
+  constexpr uint64_t kMix = 0xFF51AFD7ED558CCDull;
   std::array<uint64_t, 4> lanes{};
-  for (size_t column = 0; column < columns; ++column) {
-    const uint64_t value = cells[column].character ^ uint64_t { cells[column].attribute } << 24;
-    lanes[column & 3] = (lanes[column & 3] + value) * 0xFF51AFD7ED558CCDull;
-  }
+  size_t column = 0;
+  for (; column + 4 <= columns; column += 4)
+    for (size_t lane = 0; lane < 4; ++lane)
+      lanes[lane] = (lanes[lane] + bits_of(cells[column + lane])) * kMix;
+  for (; column < columns; ++column)
+    lanes[column & 3] = (lanes[column & 3] + bits_of(cells[column])) * kMix;
   const uint64_t h = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
   return h ^ (h >> 29);
 }
@@ -156,16 +160,20 @@ std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
   return best.scroll;
 }
 
+// Runs of changed cells, joined where they are close.
 void add_row_spans(const ScreenCell* was, const ScreenCell* now, int row, int columns,
                    std::vector<RowSpan>& spans) {
   std::optional<RowSpan> open;
-  for (int column = 0; column < columns; ++column) {
-    if (same_cell(was[column], now[column])) continue;
-    if (open && column - open->last <= kSpanGap) {
-      open->last = column;
+  for (int column = 0;;) {
+    while (column < columns && same_cell(was[column], now[column])) ++column;
+    if (column == columns) break;
+    const int first = column;
+    while (column < columns && !same_cell(was[column], now[column])) ++column;
+    if (open && first - open->last <= kSpanGap) {
+      open->last = column - 1;
     } else {
       if (open) spans.push_back(*open);
-      open = RowSpan{row, column, column};
+      open = RowSpan{row, first, column - 1};
     }
   }
   if (open) spans.push_back(*open);

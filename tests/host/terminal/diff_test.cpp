@@ -158,6 +158,53 @@ TEST(TerminalDiff, EveryChoiceBringsTheNextFrame) {
   EXPECT_GT(scrolled_choices, 50);
 }
 
+// The spans of every choice are the cells that differ once the terminal has
+// scrolled, found one by one: joined across fewer than five equal cells,
+// widened to whole double-width characters.
+TEST(TerminalDiff, SpansAreTheChangedCellsFoundOneByOne) {
+  std::mt19937 random(17);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int rows = 7, columns = 30;
+  auto reference_spans = [&](const Screen& shown, const Screen& next) {
+    std::vector<RowSpan> spans;
+    for (int row = 0; row < rows; ++row) {
+      int open_first = -1, open_last = -1;
+      for (int column = 0; column < columns; ++column) {
+        if (shown.at(row, column) == next.at(row, column)) continue;
+        if (open_first >= 0 && column - open_last < 5) {
+          open_last = column;
+          continue;
+        }
+        if (open_first >= 0) spans.push_back({row, open_first, open_last});
+        open_first = open_last = column;
+      }
+      if (open_first >= 0) spans.push_back({row, open_first, open_last});
+    }
+    for (RowSpan& span : spans) {
+      if (span.first > 0 && next.at(span.row, span.first).character == kContinuation) --span.first;
+      if (span.last + 1 < columns && next.at(span.row, span.last + 1).character == kContinuation)
+        ++span.last;
+    }
+    return spans;
+  };
+  Screen last(rows, columns);
+  for (int step = 0; step < 400; ++step) {
+    Screen next = pick(3) ? last : scrolled(last, {1, rows - 2, pick(2) ? rows - 3 : 3 - rows});
+    for (int n = pick(40); n > 0; --n) {
+      const int row = pick(rows), column = pick(columns);
+      next.at(row, column).attribute = pick(4) ? 0x07 : 0x70;
+      put_character(next, row, column, pick(5) ? U'a' + char32_t(pick(3)) : U'\uD55C',
+                    pick(5) ? 1 : 2);
+    }
+    if (pick(4) == 0) next.at(pick(rows), 0).character = U'z';
+    for (const FrameUpdate& choice : diff_choices(last, row_hashes(last), next, row_hashes(next))) {
+      const Screen shown = choice.scroll ? scrolled(last, *choice.scroll) : last;
+      ASSERT_EQ(choice.spans, reference_spans(shown, next)) << "step " << step;
+    }
+    last = next;
+  }
+}
+
 TEST(TerminalDiff, DifferentSizeRedrawsFromBlank) {
   Screen last = frame_of({"abc"});
   Screen next = frame_of({"ab ", "  z"});
