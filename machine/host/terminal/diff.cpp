@@ -289,11 +289,13 @@ class ScrollCosts {
  public:
   ScrollCosts(const Screen& last, const std::vector<int>& last_rows, const Screen& next,
               const std::vector<int>& next_rows)
-      : last_rows_(last_rows), next_rows_(next_rows) {
+      : last_(last),
+        last_rows_(last_rows),
+        next_rows_(next_rows),
+        last_ends_(static_cast<size_t>(last.rows), -1) {
     for (int row = 0; row < next.rows; ++row) {
       const int tail = text_end(next, row);
       next_ends_.push_back(tail);
-      last_ends_.push_back(text_end(last, row));
       over_.push_back(overwrite_cost(last, next, row, tail));
       over_before_.push_back(over_before_.back() + over_.back());
     }
@@ -315,7 +317,7 @@ class ScrollCosts {
         const auto from = static_cast<size_t>(source);
         cost = last_rows_[from] == next_rows_[at]
                    ? 0
-                   : next_ends_[at] + erase_cost(last_ends_[from], next_ends_[at]);
+                   : next_ends_[at] + erase_cost(last_end(from), next_ends_[at]);
       }
       saved += over_[at] - cost;
     }
@@ -355,10 +357,18 @@ class ScrollCosts {
     return std::max(next_end - first, 0) + kEraseCost;
   }
 
+  // Asked for only by the few scrolls weighed in full.
+  int last_end(size_t row) const {
+    if (last_ends_[row] < 0) last_ends_[row] = text_end(last_, static_cast<int>(row));
+    return last_ends_[row];
+  }
+
+  const Screen& last_;
   const std::vector<int>& last_rows_;
   const std::vector<int>& next_rows_;
-  std::vector<int> next_ends_, last_ends_, over_;
-  std::vector<int> over_before_{0};  // the sum of over_ of the rows above
+  std::vector<int> next_ends_, over_;
+  mutable std::vector<int> last_ends_;  // -1: not yet found
+  std::vector<int> over_before_{0};     // the sum of over_ of the rows above
 };
 
 // The scrolls worth weighing: each run of rows that some shift brings onto

@@ -34,7 +34,8 @@ class LocaleWatch {
 
 // The terminal widths of characters, each asked of the locale once: a page
 // of Hangul holds a few hundred different characters in a thousand cells,
-// and the next page mostly the same ones. Forgotten when the locale changes.
+// and the next page mostly the same ones, spread over 11,172 code points.
+// Forgotten when the locale changes.
 class CharacterWidths {
  public:
   int of(char32_t c) { return c >= 0x20 && c < 0x7F ? 1 : width_of(c); }
@@ -44,7 +45,7 @@ class CharacterWidths {
 
  private:
   int width_of(char32_t c);
-  static constexpr size_t kEntries = 512;
+  static constexpr size_t kEntries = 4096;
   struct Entry {
     char32_t character = 0x110000;  // no character's
     int width = 0;
