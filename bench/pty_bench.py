@@ -564,6 +564,7 @@ def main():
     progs = {n: all_programs[n] for n in args.programs.split(",")}
     keep = args.work
     args.work = args.work or tempfile.mkdtemp(prefix="vokri-bench-")
+    os.makedirs(args.work, exist_ok=True)
     try:
         {"screen": bench_screen, "long": bench_long, "search": bench_search}[args.bench](args, progs)
     finally:
