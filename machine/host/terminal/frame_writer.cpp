@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "chars/chars.h"
 #include "machine/host/terminal/frame.h"
 
 namespace vokri {
@@ -40,34 +41,13 @@ int blank_tail(const Screen& frame, int row) {
 namespace {
 
 // The UTF-8 bytes of a character into `out` (room for four); 0 beyond the
-// last code point.
+// last code point. A surrogate is "?", as the UTF-8 locale's wcrtomb makes it.
 size_t utf8_bytes(char32_t c, char* out) {
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (c < 0x80) {
-    out[0] = byte(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = byte(0xC0 | c >> 6);
-    out[1] = byte(0x80 | (c & 0x3F));
-    return 2;
-  }
   if (c >= 0xD800 && c <= 0xDFFF) {
     out[0] = '?';
     return 1;
   }
-  if (c < 0x10000) {
-    out[0] = byte(0xE0 | c >> 12);
-    out[1] = byte(0x80 | (c >> 6 & 0x3F));
-    out[2] = byte(0x80 | (c & 0x3F));
-    return 3;
-  }
-  if (c >= 0x110000) return 0;
-  out[0] = byte(0xF0 | c >> 18);
-  out[1] = byte(0x80 | (c >> 12 & 0x3F));
-  out[2] = byte(0x80 | (c >> 6 & 0x3F));
-  out[3] = byte(0x80 | (c & 0x3F));
-  return 4;
+  return put_utf8(c, out);
 }
 
 }  // namespace
