@@ -99,7 +99,7 @@ void DotScreen::pair_row(int top, PairRow& row) const {
 
 namespace {
 
-// Whole groups of sixteen offsets: the span's buffers are padded to them.
+// Sixteen offsets at a time: the span's buffers are padded to them.
 constexpr size_t kGroup = 16;
 size_t padded(size_t count) { return (count + kGroup - 1) / kGroup * kGroup; }
 
@@ -111,122 +111,172 @@ constexpr auto kPlaneBytes = [] {
   return bytes;
 }();
 
-// Where a row's dots go: line l's to dots + l * stride, and to reverse
-// + l * stride as well unless that is null.
-struct DotsOut {
+bool blank_reversed(const Cell& cell) { return (cell.attribute & 0x70) != 0 && cell.byte == ' '; }
+
+// What a group of cells asks of its pixels: per offset the plane bytes of
+// its background, and 1 where it is a blank reverse-video cell (0 past
+// the cells kept).
+struct GroupCells {
+  alignas(16) std::array<uint8_t, 4 * kGroup> background{};
+  alignas(16) std::array<uint8_t, kGroup> reversed{};
+  bool coloured = false;  // some background is not black
+  bool any_reversed = false;
+};
+
+// Each byte of six words over sixteen cells: the background bits of a
+// cell's attribute, none of its character or part.
+constexpr std::array<uint64_t, 6> background_masks() {
+  std::array<uint64_t, 6> masks{};
+  for (int i = 1; i < 48; i += 3)
+    masks[static_cast<size_t>(i / 8)] |= uint64_t{0x70} << (8 * (i % 8));
+  return masks;
+}
+
+// Most groups are sixteen cells on black, and none of them reversed: the
+// group is found so with one test of their attributes together.
+void group_cells(const Cell* cells, size_t kept, GroupCells& group) {
+  if (kept == kGroup && std::endian::native == std::endian::little) {
+    static_assert(sizeof(Cell) == 3);
+    constexpr std::array<uint64_t, 6> masks = background_masks();
+    uint64_t words[6];
+    std::memcpy(words, cells, sizeof words);
+    uint64_t backgrounds = 0;
+    for (size_t k = 0; k < masks.size(); ++k) backgrounds |= words[k] & masks[k];
+    if (backgrounds == 0) return;
+  }
+  for (size_t j = 0; j < kept; ++j) {
+    const uint8_t background = cells[j].attribute >> 4 & 0x07;
+    std::memcpy(&group.background[4 * j], kPlaneBytes[background].data(), 4);
+    group.reversed[j] = blank_reversed(cells[j]);
+    group.coloured |= background != 0;
+    group.any_reversed |= group.reversed[j] != 0;
+  }
+}
+
+// Where a group's results go: line l's dots to dots + l * stride, its
+// reverse-video dots to reverse + l * stride, and per offset 1 where the
+// cell shows anything besides its background.
+struct GroupOut {
   uint8_t* dots;
   uint8_t* reverse;
   size_t stride;
+  std::array<uint8_t, kGroup> inked;
 };
 
-void store_dot(const DotsOut& out, size_t line, size_t at, uint8_t dot) {
-  out.dots[line * out.stride + at] = dot;
-  if (out.reverse) out.reverse[line * out.stride + at] = dot;
+// The group's `lines` scan lines offset by offset (line l's plane bytes
+// from in[l] + at, four an offset). A glyph dot is a pixel of colour 15,
+// set in all four planes (on the palmtop, whose pixels are 0 or 15, plane
+// 0's bytes are the dots and only a black background can be blank); a
+// blank reverse-video cell's dots are its black pixels.
+void combine_plain(const uint8_t* const* in, size_t lines, size_t at, const GroupCells& group,
+                   bool palmtop, GroupOut& out) {
+  for (size_t j = 0; j < kGroup; ++j) {
+    uint32_t differs = 0;
+    for (size_t line = 0; line < lines; ++line) {
+      const uint8_t* b = in[line] + at + 4 * j;
+      const uint8_t dot = palmtop ? b[0] : b[0] & b[1] & b[2] & b[3];
+      const uint8_t black = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
+      out.dots[line * out.stride + j] = dot;
+      out.reverse[line * out.stride + j] = group.reversed[j] ? black : dot;
+      for (size_t p = 0; p < (palmtop ? 1 : 4); ++p) differs |= b[p] ^ group.background[4 * j + p];
+    }
+    out.inked[j] = differs != 0 || (palmtop && group.background[4 * j] != 0);
+  }
 }
 
-// The dots of `lines` scan lines of `count` offsets each (line l's plane
-// bytes from in[l], four an offset) into `out`, and per offset the plane
-// bytes of all the lines ANDed into `all` and ORed into `any`: a dot is one
-// of colour 15, set in all four planes. Sixteen offsets at a time, through
-// all the lines, so that what is gathered stays in registers.
-void combine_planes(const uint8_t* const* in, size_t lines, size_t count, const DotsOut& out,
-                    uint8_t* all, uint8_t* any) {
 #if defined(__SSE2__)
-  const __m128i low_byte = _mm_set1_epi32(0xFF);
-  for (size_t i = 0; i < count; i += kGroup) {
-    const size_t at = 4 * i;
-    __m128i ands[4], ors[4];
-    for (size_t k = 0; k < 4; ++k) {
-      ands[k] = _mm_set1_epi32(-1);
-      ors[k] = _mm_setzero_si128();
-    }
-    const size_t kept = std::min(kGroup, count - i);
-    for (size_t line = 0; line < lines; ++line) {
-      __m128i dots[4];
-      for (size_t k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[line] + at + 16 * k));
-        ands[k] = _mm_and_si128(ands[k], v);
-        ors[k] = _mm_or_si128(ors[k], v);
-        // Four offsets: their dots in the low byte of each lane.
-        __m128i planes = _mm_and_si128(v, _mm_srli_epi32(v, 8));
-        planes = _mm_and_si128(planes, _mm_srli_epi32(planes, 16));
-        dots[k] = _mm_and_si128(planes, low_byte);
-      }
-      const __m128i packed =
-          _mm_packus_epi16(_mm_packs_epi32(dots[0], dots[1]), _mm_packs_epi32(dots[2], dots[3]));
-      if (kept == kGroup) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.dots + line * out.stride + i), packed);
-        if (out.reverse)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out.reverse + line * out.stride + i), packed);
-      } else {
-        alignas(16) uint8_t group[kGroup];
-        _mm_store_si128(reinterpret_cast<__m128i*>(group), packed);
-        for (size_t j = 0; j < kept; ++j) store_dot(out, line, i + j, group[j]);
-      }
-    }
-    for (size_t k = 0; k < 4; ++k) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(all + at + 16 * k), ands[k]);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(any + at + 16 * k), ors[k]);
-    }
+
+// Per four-byte lane of v0..v3 (sixteen offsets' plane bytes), its bytes
+// ANDed: the sixteen results in order. A shift brings each byte's partner
+// beside it and zeros the other half, so two registers' halves merge by
+// an OR, twice; the merged lanes hold four offsets each, a transpose apart.
+__m128i and_planes(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
+  auto words = [](__m128i low, __m128i high) {
+    return _mm_or_si128(_mm_and_si128(low, _mm_srli_epi16(low, 8)),
+                        _mm_and_si128(high, _mm_slli_epi16(high, 8)));
+  };
+  const __m128i first = words(v0, v1), second = words(v2, v3);
+  const __m128i lanes = _mm_or_si128(_mm_and_si128(first, _mm_srli_epi32(first, 16)),
+                                     _mm_and_si128(second, _mm_slli_epi32(second, 16)));
+  const __m128i half = _mm_unpacklo_epi8(lanes, _mm_shuffle_epi32(lanes, 0x4E));
+  return _mm_unpacklo_epi8(half, _mm_shuffle_epi32(half, 0x4E));
+}
+
+// combine_plain on VGA, all the group's offsets a line at a time.
+template <bool kColoured, bool kReversed>
+[[gnu::noinline]] void combine_group(const uint8_t* const* in, size_t lines, size_t at,
+                                     const GroupCells& group, GroupOut& out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i background[4], differs[4];
+  for (size_t k = 0; k < 4; ++k) {
+    background[k] =
+        kColoured ? _mm_load_si128(reinterpret_cast<const __m128i*>(&group.background[16 * k]))
+                  : zero;
+    differs[k] = zero;
   }
-#else
-  std::fill_n(all, 4 * count, uint8_t{0xFF});
-  std::fill_n(any, 4 * count, uint8_t{0});
-  for (size_t line = 0; line < lines; ++line) {
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* b = in[line] + 4 * i;
-      store_dot(out, line, i, b[0] & b[1] & b[2] & b[3]);
-      for (size_t p = 0; p < 4; ++p) {
-        all[4 * i + p] &= b[p];
-        any[4 * i + p] |= b[p];
-      }
+  const __m128i reversed =
+      _mm_sub_epi8(zero, _mm_load_si128(reinterpret_cast<const __m128i*>(group.reversed.data())));
+  uint8_t* dots = out.dots;
+  uint8_t* reverse = out.reverse;
+  const size_t stride = out.stride;
+  for (size_t line = 0; line < lines; ++line, dots += stride, reverse += stride) {
+    const auto* words = reinterpret_cast<const __m128i*>(in[line] + at);
+    __m128i v[4];
+    for (size_t k = 0; k < 4; ++k) {
+      v[k] = _mm_loadu_si128(words + k);
+      differs[k] = _mm_or_si128(differs[k], kColoured ? _mm_xor_si128(v[k], background[k]) : v[k]);
     }
+    __m128i line_dots = and_planes(v[0], v[1], v[2], v[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dots), line_dots);
+    if (kReversed) {
+      // Black where no plane is set.
+      const __m128i ones = _mm_set1_epi8(-1);
+      const __m128i black = and_planes(_mm_xor_si128(v[0], ones), _mm_xor_si128(v[1], ones),
+                                       _mm_xor_si128(v[2], ones), _mm_xor_si128(v[3], ones));
+      line_dots =
+          _mm_or_si128(_mm_and_si128(black, reversed), _mm_andnot_si128(reversed, line_dots));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), line_dots);
+  }
+  for (size_t k = 0; k < 4; ++k) differs[k] = _mm_cmpeq_epi32(differs[k], zero);
+  const __m128i blank = _mm_packs_epi16(_mm_packs_epi32(differs[0], differs[1]),
+                                        _mm_packs_epi32(differs[2], differs[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.inked.data()),
+                   _mm_add_epi8(blank, _mm_set1_epi8(1)));
+}
+
+#endif
+
+void combine(const uint8_t* const* in, size_t lines, size_t at, const GroupCells& group,
+             bool palmtop, GroupOut& out) {
+#if defined(__SSE2__)
+  if (!palmtop) {
+    // A blank reverse-video cell has a background besides black.
+    if (group.any_reversed) {
+      combine_group<true, true>(in, lines, at, group, out);
+    } else if (group.coloured) {
+      combine_group<true, false>(in, lines, at, group, out);
+    } else {
+      combine_group<false, false>(in, lines, at, group, out);
+    }
+    return;
   }
 #endif
-}
-
-// The palmtop's pixels are 0 or 15: plane 0's bytes are the dots.
-void combine_palmtop(const uint8_t* const* in, size_t lines, size_t count, const DotsOut& out,
-                     uint8_t* any) {
-  std::fill_n(any, 4 * count, uint8_t{0});
-  for (size_t line = 0; line < lines; ++line) {
-    for (size_t i = 0; i < count; ++i) {
-      store_dot(out, line, i, in[line][4 * i]);
-      any[4 * i] |= in[line][4 * i];
-    }
-  }
-}
-
-// A plane byte of the background's colour is all set or all clear: the
-// cell shows only its background where all of its lines' bytes are set in
-// the set planes, and none are in the clear ones.
-bool differs_from(uint8_t background, const uint8_t* all, const uint8_t* any) {
-  uint32_t set, ands, ors;
-  std::memcpy(&set, kPlaneBytes[background].data(), 4);
-  std::memcpy(&ands, all, 4);
-  std::memcpy(&ors, any, 4);
-  return ((set & ~ands) | (~set & ors)) != 0;
+  combine_plain(in, lines, at, group, palmtop, out);
 }
 
 }  // namespace
 
-// The whole span between the first and the last cell is read, and only
-// the cells asked for are kept; what differs from the background is told
-// per cell once all its lines are read.
+// The whole span between the first and the last cell is read, sixteen
+// cells through all their lines at a time, and only the cells asked for
+// are kept: a group of them all goes straight to the dots, others by way
+// of a group's own lines.
 void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& columns, uint8_t* inked) {
   if (columns.empty()) return;
   const int first = columns.front();
   const auto count = static_cast<size_t>(columns.back() - first + 1);
   const bool palmtop = pc.config().palmtop;
   const auto lines = static_cast<size_t>(pc.cell_height());
-  const Cell* cells = pc.row_cells(row);
-  reversed_.clear();
-  uint8_t* reversed_row = &reversed_cells[static_cast<size_t>(row * byte_columns)];
-  for (int column : columns) {
-    const bool reversed = (cells[column].attribute & 0x70) != 0 && cells[column].byte == ' ';
-    if (reversed) reversed_.push_back(static_cast<size_t>(column - first));
-    reversed_row[column] = reversed;
-  }
   const int top = row * pc.cell_height();
   // Read in place where a line's groups don't wrap.
   line_words_.resize(lines);
@@ -242,41 +292,47 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
     line_words_[line] = in;
   }
   const auto width = static_cast<size_t>(byte_columns);
-  uint8_t* dots = &bytes[static_cast<size_t>(top) * width + static_cast<size_t>(first)];
-  uint8_t* reverse_dots = dots - bytes.data() + reverse_bytes.data();
-  // A whole span goes straight to the dots; the cells of one with gaps
-  // are picked from its lines.
+  const auto start = static_cast<size_t>(first);
+  const Cell* cells = pc.row_cells(row) + first;
+  uint8_t* dots = &bytes[static_cast<size_t>(top) * width + start];
+  uint8_t* reverse_dots = &reverse_bytes[static_cast<size_t>(top) * width + start];
+  uint8_t* reversed_row = &reversed_cells[static_cast<size_t>(row) * width + start];
+  inked += first;
   const bool whole = columns.size() == count;
-  if (!whole) line_dots_.resize(lines * padded(count));
-  const DotsOut out = whole ? DotsOut{dots, reverse_dots, width}
-                            : DotsOut{line_dots_.data(), nullptr, padded(count)};
-  all_.resize(4 * padded(count));
-  any_.resize(4 * padded(count));
-  if (palmtop) {
-    combine_palmtop(line_words_.data(), lines, count, out, any_.data());
-  } else {
-    combine_planes(line_words_.data(), lines, count, out, all_.data(), any_.data());
-  }
-  for (size_t line = 0; line < lines; ++line) {
-    uint8_t* line_out = dots + line * width;
-    uint8_t* reverse_out = reverse_dots + line * width;
-    if (!whole) {
-      for (int column : columns) {
-        const auto at = static_cast<size_t>(column - first);
-        line_out[at] = reverse_out[at] = line_dots_[line * padded(count) + at];
+  group_lines_.resize(2 * lines * kGroup);
+  auto asked = columns.begin();
+  for (size_t i = 0; i < count; i += kGroup) {
+    const size_t kept = std::min(kGroup, count - i);
+    GroupCells group;
+    group_cells(cells + i, kept, group);
+    const bool direct = whole && kept == kGroup;
+    GroupOut out =
+        direct ? GroupOut{dots + i, reverse_dots + i, width, {}}
+               : GroupOut{group_lines_.data(), group_lines_.data() + lines * kGroup, kGroup, {}};
+    combine(line_words_.data(), lines, 4 * i, group, palmtop, out);
+    if (whole) {
+      if (direct) {
+        std::memcpy(inked + i, out.inked.data(), kGroup);
+        std::memcpy(reversed_row + i, group.reversed.data(), kGroup);
+        continue;
+      }
+      std::memcpy(inked + i, out.inked.data(), kept);
+      std::memcpy(reversed_row + i, group.reversed.data(), kept);
+      for (size_t line = 0; line < lines; ++line) {
+        std::memcpy(dots + line * width + i, out.dots + line * kGroup, kept);
+        std::memcpy(reverse_dots + line * width + i, out.reverse + line * kGroup, kept);
+      }
+      continue;
+    }
+    for (; asked != columns.end() && static_cast<size_t>(*asked - first) < i + kept; ++asked) {
+      const size_t j = static_cast<size_t>(*asked - first) - i;
+      inked[i + j] = out.inked[j];
+      reversed_row[i + j] = group.reversed[j];
+      for (size_t line = 0; line < lines; ++line) {
+        dots[line * width + i + j] = out.dots[line * kGroup + j];
+        reverse_dots[line * width + i + j] = out.reverse[line * kGroup + j];
       }
     }
-    for (size_t at : reversed_) {
-      const uint8_t* b = line_words_[line] + 4 * at;
-      reverse_out[at] = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
-    }
-  }
-  for (int column : columns) {
-    const uint8_t background = cells[column].attribute >> 4 & 0x07;
-    const auto at = 4 * static_cast<size_t>(column - first);
-    // Its pixels are 0 or 15: only a black background can be blank.
-    inked[column] =
-        palmtop ? background != 0 || any_[at] != 0 : differs_from(background, &all_[at], &any_[at]);
   }
 }
 

@@ -66,16 +66,13 @@ struct DotScreen {
  private:
   Glyph pair_in(const std::vector<uint8_t>& dots, int column, int top) const;
 
-  // Per column of the span being read (padded): each scan line's four
-  // plane bytes as video memory holds them (copied where they wrap), the
-  // lines' dots where the span has gaps, and the plane bytes of all its
-  // lines ANDed and ORed.
+  // Per scan line of the span being read: its four plane bytes an offset
+  // as video memory holds them (copied where they wrap, padded to whole
+  // groups of cells); and a group's own lines of dots, then of
+  // reverse-video dots, where the span has gaps or ends within a group.
   std::vector<const uint8_t*> line_words_;
   std::vector<uint8_t> offsets_;
-  std::vector<uint8_t> line_dots_;
-  std::vector<uint8_t> all_;
-  std::vector<uint8_t> any_;
-  std::vector<size_t> reversed_;  // the span's blank cells in reverse video
+  std::vector<uint8_t> group_lines_;
   int rows_ = 0;
 };
 

@@ -163,12 +163,24 @@ TEST_P(Recognise, DotsReadAsThePixelsShowThem) {
   const int columns = pc.columns(), rows = pc.rows();
   DotScreen dots(pc);
   std::vector<uint8_t> inked(static_cast<size_t>(columns));
-  for (int round = 0; round < 30; ++round) {
-    for (int i = 0; i < 6; ++i) {
+  auto write = [&](const char* text) {
+    for (const char* p = text; *p; ++p) pc.console_write(static_cast<uint8_t>(*p));
+  };
+  for (int round = 0; round < 60; ++round) {
+    // Now and then a cleared screen with a few blank cells of some
+    // colour: groups of cells with one background or two among black.
+    const bool sparse = pick(3) == 0;
+    if (sparse)
+      pc.bios_scroll_up(0, 0x07, 0, 0, static_cast<uint8_t>(rows - 1),
+                        static_cast<uint8_t>(columns - 1));
+    for (int i = 0; i < (sparse ? 2 : 6); ++i) {
       pc.bios_set_cursor(static_cast<uint8_t>(pick(rows)), static_cast<uint8_t>(pick(columns)));
-      for (const char* text : {"ab ", "\x1b[47m  X \x1b[0m", "\x1b[1;33;44mq \x1b[0m"})
-        if (pick(2))
-          for (const char* p = text; *p; ++p) pc.console_write(static_cast<uint8_t>(*p));
+      for (const char* text : {"ab ", "\x1b[47m  X \x1b[0m", "\x1b[30;47mq \x1b[0m"})
+        if (!sparse && pick(2)) write(text);
+      // Blank cells of any attribute.
+      const auto top = static_cast<uint8_t>(pick(rows)), left = static_cast<uint8_t>(pick(columns));
+      pc.bios_scroll_up(0, static_cast<uint8_t>(pick(256)), top, left, top,
+                        static_cast<uint8_t>(std::min(columns - 1, left + pick(3))));
       paint(pc, pick(columns - 1), pick(rows), patterned(pick(9)),
             static_cast<uint8_t>(std::array{0x0F, 0x07, 0x00, 0x0C}[static_cast<size_t>(pick(4))]));
       pc.memory_write8(pc.config().palmtop ? 0xB800 : 0xA000,
@@ -242,7 +254,7 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
   for (const auto& [columns, cell_height] : {std::pair{21, 8}, {24, 16}, {30, 19}}) {
     QuietHost host;
     Pc pc(PcConfig{columns, 6, cell_height, 0, 0, false}, host);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
       DotScreen dots(pc);
       auto at = [&](std::vector<uint8_t>& set, int y, int column) -> uint8_t& {
         return set[static_cast<size_t>(y * columns + column)];
