@@ -1,5 +1,6 @@
 #include "machine/host/terminal/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,9 +20,42 @@ volatile sig_atomic_t received_signal = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
-void note_signal(int signal_number) { received_signal = signal_number; }
-void note_resize(int) { resized = 1; }
-void note_continue(int) { continued = 1; }
+// Each handler also writes a byte here: a wait in poll() that watches the
+// other end ends at once, even when the signal came just before it began.
+int wake_pipe[2] = {-1, -1};
+
+void wake_waits() {
+  if (wake_pipe[1] < 0) return;
+  const int saved_errno = errno;
+  const char byte = 0;
+  // A full pipe already wakes the wait.
+  [[maybe_unused]] ssize_t written = write(wake_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void note_signal(int signal_number) {
+  received_signal = signal_number;
+  wake_waits();
+}
+void note_resize(int) {
+  resized = 1;
+  wake_waits();
+}
+void note_continue(int) {
+  continued = 1;
+  wake_waits();
+}
+
+void make_wake_pipe() {
+  if (wake_pipe[0] >= 0 || pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) == 0) return;
+  wake_pipe[0] = wake_pipe[1] = -1;
+}
+
+void drain_wake_pipe() {
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 void catch_signal(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -162,6 +196,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 namespace vokri {
 
 void install_terminal_signals() {
+  make_wake_pipe();
   for (int signal_number : kEndingSignals) {
     if (!ignored_at_start(signal_number)) catch_signal(signal_number, note_signal, 0);
   }
@@ -212,6 +247,22 @@ int pending_terminal_signal() { return received_signal; }
 void note_printer_group(pid_t group) { printer_group = group; }
 bool take_terminal_resized() { return take(resized); }
 bool take_continued() { return take(continued); }
+bool terminal_size_may_have_changed() { return resized != 0 || continued != 0; }
+
+int poll_or_signal(pollfd* fds, nfds_t count, int timeout_ms) {
+  constexpr nfds_t kMost = 3;
+  if (timeout_ms == 0 || wake_pipe[0] < 0 || count > kMost) return poll(fds, count, timeout_ms);
+  pollfd all[kMost + 1];
+  std::copy_n(fds, count, all);
+  all[count] = {wake_pipe[0], POLLIN, 0};
+  int ready = poll(all, count + 1, timeout_ms);
+  std::copy_n(all, count, fds);
+  if (ready <= 0 || all[count].revents == 0) return ready;
+  drain_wake_pipe();
+  if (--ready > 0) return ready;
+  errno = EINTR;
+  return -1;
+}
 
 void reraise_terminal_signal(int signal_number) {
   struct sigaction action {};

@@ -6,6 +6,7 @@
 // ends the printer command, and ends the process by the same signal.
 #pragma once
 
+#include <poll.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -28,6 +29,13 @@ void note_printer_group(pid_t group);
 // still returns early.
 bool take_terminal_resized();
 bool take_continued();
+// Whether either came and was not taken yet.
+bool terminal_size_may_have_changed();
+// poll() that also ends, as if interrupted (-1, EINTR), when a signal is
+// caught: also one that came after the caller last looked at the flags and
+// before the wait began. Every caught signal ends at most one wait this way
+// on top of the one it interrupted. At most three `fds`.
+int poll_or_signal(pollfd* fds, nfds_t count, int timeout_ms);
 // A stop from the terminal (Ctrl-Z) while the screen is shown: first
 // `leave` is written to `fd` and the `shell` modes set, then the process
 // stops; once continued, the `program` modes are set and `enter` written.

@@ -27,11 +27,12 @@ namespace {
 // While a print run scrolls by, the screen is brought up to date at most
 // this often.
 constexpr auto kPrintPresentInterval = std::chrono::milliseconds(50);
-// A wait for a key wakes this often to see whether a signal came.
-constexpr int kKeyPollMs = 100;
-// This many reads in a row that return at once without a key: the terminal
-// is gone (end of file on it).
+// A wait with nothing timed to do sleeps until input or a signal comes.
+constexpr int kNoTimeout = -1;
+// This many reads in a row that return at once (within kAtOnce) without a
+// key: the terminal is gone (end of file on it).
 constexpr int kDeadTerminalReads = 50;
+constexpr auto kAtOnce = std::chrono::milliseconds(50);
 constexpr size_t kInputChunk = 65536;
 constexpr int kPrinterFailureCode = 1;
 constexpr int kNoTerminalCode = 1;
@@ -172,20 +173,19 @@ void TerminalHost::hint_typed_input() {
 }
 
 // One read of standard input into the buffer, when it is empty; without
-// `wait` only when bytes (or the end) are there. While the screen is shown
-// the terminal is read during a long wait, so its keys and Ctrl-C are not
-// left until the producer writes again.
+// `wait` only when bytes (or the end) are there. The read waits in poll(),
+// so that a signal ends it also when it came just before; while the screen
+// is shown the terminal is read during a long wait, so its keys and Ctrl-C
+// are not left until the producer writes again.
 void TerminalHost::read_input(bool wait) {
   while (input_next_ == input_buffer_.size() && !input_ended_) {
     write_text(true);
     hint_typed_input();
-    if (!wait || screen_) {
-      if (!idle(wait ? kKeyPollMs : 0, true)) {
-        if (!wait) return;
-        if (screen_) screen_->take_pending_input();
-        check_signal();
-        continue;
-      }
+    if (!idle(wait ? kNoTimeout : 0, true)) {
+      if (!wait) return;
+      if (screen_) screen_->take_pending_input();
+      check_signal();
+      continue;
     }
     input_buffer_.resize(kInputChunk);
     input_next_ = 0;
@@ -261,17 +261,18 @@ bool TerminalHost::input_awaited() const {
   return input_streamed_ && !input_ended_ && input_next_ == input_buffer_.size();
 }
 
-// Waits up to `timeout_ms` for the terminal, or standard input with
-// `for_input`, to have bytes (a signal ends the wait too); returns whether
+// Waits up to `timeout_ms` (without end when negative) for the terminal, or
+// standard input with `for_input`, to have bytes (a signal ends the wait
+// too); returns whether
 // standard input has. A terminal that hangs up is not waited on.
 bool TerminalHost::idle(int timeout_ms, bool for_input) {
   struct pollfd fds[2] = {{for_input ? input_fd_ : -1, POLLIN, 0},
                           {screen_ ? screen_->input_fd() : -1, POLLIN, 0}};
-  int ready = poll(fds, 2, timeout_ms);
+  int ready = poll_or_signal(fds, 2, timeout_ms);
   if (ready <= 0) return false;
   if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && fds[0].revents == 0 && for_input) {
     fds[1].fd = -1;
-    ready = poll(fds, 2, timeout_ms);
+    ready = poll_or_signal(fds, 2, timeout_ms);
     if (ready <= 0) return false;
   }
   return fds[0].revents != 0;
@@ -309,8 +310,7 @@ void TerminalHost::read_terminal(int timeout_ms, bool waiting_for_key) {
       dead_reads = 0;
       continue;
     }
-    bool at_once =
-        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeout_ms / 2);
+    bool at_once = std::chrono::steady_clock::now() - start < kAtOnce;
     dead_reads = at_once ? dead_reads + 1 : 0;
     if (dead_reads >= kDeadTerminalReads) fail("vokri: the terminal is gone");
   }
@@ -332,17 +332,15 @@ void TerminalHost::repaint() {
 }
 
 // A stop (kill -STOP, not only Ctrl-Z) may leave the terminal in the
-// shell's modes and the screen overwritten; a resize asks for another PC
-// screen, or at least a repaint.
+// shell's modes and the screen overwritten, and a resize meanwhile went to
+// the shell; a resize asks for another PC screen, or at least a repaint.
 void TerminalHost::take_signals() {
   bool continued = take_continued();
   bool resized = take_terminal_resized();
   if (!continued && !resized) return;
   if (continued) screen_->resume();
-  if (resized) {
-    screen_->resize();
-    note_terminal_size();
-  }
+  if (resized) screen_->resize();
+  note_terminal_size();
   frame_stale_ = true;
   present();
 }
@@ -388,17 +386,18 @@ PcKey TerminalHost::wait_key() {
       present();
       unshown = false;
     }
-    if (more && input_awaited()) idle(unshown ? std::max(ms_until_present(), 0) : kKeyPollMs, true);
+    if (more && input_awaited())
+      idle(screen_->wait_bound_ms(unshown ? std::max(ms_until_present(), 0) : kNoTimeout), true);
   }
   while (unshown && typed_.empty()) {
     if (ms_until_present() <= 0) {
       present();
       break;
     }
-    idle(ms_until_present(), false);
+    idle(screen_->wait_bound_ms(ms_until_present()), false);
     read_terminal(0, true);
   }
-  while (typed_.empty()) read_terminal(kKeyPollMs, true);
+  while (typed_.empty()) read_terminal(kNoTimeout, true);
   PcKey key = typed_.front().key;
   typed_.pop_front();
   return key;

@@ -26,6 +26,7 @@ constexpr char kTerminal[] = "/dev/tty";
 constexpr int kEscapeDelayMs = 25;
 constexpr int kLoneEscapeMs = 5;
 constexpr uint8_t kEscape = 0x1B;
+constexpr int kNoTimeout = -1;
 // A paste whose end marker never came ends after this long a silence.
 constexpr auto kPasteQuiet = std::chrono::milliseconds(1000);
 constexpr size_t kReadChunk = 4096;
@@ -213,8 +214,7 @@ void TerminalScreen::DeviceSink::write(std::string_view bytes) {
 TerminalInput TerminalScreen::read(int timeout_ms, bool for_wait) {
   if (!taken_) return {};
   if (keys_.empty()) {
-    bool in_sequence = decoder_.waiting() == KeyDecoder::Waiting::SEQUENCE;
-    switch (read_bytes(in_sequence ? sequence_wait_ms() : timeout_ms)) {
+    switch (read_bytes(wait_ms(timeout_ms))) {
       case Bytes::READ:
         decode_bytes(for_wait);
         break;
@@ -246,9 +246,29 @@ void TerminalScreen::decode_bytes(bool for_wait) {
   }
 }
 
-int TerminalScreen::sequence_wait_ms() const {
-  const bool lone = !bytes_.empty() && bytes_.back() == kEscape;
-  return lone ? kLoneEscapeMs : kEscapeDelayMs;
+int TerminalScreen::wait_bound_ms(int timeout_ms) const {
+  if (decoder_.waiting() == KeyDecoder::Waiting::NOTHING) return timeout_ms;
+  const int bound = wait_ms(kNoTimeout);
+  return timeout_ms < 0 ? bound : std::min(timeout_ms, bound);
+}
+
+// A wait without end (a negative `timeout_ms`) still ends in time to take
+// an escape sequence or a paste that was cut short.
+int TerminalScreen::wait_ms(int timeout_ms) const {
+  switch (decoder_.waiting()) {
+    case KeyDecoder::Waiting::NOTHING:
+      return timeout_ms;
+    case KeyDecoder::Waiting::SEQUENCE: {
+      const bool lone = !bytes_.empty() && bytes_.back() == kEscape;
+      return lone ? kLoneEscapeMs : kEscapeDelayMs;
+    }
+    case KeyDecoder::Waiting::PASTE:
+      break;
+  }
+  const auto quiet_left = kPasteQuiet - (std::chrono::steady_clock::now() - last_byte_time_);
+  const int quiet_ms = static_cast<int>(
+      std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(quiet_left).count(), 0));
+  return timeout_ms < 0 ? quiet_ms : std::min(timeout_ms, quiet_ms);
 }
 
 TerminalInput TerminalScreen::silence() {
@@ -269,7 +289,7 @@ TerminalScreen::Bytes TerminalScreen::read_bytes(int timeout_ms) {
   struct pollfd terminal {
     in_, POLLIN, 0
   };
-  int ready = poll(&terminal, 1, timeout_ms);
+  int ready = poll_or_signal(&terminal, 1, timeout_ms);
   if (ready < 0) return errno == EINTR ? Bytes::INTERRUPTED : Bytes::ENDED;
   if (ready == 0) return Bytes::SILENT;
   bytes_.resize(kReadChunk);
@@ -314,9 +334,10 @@ void TerminalScreen::repaint() {
 }
 
 // The shell may have set its own modes and screen meanwhile: ours again,
-// and the frame drawn whole on a cleared terminal.
+// and the frame drawn whole on a cleared terminal, at the size it has now.
 void TerminalScreen::resume() {
   if (!taken_) return;
+  take_size();
   frames_->reset(rows_, columns_);
   enter();
 }

@@ -50,10 +50,15 @@ class TerminalScreen {
 
   // The frame as its difference to the one shown (FramePresenter).
   void present(const FrameRows& frame);
-  // The next key, waiting at most `timeout_ms`; `for_wait`: the system
+  // The next key, waiting at most `timeout_ms` (without end when it is
+  // negative; a caught signal ends the wait too); `for_wait`: the system
   // waits for this key (the rest of what this read gets is a burst). Ctrl-C,
   // Ctrl-\ and Ctrl-Z that come as key reports raise their signals.
   TerminalInput read(int timeout_ms, bool for_wait);
+  // How long a wait for the terminal elsewhere may last, at most
+  // `timeout_ms` (negative: no bound), before a read must take an escape
+  // sequence or a paste that was cut short.
+  int wait_bound_ms(int timeout_ms) const;
   // What the terminal sent, decoded without waiting; its keys wait to be
   // read (not as a burst).
   void take_pending_input();
@@ -68,8 +73,8 @@ class TerminalScreen {
   bool key_reports() const { return decoder_.key_reports(); }
   // INT 16h 02h's Shift bits, by the key reports.
   uint8_t shift_flags() const { return decoder_.shift_flags(); }
-  // After the process was stopped and continued: the terminal's modes set
-  // again, and the next present redraws everything.
+  // After the process was stopped and continued: the terminal's modes and
+  // size taken again, and the next present redraws everything.
   void resume();
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -83,7 +88,7 @@ class TerminalScreen {
   Bytes read_bytes(int timeout_ms);
   TerminalInput silence();
   void decode_bytes(bool for_wait);
-  int sequence_wait_ms() const;
+  int wait_ms(int timeout_ms) const;
   void open_terminal();
   void take_size();
   void enter();
