@@ -11,6 +11,13 @@ Utf8Character::Utf8Character(std::string_view text)
   code_point_ = code_point_of_utf8(*this).value_or(kNoCodePoint);
 }
 
+Utf8Character Utf8Character::of(char32_t code_point) {
+  Utf8Character character;
+  character.size = static_cast<uint8_t>(put_utf8(code_point, character.bytes.data()));
+  if (character.size > 0) character.code_point_ = code_point;
+  return character;
+}
+
 std::string ks_character(uint16_t ks, KsDecoder& ks_decoder) {
   if (ks == 0) return {};
   auto c = ks_decoder.character(ks);

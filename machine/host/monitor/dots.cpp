@@ -38,63 +38,84 @@ DotScreen::DotScreen(const Pc& pc)
 
 namespace {
 
-// acc[i] |= in[i], many at a time.
-void or_into(uint8_t* acc, const uint8_t* in, size_t count) {
-  size_t i = 0;
+// Bit i set where byte i is set in any of `count` lines from `first`,
+// `stride` apart, for the first `width` (at most 64) bytes of each.
+uint64_t any_set(const uint8_t* first, size_t stride, size_t count, size_t width) {
+  uint64_t bits = 0;
+  size_t done = 0;
 #if defined(__SSE2__)
-  for (; i + 16 <= count; i += 16) {
-    auto* a = reinterpret_cast<__m128i*>(acc + i);
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(a, _mm_or_si128(_mm_loadu_si128(a), b));
+  auto load = [&](const uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  const __m128i zero = _mm_setzero_si128();
+  auto set = [&](__m128i v) {
+    return static_cast<uint64_t>(
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFu);
+  };
+  if (width == 64) {
+    __m128i a = zero, b = zero, c = zero, d = zero;
+    const uint8_t* at = first;
+    for (size_t line = 0; line < count; ++line, at += stride) {
+      a = _mm_or_si128(a, load(at));
+      b = _mm_or_si128(b, load(at + 16));
+      c = _mm_or_si128(c, load(at + 32));
+      d = _mm_or_si128(d, load(at + 48));
+    }
+    return set(a) | set(b) << 16 | set(c) << 32 | set(d) << 48;
+  }
+  for (; done + 16 <= width; done += 16) {
+    __m128i a = zero;
+    const uint8_t* at = first + done;
+    for (size_t line = 0; line < count; ++line, at += stride) a = _mm_or_si128(a, load(at));
+    bits |= set(a) << done;
   }
 #endif
-  for (; i + 8 <= count; i += 8) {
-    uint64_t a, b;
-    std::memcpy(&a, acc + i, 8);
-    std::memcpy(&b, in + i, 8);
-    a |= b;
-    std::memcpy(acc + i, &a, 8);
+  for (; done < width; ++done) {
+    const uint8_t* at = first + done;
+    uint8_t any = 0;
+    for (size_t line = 0; line < count; ++line, at += stride) any |= *at;
+    bits |= uint64_t{any != 0} << done;
   }
-  for (; i < count; ++i) acc[i] |= in[i];
-}
-
-// blank[c] = 1 where used[c] and used[c + 1] are both clear.
-void blank_pairs(const uint8_t* used, size_t count, uint8_t* blank) {
-  size_t c = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
-  for (; c + 16 <= count; c += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c + 1));
-    const __m128i none = _mm_cmpeq_epi8(_mm_or_si128(here, next), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(blank + c), _mm_and_si128(none, one));
-  }
-#endif
-  for (; c < count; ++c) blank[c] = (used[c] | used[c + 1]) == 0;
+  return bits;
 }
 
 }  // namespace
 
+// A pair has a bit if either of its cells does, and none starts on the
+// last column.
 void DotScreen::pair_row(int top, PairRow& row) const {
   const auto columns = static_cast<size_t>(byte_columns);
+  const size_t words = (columns + 63) / 64;
   row.top = top;
   row.first_row = 0;
   row.last_row = -1;
-  row.blank.resize(columns);
-  // One past the last column too, for blank_pairs' look at the next.
-  row.used.assign(columns + 16, 0);
+  row.shown.resize(words);
+  row.reversed.resize(words);
   const int lines = std::min(16, height - top);
-  if (lines > 0) {
-    const uint8_t* at = bytes.data() + static_cast<size_t>(top) * columns;
-    for (int line = 0; line < lines; ++line, at += columns) or_into(row.used.data(), at, columns);
-    // Lines below the last cell row are never read: blank in both.
-    row.first_row = top / cell_height;
-    row.last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
-    for (int r = row.first_row; r <= row.last_row; ++r)
-      or_into(row.used.data(), &reversed_cells[static_cast<size_t>(r) * columns], columns);
+  if (lines <= 0 || words == 0) {
+    std::fill(row.shown.begin(), row.shown.end(), 0);
+    std::fill(row.reversed.begin(), row.reversed.end(), 0);
+    return;
   }
-  blank_pairs(row.used.data(), columns, row.blank.data());
-  if (columns > 0) row.blank[columns - 1] = 1;
+  // Lines below the last cell row are never read: blank in both.
+  row.first_row = top / cell_height;
+  row.last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
+  const uint8_t* dots = bytes.data() + static_cast<size_t>(top) * columns;
+  const uint8_t* cells = reversed_cells.data() + static_cast<size_t>(row.first_row) * columns;
+  const auto cell_rows = static_cast<size_t>(row.last_row - row.first_row + 1);
+  uint64_t used_next = 0, reversed_next = 0;  // of the next word, one word on
+  for (size_t w = words; w-- > 0;) {
+    const size_t c = 64 * w, width = std::min<size_t>(64, columns - c);
+    const uint64_t reversed = any_set(cells + c, columns, cell_rows, width);
+    const uint64_t used = any_set(dots + c, columns, static_cast<size_t>(lines), width) | reversed;
+    row.shown[w] = used | used >> 1 | used_next << 63;
+    row.reversed[w] = reversed | reversed >> 1 | reversed_next << 63;
+    used_next = used;
+    reversed_next = reversed;
+  }
+  const size_t last = columns - 1;
+  row.shown[last / 64] &= (uint64_t{1} << (last % 64)) - 1;
+  row.reversed[last / 64] &= (uint64_t{1} << (last % 64)) - 1;
 }
 
 namespace {

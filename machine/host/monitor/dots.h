@@ -10,16 +10,24 @@
 
 namespace vokri {
 
-// A row of pairs read from scan line `top`, told once for all of them: per
-// column, whether the pair from it has neither a dot in its two columns
-// nor a blank reverse-video cell under them, so that it reads as no glyph
-// unread (so does the last column, which starts no pair); and the cell
-// rows its lines cross.
+// A row of pairs read from scan line `top`, told once for all of them, a
+// bit per column (bit c % 64 of word c / 64): the pairs that show
+// anything, a dot in their two columns or a blank reverse-video cell under
+// them, where every other pair reads as no glyph unread (so does the last
+// column, which starts no pair); and the pairs with such a cell under
+// them, where elsewhere the reverse-video dots are the plain ones. And the
+// cell rows its lines cross.
 struct PairRow {
   int top = 0;
   int first_row = 0, last_row = -1;
-  std::vector<uint8_t> blank;
-  std::vector<uint8_t> used;  // per column: a dot or a reverse-video cell
+  std::vector<uint64_t> shown;
+  std::vector<uint64_t> reversed;
+
+  static bool bit(const std::vector<uint64_t>& bits, int column) {
+    return bits[static_cast<size_t>(column) / 64] >> (column % 64) & 1;
+  }
+  bool blank(int column) const { return !bit(shown, column); }
+  bool reversed_under(int column) const { return bit(reversed, column); }
 };
 
 // Whether the cell's pixels show anything besides its background colour.
@@ -53,15 +61,6 @@ struct DotScreen {
   Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
   Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
   void pair_row(int top, PairRow& row) const;
-  // Whether a blank reverse-video cell lies under the pair from `column`:
-  // elsewhere its reverse-video dots are its plain ones.
-  bool reversed_under(const PairRow& row, int column) const {
-    const uint8_t* cells =
-        &reversed_cells[static_cast<size_t>(row.first_row * byte_columns + column)];
-    for (int r = row.first_row; r <= row.last_row; ++r, cells += byte_columns)
-      if (cells[0] | cells[1]) return true;
-    return false;
-  }
 
  private:
   Glyph pair_in(const std::vector<uint8_t>& dots, int column, int top) const;

@@ -4,105 +4,172 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "machine/host/monitor/dots.h"
 
 namespace vokri {
 
-namespace {
+#if defined(__SSE2__) && defined(__x86_64__)
+#define VOKRI_PAIR_SSE2 1
+#endif
 
-// Two slots a bucket or so: the tags keep most misses from the store.
-constexpr size_t kBuckets = 4096;  // the hash's top 12 bits
-constexpr uint32_t kSlotBits = 0x3FFF;
-static_assert(kGlyphSlots < kSlotBits);
+// Rows 0-7 and 8-15 in two registers, or as four words.
+struct PairDots {
+#if VOKRI_PAIR_SSE2
+  __m128i low, high;
 
-struct Words {
-  uint64_t w[4];
+  static PairDots of(const Glyph& glyph) {
+    const auto* at = reinterpret_cast<const __m128i*>(glyph.data());
+    return {_mm_loadu_si128(at), _mm_loadu_si128(at + 1)};
+  }
+  // Sixteen lines of two bytes from `at`, `pitch` apart.
+  static PairDots gathered(const uint8_t* at, size_t pitch) {
+    auto row = [&](int line) {
+      uint16_t word;
+      std::memcpy(&word, at + static_cast<size_t>(line) * pitch, sizeof word);
+      return static_cast<int>(word);
+    };
+    __m128i low = _mm_cvtsi32_si128(row(0)), high = _mm_cvtsi32_si128(row(8));
+    low = _mm_insert_epi16(low, row(1), 1);
+    high = _mm_insert_epi16(high, row(9), 1);
+    low = _mm_insert_epi16(low, row(2), 2);
+    high = _mm_insert_epi16(high, row(10), 2);
+    low = _mm_insert_epi16(low, row(3), 3);
+    high = _mm_insert_epi16(high, row(11), 3);
+    low = _mm_insert_epi16(low, row(4), 4);
+    high = _mm_insert_epi16(high, row(12), 4);
+    low = _mm_insert_epi16(low, row(5), 5);
+    high = _mm_insert_epi16(high, row(13), 5);
+    low = _mm_insert_epi16(low, row(6), 6);
+    high = _mm_insert_epi16(high, row(14), 6);
+    low = _mm_insert_epi16(low, row(7), 7);
+    high = _mm_insert_epi16(high, row(15), 7);
+    return {low, high};
+  }
+  bool blank() const {
+    const __m128i both = _mm_or_si128(low, high);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_setzero_si128())) == 0xFFFF;
+  }
+  // Rows 8-15 rotated by 27 onto rows 0-7, as two words.
+  std::array<uint64_t, 2> folded() const {
+    const __m128i turned = _mm_or_si128(_mm_slli_epi64(high, 27), _mm_srli_epi64(high, 37));
+    const __m128i both = _mm_xor_si128(low, turned);
+    return {static_cast<uint64_t>(_mm_cvtsi128_si64(both)),
+            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(both, both)))};
+  }
+  bool operator==(const PairDots& other) const {
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi8(low, other.low), _mm_cmpeq_epi8(high, other.high));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+  }
+#else
+  std::array<uint64_t, 4> w;
+
+  static PairDots of(const Glyph& glyph) {
+    PairDots dots;
+    std::memcpy(dots.w.data(), glyph.data(), sizeof dots.w);
+    return dots;
+  }
+  static PairDots gathered(const uint8_t* at, size_t pitch) {
+    Glyph glyph;
+    for (size_t line = 0; line < glyph.size(); ++line, at += pitch) {
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&glyph[line], at, sizeof(uint16_t));
+      } else {
+        glyph[line] = static_cast<uint16_t>(at[0] | at[1] << 8);
+      }
+    }
+    return of(glyph);
+  }
+  bool blank() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+  std::array<uint64_t, 2> folded() const {
+    return {w[0] ^ std::rotl(w[2], 27), w[1] ^ std::rotl(w[3], 27)};
+  }
+  bool operator==(const PairDots& other) const { return w == other.w; }
+#endif
 };
 
-Words words_of(const Glyph& bitmap) {
-  Words words;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(bitmap.data());
-  for (size_t i = 0; i < 4; ++i) std::memcpy(&words.w[i], bytes + 8 * i, sizeof(uint64_t));
-  return words;
-}
+namespace {
 
-bool blank(const Words& words) { return (words.w[0] | words.w[1] | words.w[2] | words.w[3]) == 0; }
+constexpr uint32_t kSlotBits = 0x3FFF;
+constexpr uint32_t kEmpty = 0xFFFFFFFF;  // no slot is all ones
+static_assert(kGlyphSlots < kSlotBits);
 
 // The rotations keep a row's dots from cancelling the same dots four or
 // eight rows away; one multiply then spreads every bit into the high ones.
-uint64_t bitmap_hash(const Words& words) {
-  const uint64_t folded = words.w[0] ^ std::rotl(words.w[1], 13) ^ std::rotl(words.w[2], 27) ^
-                          std::rotl(words.w[3], 41);
-  return folded * 0x9E3779B97F4A7C15ull;
+uint64_t bitmap_hash(const PairDots& dots) {
+  const std::array<uint64_t, 2> w = dots.folded();
+  return (w[0] ^ std::rotl(w[1], 14)) * 0x9E3779B97F4A7C15ull;
 }
 
-// An entry's tag is the hash's top bits, the bucket the top of those: an
-// entry tells its own bucket.
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~kSlotBits; }
-size_t bucket_of_entry(uint32_t entry) { return entry >> 20; }
-size_t bucket_of(uint64_t hash) { return bucket_of_entry(tag_of(hash)); }
-static_assert((~kSlotBits >> 20) == kBuckets - 1);
+// Hash bits below the top ones, which pick the home entry.
+uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 24) & ~kSlotBits; }
 
 }  // namespace
 
-// A counting sort: the glyphs are hashed once, into their entries in slot
-// order, which the sort moves to their buckets keeping that order.
-GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), starts_(kBuckets + 2, 0) {
-  std::vector<uint32_t> in_slot_order;
-  in_slot_order.reserve(kGlyphSlots);
-  // Bucket b's count goes to starts_[b + 2], so that after the sums
-  // starts_[b + 1] is where b starts, and after the entries where b + 1 does.
+// In slot order, so that the first slot of a bitmap takes the entry and
+// the later ones join its chain.
+GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), next_same_(kGlyphSlots, kNoSlot) {
+  // A quarter full at most: a miss mostly ends at its home entry.
+  size_t size = 1;
+  while (size < 4 * kGlyphSlots) size *= 2;
+  shift_ = 64 - std::countr_zero(size);
+  entries_.assign(size, kEmpty);
+  const size_t mask = size - 1;
+  std::vector<uint16_t> last_same(kGlyphSlots, kNoSlot);
   for (size_t slot = 0; slot < kGlyphSlots; ++slot) {
-    const Words words = words_of(store[slot]);
-    if (blank(words)) continue;
-    const uint32_t entry = tag_of(bitmap_hash(words)) | static_cast<uint32_t>(slot);
-    in_slot_order.push_back(entry);
-    ++starts_[bucket_of_entry(entry) + 2];
+    const PairDots dots = PairDots::of(store[slot]);
+    if (dots.blank()) continue;
+    const uint64_t hash = bitmap_hash(dots);
+    const uint32_t tag = tag_of(hash);
+    for (size_t at = static_cast<size_t>(hash >> shift_);; at = (at + 1) & mask) {
+      const uint32_t entry = entries_[at];
+      if (entry == kEmpty) {
+        entries_[at] = tag | static_cast<uint32_t>(slot);
+        last_same[slot] = static_cast<uint16_t>(slot);
+        break;
+      }
+      const size_t first = entry & kSlotBits;
+      if ((entry & ~kSlotBits) == tag && PairDots::of(store[first]) == dots) {
+        next_same_[last_same[first]] = static_cast<uint16_t>(slot);
+        last_same[first] = static_cast<uint16_t>(slot);
+        break;
+      }
+    }
   }
-  for (size_t b = 2; b < starts_.size(); ++b)
-    starts_[b] = static_cast<uint16_t>(starts_[b] + starts_[b - 1]);
-  entries_.resize(in_slot_order.size());
-  for (uint32_t entry : in_slot_order) entries_[starts_[bucket_of_entry(entry) + 1]++] = entry;
 }
 
-std::span<const uint32_t> GlyphIndex::bucket(uint64_t hash) const {
-  const size_t b = bucket_of(hash);
-  return {entries_.data() + starts_[b], static_cast<size_t>(starts_[b + 1] - starts_[b])};
-}
-
-std::vector<int> GlyphIndex::same_bitmap(int first_slot) const {
-  std::vector<int> later;
-  const Glyph& glyph = store_[static_cast<size_t>(first_slot)];
-  for (uint32_t entry : bucket(bitmap_hash(words_of(glyph)))) {
-    const auto slot = static_cast<int>(entry & kSlotBits);
-    if (slot > first_slot && store_[static_cast<size_t>(slot)] == glyph) later.push_back(slot);
-  }
-  return later;
-}
-
-int GlyphIndex::find(const Glyph& bitmap) const {
-  const Words words = words_of(bitmap);
-  if (blank(words)) return -1;
-  const uint64_t hash = bitmap_hash(words);
+// A blank pair finds nothing: no blank glyph is in the table.
+inline int GlyphIndex::find(const PairDots& dots) const {
+  const uint64_t hash = bitmap_hash(dots);
   const uint32_t tag = tag_of(hash);
-  for (uint32_t entry : bucket(hash)) {
+  const size_t mask = entries_.size() - 1;
+  for (size_t at = static_cast<size_t>(hash >> shift_);; at = (at + 1) & mask) {
+    const uint32_t entry = entries_[at];
+    if (entry == kEmpty) return -1;
     const size_t slot = entry & kSlotBits;
-    if ((entry & ~kSlotBits) == tag && store_[slot] == bitmap) return static_cast<int>(slot);
+    if ((entry & ~kSlotBits) == tag && PairDots::of(store_[slot]) == dots)
+      return static_cast<int>(slot);
   }
-  return -1;
 }
+
+int GlyphIndex::find(const Glyph& bitmap) const { return find(PairDots::of(bitmap)); }
 
 GlyphRecogniser::GlyphRecogniser(const FontRecords& font) : font_(font) {}
 GlyphRecogniser::~GlyphRecogniser() = default;
 
+// A blank pair never needs the index: a blank screen never builds it.
+const GlyphIndex* GlyphRecogniser::index() const {
+  if (!index_) index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
+  return index_.get();
+}
+
 int GlyphRecogniser::slot_of(const Glyph& bitmap) const {
-  // A blank pair never needs the index: a blank screen never builds it.
-  if (!font_.loaded) return -1;
-  if (!index_) {
-    if (blank(words_of(bitmap))) return -1;
-    index_ = std::make_unique<GlyphIndex>(font_.glyph_store);
-  }
-  return index_->find(bitmap);
+  if (!font_.loaded || PairDots::of(bitmap).blank()) return -1;
+  return index()->find(bitmap);
 }
 
 // Every pair's reverse-video dots read: the plain reading that the one
@@ -115,28 +182,86 @@ int GlyphRecogniser::slot_at_reading_all(const DotScreen& dots, int column, int 
   return reverse == plain ? -1 : slot_of(reverse);
 }
 
-int GlyphRecogniser::slot_read(const DotScreen& dots, const PairRow& row, int column) const {
-  const Glyph plain = dots.pair_at(column, row.top);
-  const int slot = slot_of(plain);
-  if (slot >= 0 || !dots.reversed_under(row, column)) return slot;
-  const Glyph reverse = dots.reverse_pair_at(column, row.top);
-  return reverse == plain ? -1 : slot_of(reverse);
+namespace {
+
+// The pair from `column` of `pairs`, a row whose pairs all have sixteen
+// lines on the screen when `whole`, read as slot_at does.
+inline int pair_slot(const GlyphIndex& index, const DotScreen& dots, const PairRow& pairs,
+                     int column, bool whole) {
+  const auto pitch = static_cast<size_t>(dots.byte_columns);
+  const size_t at = static_cast<size_t>(pairs.top) * pitch + static_cast<size_t>(column);
+  const PairDots plain = whole ? PairDots::gathered(dots.bytes.data() + at, pitch)
+                               : PairDots::of(dots.pair_at(column, pairs.top));
+  const int slot = index.find(plain);
+  if (slot >= 0 || !pairs.reversed_under(column)) return slot;
+  const PairDots reverse = whole ? PairDots::gathered(dots.reverse_bytes.data() + at, pitch)
+                                 : PairDots::of(dots.reverse_pair_at(column, pairs.top));
+  return reverse == plain ? -1 : index.find(reverse);
 }
 
-std::string GlyphRecogniser::shown_character(int slot) const {
+bool whole_pairs(const DotScreen& dots, const PairRow& pairs) {
+  return dots.height - pairs.top >= 16;
+}
+
+// The first column from `column` on whose bit is set, `end` if none is.
+inline int next_set(const std::vector<uint64_t>& bits, int column, int end) {
+  auto word = static_cast<size_t>(column) / 64;
+  if (word >= bits.size()) return end;
+  uint64_t left = bits[word] & (~uint64_t{0} << (column % 64));
+  while (left == 0) {
+    if (++word == bits.size()) return end;
+    left = bits[word];
+  }
+  return static_cast<int>(word * 64) + std::countr_zero(left);
+}
+
+}  // namespace
+
+int GlyphRecogniser::slot_at(const DotScreen& dots, const PairRow& row, int column) const {
+  if (row.blank(column) || !font_.loaded) return -1;
+  return pair_slot(*index(), dots, row, column, whole_pairs(dots, row));
+}
+
+void GlyphRecogniser::walk_pairs(const DotScreen& dots, const PairRow& pairs, int row,
+                                 uint8_t* changed, int* slots,
+                                 std::vector<RecognisedGlyph>& found) const {
+  if (!font_.loaded) return;
+  const int end = dots.byte_columns;
+  int column = next_set(pairs.shown, 0, end);
+  if (column == end) return;
+  const GlyphIndex& index = *this->index();
+  const bool whole = whole_pairs(dots, pairs);
+  while (column < end) {
+    if (changed[column]) {
+      changed[column] = 0;
+      slots[column] = pair_slot(index, dots, pairs, column, whole);
+    }
+    const int slot = slots[column];
+    if (slot < 0) {
+      column = next_set(pairs.shown, column + 1, end);
+      continue;
+    }
+    found.push_back({row, column, slot, character(slot)});
+    column = next_set(pairs.shown, column + 2, end);
+  }
+}
+
+Utf8Character GlyphRecogniser::shown_character(int slot) const {
   if (code_of_slot_.empty()) code_of_slot_ = font_slot_code_table(font_.code_block_table);
   const auto character_at = [&](int s) {
-    return s >= kGlyphSlots
-               ? std::string()
-               : ks_character(sjis_form_to_ks(code_of_slot_[static_cast<size_t>(s)]), ks_);
+    if (s >= kGlyphSlots) return Utf8Character();
+    const uint16_t ks = sjis_form_to_ks(code_of_slot_[static_cast<size_t>(s)]);
+    const std::optional<char32_t> c = ks == 0 ? std::nullopt : ks_.character(ks);
+    return c ? Utf8Character::of(*c) : Utf8Character();
   };
-  std::string character = character_at(slot);
-  for (int other : index_->same_bitmap(slot))
-    if (character_at(other) != character) return {};
+  const Utf8Character character = character_at(slot);
+  for (int other = index()->next_with_same_bitmap(slot); other >= 0;
+       other = index_->next_with_same_bitmap(other))
+    if (std::string_view(character_at(other)) != std::string_view(character)) return {};
   return character;
 }
 
-Utf8Character GlyphRecogniser::character(int slot) const {
+Utf8Character GlyphRecogniser::first_character(int slot) const {
   if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
   int16_t& entry = character_of_[static_cast<size_t>(slot)];
   if (entry < 0) {

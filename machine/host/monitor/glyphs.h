@@ -4,12 +4,9 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,21 +17,6 @@
 #include "machine/pc/pc.h"
 
 namespace vokri {
-
-// The first column from `column` on, below `end`, whose `blank` byte (0 or
-// 1) is clear; `end` if none is.
-inline int past_blanks(const uint8_t* blank, int column, int end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    for (; column + 8 <= end; column += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, blank + column, sizeof eight);
-      if (eight != kOnes) return column + std::countr_zero(~eight & kOnes) / 8;
-    }
-  }
-  while (column < end && blank[column]) ++column;
-  return column;
-}
 
 // One character as UTF-8, or none: a plain value, as cheap to copy and to
 // drop as the numbers beside it (a screen holds a thousand glyphs). Its
@@ -48,6 +30,8 @@ struct Utf8Character {
   Utf8Character(std::string_view text);
   Utf8Character(const char* text) : Utf8Character(std::string_view(text)) {}
   Utf8Character(const std::string& text) : Utf8Character(std::string_view(text)) {}
+  // Empty for no character (a surrogate, past U+10FFFF).
+  static Utf8Character of(char32_t code_point);
   operator std::string_view() const { return {bytes.data(), size}; }
   bool empty() const { return size == 0; }
   void clear() { *this = {}; }
@@ -79,27 +63,35 @@ std::string slot_character(const FontRecords& font, int slot, KsDecoder& ks);
 // The same from the slot's KS C 5601 code (0 for none).
 std::string ks_character(uint16_t ks, KsDecoder& ks_decoder);
 
-// The font's glyphs by their bitmaps: the slots sorted by a hash of their
-// bitmap in two passes over the store (no copies of the bitmaps, no probing
-// while it is built).
+// A pair's dots as a bitmap, held where they are cheap to hash and
+// compare (glyphs.cpp).
+struct PairDots;
+
+// The font's glyphs by their bitmaps: an open-addressed table of the first
+// slot of each non-blank bitmap, sized to the font (no copies of the
+// bitmaps), and per slot the next slot with its bitmap.
 class GlyphIndex {
  public:
   explicit GlyphIndex(const GlyphStore& store);
   // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
   // for a blank bitmap.
   int find(const Glyph& bitmap) const;
-  // The later slots with the same bitmap as `first_slot`, in order.
-  std::vector<int> same_bitmap(int first_slot) const;
+  inline int find(const PairDots& dots) const;
+  // The next slot after `slot` with the same bitmap, -1 for none.
+  int next_with_same_bitmap(int slot) const {
+    const uint16_t next = next_same_[static_cast<size_t>(slot)];
+    return next == kNoSlot ? -1 : next;
+  }
 
  private:
-  // Bucket b holds entries_[starts_[b]] up to entries_[starts_[b + 1]],
-  // ascending by slot. An entry is the slot in its low bits and bits of the
-  // hash above them, so that most misses never touch the store.
-  std::span<const uint32_t> bucket(uint64_t hash) const;
+  static constexpr uint16_t kNoSlot = 0xFFFF;
 
   const GlyphStore& store_;
-  std::vector<uint16_t> starts_;
+  // An entry is its slot in the low bits and bits of the hash above them,
+  // so that most misses never touch the store; all bits set when empty.
   std::vector<uint32_t> entries_;
+  int shift_ = 64;  // the hash's top bits from here on are the home entry
+  std::vector<uint16_t> next_same_;
 };
 
 class GlyphRecogniser {
@@ -120,29 +112,30 @@ class GlyphRecogniser {
   // The same from `row`, made by dots.pair_row(top): a pair it tells blank
   // is no glyph unread, and one without a reverse-video cell under it has
   // the same dots in reverse video.
-  int slot_at(const DotScreen& dots, const PairRow& row, int column) const {
-    if (row.blank[static_cast<size_t>(column)]) return -1;
-    return slot_read(dots, row, column);
-  }
+  int slot_at(const DotScreen& dots, const PairRow& row, int column) const;
+  // The glyphs of the row `pairs` was made for (dots.pair_row), as a walk
+  // with slot_at: a pair whose `changed` byte is set is read, its slot put
+  // in `slots` and the byte cleared; the others show the slot `slots`
+  // holds.
+  void walk_pairs(const DotScreen& dots, const PairRow& pairs, int row, uint8_t* changed,
+                  int* slots, std::vector<RecognisedGlyph>& found) const;
   bool font_loaded() const { return font_.loaded; }
   // The character the terminal may show for a recognised slot: none where
   // slots of different characters share the bitmap (a font cut short reads
   // all its missing slots as one block), so the terminal never shows a
   // character that the screen doesn't.
-  Utf8Character character(int slot) const;
+  Utf8Character character(int slot) const {
+    const size_t at = static_cast<size_t>(slot);
+    if (at < character_of_.size() && character_of_[at] >= 0)
+      return characters_[static_cast<size_t>(character_of_[at])];
+    return first_character(slot);
+  }
   // The glyphs of a row, left to right, from slot_at(c), the slot that
   // cells c and c + 1 show: a glyph takes both its cells, so the pair that
   // starts on its right cell is never asked for.
-  // The pairs whose `blank` byte is set, if given, read as no glyph
-  // unasked.
   template <typename SlotAt>
-  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found,
-                const uint8_t* blank = nullptr) const {
+  void walk_row(int row, int columns, SlotAt slot_at, std::vector<RecognisedGlyph>& found) const {
     for (int column = 0; column + 1 < columns;) {
-      if (blank) {
-        column = past_blanks(blank, column, columns - 1);
-        if (column + 1 >= columns) break;
-      }
       const int slot = slot_at(column);
       if (slot < 0) {
         ++column;
@@ -154,9 +147,9 @@ class GlyphRecogniser {
   }
 
  private:
-  std::string shown_character(int slot) const;
-  // slot_at() past its cheap case.
-  int slot_read(const DotScreen& dots, const PairRow& row, int column) const;
+  const GlyphIndex* index() const;
+  Utf8Character first_character(int slot) const;
+  Utf8Character shown_character(int slot) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "machine/pc/change_marks.h"
 
 namespace vokri {
@@ -80,74 +76,30 @@ void Monitor::read_cells(const Pc& pc, int row) {
 
 namespace {
 
-// The changed pairs among those `blank` tells are no glyph: their marks
-// cleared, their slots -1; true if one of them showed a glyph before.
-bool clear_blank_pairs(uint8_t* changed, const uint8_t* blank, int* slots, size_t count) {
-  size_t c = 0;
-  bool shown = false;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), none = _mm_set1_epi32(-1);
-  __m128i was_shown = zero;
-  for (; c + 16 <= count; c += 16) {
-    auto* marks = reinterpret_cast<__m128i*>(changed + c);
-    const __m128i old_marks = _mm_loadu_si128(marks);
-    const __m128i cleared =
-        _mm_and_si128(old_marks, _mm_loadu_si128(reinterpret_cast<const __m128i*>(blank + c)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(cleared, zero)) == 0xFFFF) continue;
-    _mm_storeu_si128(marks, _mm_xor_si128(old_marks, cleared));
-    // Each byte's mask spread over its slot's four.
-    const __m128i bytes = _mm_cmpgt_epi8(cleared, zero);
-    const __m128i low = _mm_unpacklo_epi8(bytes, bytes), high = _mm_unpackhi_epi8(bytes, bytes);
-    const __m128i masks[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
-                              _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
-    for (size_t k = 0; k < 4; ++k) {
-      auto* at = reinterpret_cast<__m128i*>(slots + c + 4 * k);
-      const __m128i slot = _mm_loadu_si128(at);
-      was_shown = _mm_or_si128(was_shown, _mm_and_si128(masks[k], _mm_cmpgt_epi32(slot, none)));
-      _mm_storeu_si128(at, _mm_or_si128(slot, masks[k]));
-    }
-  }
-  shown = _mm_movemask_epi8(was_shown) != 0;
-#endif
-  for (; c < count; ++c) {
-    if (changed[c] & blank[c]) {
-      changed[c] = 0;
-      shown |= slots[c] >= 0;
-      slots[c] = -1;
-    }
-  }
-  return shown;
+bool same_places(const std::vector<RecognisedGlyph>& a, const std::vector<RecognisedGlyph>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].column != b[i].column || a[i].slot != b[i].slot) return false;
+  return true;
 }
 
 }  // namespace
 
 // Only rows with a changed pair are walked again: a walk reads no pair
-// but its own row's.
+// but its own row's. A row is new when its glyphs are.
 void Monitor::recognise_pairs() {
   for (int row = 0; row < rows_; ++row) {
     uint8_t& stale = walk_stale_[static_cast<size_t>(row)];
     if (!stale) continue;
     stale = 0;
-    int* slots = &pair_slots_[static_cast<size_t>(row * columns_)];
-    uint8_t* changed = &pair_changed_[static_cast<size_t>(row * columns_)];
+    const auto first = static_cast<size_t>(row * columns_);
     dots_.pair_row(row * cell_height_, pair_row_);
-    bool renewed = false;
-    // The walk passes blank pairs over: they read as no glyph here.
-    const uint8_t* blank = pair_row_.blank.data();
-    renewed |= clear_blank_pairs(changed, blank, slots, static_cast<size_t>(columns_ - 1));
-    auto slot_at = [&](int column) {
-      if (changed[column]) {
-        changed[column] = 0;
-        const int slot = recogniser_.slot_at(dots_, pair_row_, column);
-        renewed |= slot != slots[column];
-        slots[column] = slot;
-      }
-      return slots[column];
-    };
     std::vector<RecognisedGlyph>& found = row_glyphs_[static_cast<size_t>(row)];
+    walked_before_.swap(found);
     found.clear();
-    recogniser_.walk_row(row, columns_, slot_at, found, blank);
-    if (renewed) renew(row);
+    recogniser_.walk_pairs(dots_, pair_row_, row, &pair_changed_[first], &pair_slots_[first],
+                           found);
+    if (!same_places(found, walked_before_)) renew(row);
   }
 }
 

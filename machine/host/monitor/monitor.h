@@ -11,11 +11,11 @@
 //   - update() (change marks, moved rows, row versions) against
 //     console_screen + GlyphRecogniser::recognise + cell_inked on random
 //     screens: tests/host/monitor/live_reading_test.cpp;
-//   - GlyphIndex (hashed buckets) against painted glyphs, DotScreen (read
-//     in place, sixteen cells through all their lines at a time) against
-//     the pixels one by one, and the pairs read from a PairRow (blank ones
-//     never read) against every pair read whole:
-//     tests/host/monitor/glyphs_test.cpp;
+//   - GlyphIndex (an open-addressed table) against a walk of the store
+//     and painted glyphs, DotScreen (read in place, sixteen cells through
+//     all their lines at a time) against the pixels one by one, and the
+//     pairs read from a PairRow (blank ones never read) against every pair
+//     read whole: tests/host/monitor/glyphs_test.cpp;
 //   - the terminal's frame rows reused by row version, and its row hashes
 //     (FramePresenter): tests/host/terminal/frame_writer_test.cpp.
 #pragma once
@@ -107,10 +107,14 @@ class Monitor {
   std::vector<uint8_t> console_stale_;
   std::vector<uint8_t> inked_;
   DotScreen dots_;
-  PairRow pair_row_;             // the row being walked
-  std::vector<int> pair_slots_;  // per cell: the slot its pair with the next shows, or -1
+  PairRow pair_row_;                            // the row being walked
+  std::vector<RecognisedGlyph> walked_before_;  // its glyphs before the walk
+  // Per cell: the slot its pair with the next shows, or -1, known where
+  // its pair_changed_ mark is clear.
+  std::vector<int> pair_slots_;
   // Per cell: its pair is to be recognised again when a row's walk comes to
-  // it (a pair that starts on a glyph's right cell may wait long).
+  // it (a pair that starts on a glyph's right cell, or a blank one, may
+  // wait long).
   std::vector<uint8_t> pair_changed_;
   std::vector<int> row_columns_;  // the cells of a row being read
   SjisDecoder sjis_;

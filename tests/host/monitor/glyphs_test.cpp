@@ -251,7 +251,8 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
   std::mt19937 random(11);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   int found = 0;
-  for (const auto& [columns, cell_height] : {std::pair{21, 8}, {24, 16}, {30, 19}}) {
+  for (const auto& [columns, cell_height] :
+       {std::pair{21, 8}, {24, 16}, {30, 19}, {80, 16}, {130, 8}}) {
     QuietHost host;
     Pc pc(PcConfig{columns, 6, cell_height, 0, 0, false}, host);
     for (int round = 0; round < 60; ++round) {
@@ -302,6 +303,46 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
     }
   }
   EXPECT_GT(found, 100);
+}
+
+// The hashed index against a walk of the store, on fonts whose glyphs come
+// from a small set (so that many share a bitmap, in any order of slots)
+// with blank slots among them, and on bitmaps one dot off a glyph.
+TEST(Recognise, TheIndexFindsWhatAWalkOfTheStoreFinds) {
+  std::mt19937 random(17);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 6; ++round) {
+    auto font = std::make_unique<FontRecords>();
+    font->loaded = true;
+    const int kinds = 1 + pick(round < 3 ? 40 : 3000);
+    for (Glyph& glyph : font->glyph_store) {
+      const int kind = pick(kinds + 2);
+      glyph = kind < kinds ? patterned(kind) : Glyph{};
+    }
+    const GlyphStore& store = font->glyph_store;
+    GlyphIndex index(store);
+    auto walk = [&](const Glyph& bitmap, int from) {
+      if (bitmap == Glyph{}) return -1;
+      for (int slot = from; slot < kGlyphSlots; ++slot)
+        if (store[static_cast<size_t>(slot)] == bitmap) return slot;
+      return -1;
+    };
+    for (int i = 0; i < 300; ++i) {
+      const int slot = pick(kGlyphSlots);
+      const Glyph& glyph = store[static_cast<size_t>(slot)];
+      const int first = walk(glyph, 0);
+      ASSERT_EQ(index.find(glyph), first) << round << " " << slot;
+      if (first >= 0) {
+        for (int s = first, next; s >= 0; s = next) {
+          next = index.next_with_same_bitmap(s);
+          ASSERT_EQ(next, walk(glyph, s + 1)) << round << " " << s;
+        }
+      }
+      Glyph off = glyph;
+      off[static_cast<size_t>(pick(16))] ^= static_cast<uint16_t>(1 << pick(16));
+      ASSERT_EQ(index.find(off), walk(off, 0)) << round << " " << slot;
+    }
+  }
 }
 
 TEST(SlotCharacter, BuiltInTableGivesKsC5601) {
@@ -362,7 +403,9 @@ TEST(SlotCharacter, TheRecognisersCharacterIsTheWalks) {
     GlyphRecogniser recogniser(*font);
     for (int slot = 0; slot < kGlyphSlots; ++slot) {
       ASSERT_EQ(recogniser.slot_of(font->glyph_store[static_cast<size_t>(slot)]), slot);
-      ASSERT_EQ(recogniser.character(slot), slot_character(*font, slot, ks)) << t << " " << slot;
+      const std::string walked = slot_character(*font, slot, ks);
+      ASSERT_EQ(recogniser.character(slot), walked) << t << " " << slot;
+      ASSERT_EQ(recogniser.character(slot).code_point(), code_point_of_utf8(walked)) << slot;
     }
   }
 }

@@ -208,6 +208,30 @@ TEST(Monitor, AGlyphGoneWithTheRowBelowRenewsItsRow) {
   }
 }
 
+// The same when the glyph becomes another one at its place.
+TEST(Monitor, AGlyphChangedByTheRowBelowRenewsItsRow) {
+  QuietHost host;
+  Pc pc({24, 6, 8, 0, 0, true}, host);
+  Glyph top{}, whole{};  // dots in lines 0-7 only, and in all lines
+  for (size_t line = 0; line < 16; ++line) {
+    whole[line] = patterned(1)[line];
+    if (line < 8) top[line] = whole[line];
+  }
+  auto font = font_with({{986, top}, {987, whole}});
+  Monitor live(*font);
+  pc.console_clear();
+  paint(pc, 4, 1, whole);
+  live.update(pc);
+  ASSERT_EQ(live.row_glyphs(1).size(), 1u);
+  EXPECT_EQ(live.row_glyphs(1)[0].slot, 987);
+  const uint64_t before = live.row_version(1);
+  pc.bios_scroll_up(0, 0x07, 2, 0, 2, 23);  // row 2 cleared
+  live.update(pc);
+  ASSERT_EQ(live.row_glyphs(1).size(), 1u);
+  EXPECT_EQ(live.row_glyphs(1)[0].slot, 986);
+  EXPECT_NE(live.row_version(1), before);
+}
+
 TEST(Monitor, ReadsExactlyTheChangedCellsAndNothingWhenNothingChanged) {
   QuietHost host;
   Pc pc({20, 4, 16, 0, 0, false}, host);
