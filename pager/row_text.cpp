@@ -1,5 +1,7 @@
 #include "pager/row_text.h"
 
+#include <string>
+
 #include "display/display.h"
 #include "font/font.h"
 #include "machine/services.h"
@@ -72,18 +74,26 @@ int write_pieces(const Pager& pager, int row, int column, int end_column,
                  std::span<const RowPiece> pieces) {
   Services& services = pager.text.services;
   set_cursor(services, static_cast<int16_t>(column), static_cast<int16_t>(row));
+  // The bytes between glyphs go to the console together.
+  std::string bytes;
+  auto send_bytes = [&] {
+    if (!bytes.empty()) services.console_write_bytes(bytes);
+    bytes.clear();
+  };
   for (const RowPiece& piece : pieces) {
     if (column + piece.width() > end_column) break;
     if (piece.glyph) {
+      send_bytes();
       int slot = glyph_index(pager.text.font, piece.code);
       paint_glyph(display_of(pager.text), static_cast<int16_t>(column), static_cast<int16_t>(row),
                   static_cast<int16_t>(slot));
     } else {
-      if (piece.code > 0xFF) services.console_write(static_cast<uint8_t>(piece.code >> 8));
-      services.console_write(static_cast<uint8_t>(piece.code));
+      if (piece.code > 0xFF) bytes.push_back(static_cast<char>(piece.code >> 8));
+      bytes.push_back(static_cast<char>(piece.code));
     }
     column += piece.width();
   }
+  send_bytes();
   return column;
 }
 

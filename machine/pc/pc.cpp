@@ -203,8 +203,24 @@ inline void Pc::write_to_console(uint8_t byte) {
 
 void Pc::console_write(uint8_t byte) { write_to_console(byte); }
 
+// The host hears of the run before it and of its changes after it: it
+// would see nothing of the PC's screen between the bytes.
 void Pc::console_write_bytes(std::string_view bytes) {
-  for (const char c : bytes) write_to_console(static_cast<uint8_t>(c));
+  host_.console_output_bytes(bytes);
+  Devices& d = *devices_;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const uint8_t* const end = p + bytes.size();
+  while (p < end) {
+    if (!d.decoder.is_plain_character(*p)) {
+      d.console.apply(d.decoder.feed(*p++));
+      continue;
+    }
+    // Plain characters leave the decoder as it is.
+    do {
+      d.console.put_character_to(d, *p++);
+    } while (p < end && d.decoder.is_plain_character(*p));
+  }
+  tell_host();
 }
 
 void Pc::console_clear() {

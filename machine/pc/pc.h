@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,10 +54,16 @@ class PcHost {
   virtual ~PcHost() = default;
   // Every byte the system writes to standard output, unchanged, in order.
   virtual void console_output(uint8_t /*byte*/) {}
+  // console_output() of each byte of a run the system writes at once, told
+  // before the PC takes any of them.
+  virtual void console_output_bytes(std::string_view bytes) {
+    for (const char byte : bytes) console_output(static_cast<uint8_t>(byte));
+  }
   // The console was cleared or scrolled, or a cell or video memory changed
   // (the first such call is when the system first touches the screen). Of a
   // run of video memory writes only the first is told, until the host next
-  // reads changes() or video memory.
+  // reads changes() or video memory; of a run of console bytes written at
+  // once, told once after the last.
   virtual void screen_changed() {}
   virtual std::optional<std::string> environment(const std::string& /*name*/) { return {}; }
   virtual int standard_input() { return -1; }

@@ -1,5 +1,6 @@
-// Bytes written to the console together leave the machine, and what its host
-// was told and when, as writing them one at a time does.
+// Bytes written to the console together leave the machine as writing them
+// one at a time does; the host hears of all of them first and of their
+// changes once, after the last.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -47,6 +48,24 @@ void expect_same(const Pc& together, const Pc& apart) {
   }
 }
 
+// What the host hears of bytes written together, from what it heard of them
+// one at a time: every byte, then the last change.
+std::string heard_together(const std::string& apart_log) {
+  std::string outs, last_change;
+  size_t at = 0;
+  while (at < apart_log.size()) {
+    const size_t end = apart_log.find('\n', at) + 1;
+    const std::string line = apart_log.substr(at, end - at);
+    if (line.rfind("out ", 0) == 0) {
+      outs += line;
+    } else {
+      last_change = line;
+    }
+    at = end;
+  }
+  return outs + last_change;
+}
+
 class ConsoleBytes : public ::testing::TestWithParam<PcConfig> {};
 
 TEST_P(ConsoleBytes, TogetherAsOneAtATime) {
@@ -79,11 +98,15 @@ TEST_P(ConsoleBytes, TogetherAsOneAtATime) {
                                 "0123456789ABCDEF"};
   const int columns = apart.pc.columns(), rows = apart.pc.rows();
   const uint16_t segment = GetParam().palmtop ? 0xB800 : 0xA000;
+  std::string heard;
   for (int step = 0; step < 1500; ++step) {
     std::string bytes;
     for (int n = pick(12); n > 0; --n) bytes += pieces[pick(std::size(pieces))];
     together.pc.console_write_bytes(bytes);
+    size_t apart_from = apart.host.log.size();
     for (char c : bytes) apart.pc.console_write(static_cast<uint8_t>(c));
+    heard += heard_together(apart.host.log.substr(apart_from));
+    apart_from = apart.host.log.size();
     const int kind = pick(10), n = pick(1 << 16), row = pick(rows), column = pick(columns);
     for (Pc* pc : {&together.pc, &apart.pc}) {
       switch (kind) {
@@ -104,7 +127,8 @@ TEST_P(ConsoleBytes, TogetherAsOneAtATime) {
           break;
       }
     }
-    ASSERT_EQ(together.host.log, apart.host.log) << "step " << step;
+    heard += apart.host.log.substr(apart_from);
+    ASSERT_EQ(together.host.log, heard) << "step " << step;
     ASSERT_NO_FATAL_FAILURE(expect_same(together.pc, apart.pc)) << "step " << step;
   }
   for (int plane = 0; plane < 4; ++plane)

@@ -90,6 +90,12 @@ void TerminalHost::console_output(uint8_t byte) {
   write_text(false);
 }
 
+// On the screen the console's bytes are only shown.
+void TerminalHost::console_output_bytes(std::string_view bytes) {
+  if (screen_mode_) return;
+  for (const char byte : bytes) console_output(static_cast<uint8_t>(byte));
+}
+
 // Whole lines go out as they end; the rest when the run waits or ends.
 void TerminalHost::write_text(bool everything) {
   size_t end = text_out_.size();

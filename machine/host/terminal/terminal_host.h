@@ -58,6 +58,7 @@ class TerminalHost final : public PcHost {
   void before_screen(std::function<void()> hook) { before_screen_ = std::move(hook); }
 
   void console_output(uint8_t byte) override;
+  void console_output_bytes(std::string_view bytes) override;
   void screen_changed() override;
   std::optional<std::string> environment(const std::string& name) override;
   int standard_input() override;
