@@ -1,6 +1,7 @@
 #include "machine/pc/change_marks.h"
 
 #include <iterator>
+#include <numeric>
 
 namespace vokri {
 
@@ -30,6 +31,21 @@ void ChangeMarks::move_span(int from, int to, int left, int right) {
     forgotten_ = moves_.front().generation;
     moves_.pop_front();
   }
+}
+
+void ChangeMarks::changed_columns(int row, uint64_t since, std::vector<int>& columns) const {
+  columns.resize(static_cast<size_t>(columns_));
+  if (everything_ > since) {
+    std::iota(columns.begin(), columns.end(), 0);
+    return;
+  }
+  const uint64_t* marks = &cells_[index(row, 0)];
+  size_t count = 0;
+  for (int column = 0; column < columns_; ++column) {
+    columns[count] = column;
+    count += marks[column] > since;
+  }
+  columns.resize(count);
 }
 
 std::optional<std::vector<SpanMove>> ChangeMarks::moves_since(uint64_t since) const {

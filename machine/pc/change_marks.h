@@ -31,6 +31,9 @@ class ChangeMarks {
   uint64_t cell(int row, int column) const {
     return std::max(cells_[index(row, column)], everything_);
   }
+  // The columns of `row` whose cells changed after generation `since`, in
+  // order, into `columns`.
+  void changed_columns(int row, uint64_t since, std::vector<int>& columns) const;
   // The latest change of any cell of the row.
   uint64_t row(int row) const { return std::max(rows_[static_cast<size_t>(row)], everything_); }
 

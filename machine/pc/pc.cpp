@@ -435,12 +435,16 @@ void Pc::scan_line_offsets(int y, int column, int count, uint8_t* bytes) const {
   ram.read_offsets(static_cast<uint16_t>(first), static_cast<size_t>(count), bytes);
 }
 
-const uint8_t* Pc::scan_line_words(int y, int column, int count) const {
+void Pc::scan_line_words(int y, int lines, int column, int count, const uint8_t** words) const {
   devices_->host_looks();
   const VideoRam& ram = devices_->ram;
-  const size_t first = ram.offset_of(static_cast<uint32_t>(y), static_cast<uint32_t>(column));
-  if (first + static_cast<size_t>(count) > 0x10000) return nullptr;
-  return ram.words(static_cast<uint16_t>(first));
+  for (int line = 0; line < lines; ++line) {
+    const size_t first =
+        ram.offset_of(static_cast<uint32_t>(y + line), static_cast<uint32_t>(column));
+    words[line] = first + static_cast<size_t>(count) > 0x10000
+                      ? nullptr
+                      : ram.words(static_cast<uint16_t>(first));
+  }
 }
 
 const ChangeMarks& Pc::changes() const {

@@ -190,7 +190,8 @@ class Pc final : public Services {
   void scan_line_offsets(int y, int column, int count, uint8_t* bytes) const;
   // The same bytes where video memory holds them, past the screen's edge
   // too, or null where they wrap at 64 KiB; good until the PC runs again.
-  const uint8_t* scan_line_words(int y, int column, int count) const;
+  // For `lines` scan lines from y, words[l] for line y + l.
+  void scan_line_words(int y, int lines, int column, int count, const uint8_t** words) const;
   // What changed, and when, for hosts that show only the changes.
   const ChangeMarks& changes() const;
   uint16_t vram_start() const;

@@ -223,7 +223,10 @@ __m128i and_planes(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
   return _mm_unpacklo_epi8(half, _mm_shuffle_epi32(half, 0x4E));
 }
 
-// combine_plain on VGA, all the group's offsets a line at a time.
+// combine_plain on VGA, all the group's offsets a line at a time. The
+// differences from the backgrounds come first: about half the groups show
+// only their backgrounds, and those have no dots in either set (no
+// background is colour 15, nor black where a cell is reversed).
 template <bool kColoured, bool kReversed>
 [[gnu::noinline]] void combine_group(const uint8_t* const* in, size_t lines, size_t at,
                                      const GroupCells& group, GroupOut& out) {
@@ -235,18 +238,35 @@ template <bool kColoured, bool kReversed>
                   : zero;
     differs[k] = zero;
   }
-  const __m128i reversed =
-      _mm_sub_epi8(zero, _mm_load_si128(reinterpret_cast<const __m128i*>(group.reversed.data())));
+  for (size_t line = 0; line < lines; ++line) {
+    const auto* words = reinterpret_cast<const __m128i*>(in[line] + at);
+    for (size_t k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(words + k);
+      differs[k] = _mm_or_si128(differs[k], kColoured ? _mm_xor_si128(v, background[k]) : v);
+    }
+  }
+  for (size_t k = 0; k < 4; ++k) differs[k] = _mm_cmpeq_epi32(differs[k], zero);
+  const __m128i blank = _mm_packs_epi16(_mm_packs_epi32(differs[0], differs[1]),
+                                        _mm_packs_epi32(differs[2], differs[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.inked.data()),
+                   _mm_add_epi8(blank, _mm_set1_epi8(1)));
   uint8_t* dots = out.dots;
   uint8_t* reverse = out.reverse;
   const size_t stride = out.stride;
+  if (_mm_movemask_epi8(blank) == 0xFFFF) {
+    for (size_t line = 0; line < lines; ++line, dots += stride, reverse += stride) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dots), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), zero);
+    }
+    return;
+  }
+  const __m128i reversed =
+      _mm_sub_epi8(zero, _mm_load_si128(reinterpret_cast<const __m128i*>(group.reversed.data())));
+#pragma GCC unroll 2
   for (size_t line = 0; line < lines; ++line, dots += stride, reverse += stride) {
     const auto* words = reinterpret_cast<const __m128i*>(in[line] + at);
     __m128i v[4];
-    for (size_t k = 0; k < 4; ++k) {
-      v[k] = _mm_loadu_si128(words + k);
-      differs[k] = _mm_or_si128(differs[k], kColoured ? _mm_xor_si128(v[k], background[k]) : v[k]);
-    }
+    for (size_t k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(words + k);
     __m128i line_dots = and_planes(v[0], v[1], v[2], v[3]);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dots), line_dots);
     if (kReversed) {
@@ -259,11 +279,6 @@ template <bool kColoured, bool kReversed>
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), line_dots);
   }
-  for (size_t k = 0; k < 4; ++k) differs[k] = _mm_cmpeq_epi32(differs[k], zero);
-  const __m128i blank = _mm_packs_epi16(_mm_packs_epi32(differs[0], differs[1]),
-                                        _mm_packs_epi32(differs[2], differs[3]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.inked.data()),
-                   _mm_add_epi8(blank, _mm_set1_epi8(1)));
 }
 
 #endif
@@ -302,15 +317,13 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
   // Read in place where a line's groups don't wrap.
   line_words_.resize(lines);
   offsets_.resize(lines * 4 * padded(count));
+  pc.scan_line_words(top, static_cast<int>(lines), first, static_cast<int>(padded(count)),
+                     line_words_.data());
   for (size_t line = 0; line < lines; ++line) {
-    const int y = top + static_cast<int>(line);
-    const uint8_t* in = pc.scan_line_words(y, first, static_cast<int>(padded(count)));
-    if (!in) {
-      uint8_t* copy = &offsets_[line * 4 * padded(count)];
-      pc.scan_line_offsets(y, first, static_cast<int>(count), copy);
-      in = copy;
-    }
-    line_words_[line] = in;
+    if (line_words_[line]) continue;
+    uint8_t* copy = &offsets_[line * 4 * padded(count)];
+    pc.scan_line_offsets(top + static_cast<int>(line), first, static_cast<int>(count), copy);
+    line_words_[line] = copy;
   }
   const auto width = static_cast<size_t>(byte_columns);
   const auto start = static_cast<size_t>(first);

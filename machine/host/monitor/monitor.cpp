@@ -1,6 +1,7 @@
 #include "machine/host/monitor/monitor.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "machine/pc/change_marks.h"
 
@@ -50,28 +51,33 @@ void Monitor::mark_pairs(int row, const std::vector<int>& columns) {
 }
 
 void Monitor::read_cells(const Pc& pc, int row) {
-  const ChangeMarks& marks = pc.changes();
   const int columns = columns_;
-  row_columns_.resize(static_cast<size_t>(columns));
-  size_t count = 0;
-  for (int column = 0; column < columns; ++column) {
-    row_columns_[count] = column;
-    count += everything_ || marks.cell(row, column) > seen_;
+  if (everything_) {
+    row_columns_.resize(static_cast<size_t>(columns));
+    std::iota(row_columns_.begin(), row_columns_.end(), 0);
+  } else {
+    pc.changes().changed_columns(row, seen_, row_columns_);
   }
-  row_columns_.resize(count);
   const int first = row * columns;
   dots_.read_cells(pc, row, row_columns_, &inked_[static_cast<size_t>(first)]);
-  for (int column : row_columns_) changed_.push_back(first + column);
+  const size_t before = changed_.size();
+  changed_.resize(before + row_columns_.size());
+  for (size_t i = 0; i < row_columns_.size(); ++i) changed_[before + i] = first + row_columns_[i];
   mark_pairs(row, row_columns_);
-  // A row none of whose cells changed reads as it did where it was.
   uint8_t& stale = console_stale_[static_cast<size_t>(row)];
-  if (row_columns_.empty() && !stale) return;
+  if (!row_columns_.empty()) {
+    stale = 0;
+    read_console_row(pc, console_, row, sjis_);
+    renew(row);
+    return;
+  }
+  // A row none of whose cells changed reads as it did where it was.
+  if (!stale) return;
   stale = 0;
   const auto console_row = console_.cells.begin() + static_cast<long>(first);
   row_before_.assign(console_row, console_row + columns);
   read_console_row(pc, console_, row, sjis_);
-  if (!row_columns_.empty() || !same_cells(row_before_.data(), &*console_row, row_before_.size()))
-    renew(row);
+  if (!same_cells(row_before_.data(), &*console_row, row_before_.size())) renew(row);
 }
 
 namespace {
