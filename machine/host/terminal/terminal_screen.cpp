@@ -192,11 +192,15 @@ void TerminalScreen::restore() {
 }
 
 // The frame never goes past the terminal's edge, where it would wrap and
-// scroll: a size that changed without a signal seen yet is taken here.
+// scroll: a size that changed with a signal not taken yet is taken here.
+// Without one it is the size last taken (the terminal signals every
+// change; one while stopped is taken on resume).
 void TerminalScreen::present(const FrameRows& frame) {
   if (!taken_) return;
-  auto size = size_of(out_);
-  if (size && (size->first != rows_ || size->second != columns_)) resize();
+  if (terminal_size_may_have_changed()) {
+    auto size = size_of(out_);
+    if (size && (size->first != rows_ || size->second != columns_)) resize();
+  }
   frames_->present(frame);
 }
 
@@ -309,14 +313,15 @@ void TerminalScreen::take_pending_input() {
 
 // What the terminal sent meanwhile is decoded (a signal key or a Shift
 // released among it still counts) and dropped, up to a bound; past it the
-// terminal's queue is emptied unread.
+// terminal's queue is emptied unread. A queue seen empty needs no emptying.
 void TerminalScreen::drop_typed_keys(bool keep_burst) {
   if (!taken_) return;
-  for (size_t drained = 0; drained < kMaxDrained && read_bytes(0) == Bytes::READ;
+  Bytes last = Bytes::READ;
+  for (size_t drained = 0; drained < kMaxDrained && (last = read_bytes(0)) == Bytes::READ;
        drained += bytes_.size()) {
     decode_bytes(false);
   }
-  tcflush(in_, TCIFLUSH);
+  if (last != Bytes::SILENT) tcflush(in_, TCIFLUSH);
   keys_.erase(std::remove_if(keys_.begin(), keys_.end(),
                              [&](const TerminalInput& key) { return !keep_burst || !key.burst; }),
               keys_.end());
