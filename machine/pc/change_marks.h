@@ -42,6 +42,13 @@ class ChangeMarks {
   void mark_cell_at(size_t cell, int row) {
     cells_[cell] = rows_[static_cast<size_t>(row)] = ++generation_;
   }
+  // mark_cell_at(cell, row), then the same of cell + 1.
+  void mark_pair_at(size_t cell, int row) {
+    const uint64_t generation = generation_ + 2;
+    generation_ = generation;
+    cells_[cell] = generation - 1;
+    cells_[cell + 1] = rows_[static_cast<size_t>(row)] = generation;
+  }
   void mark_everything() { everything_ = ++generation_; }
   // Marks of a new screen that follows one that reached `generation`.
   void start_after(uint64_t generation) {
@@ -99,13 +106,14 @@ class VideoCellMap {
     size_t cell;
     int row;
     uint64_t line_bit;
+    int line;  // the line_bit's
   };
   template <bool kPalmtop>
   std::optional<Spot> spot_of(uint16_t offset) const {
     auto y = scan_line_of<kPalmtop>(offset);
     if (!y) return std::nullopt;
     const LinePlace& place = line_places_[y->line];
-    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
+    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line, place.line};
   }
   // spot_of(offset) of a VGA byte whose right neighbour is shown on the same
   // scan line, in cell + 1.
@@ -113,7 +121,7 @@ class VideoCellMap {
     auto y = scan_line_of<false>(offset);
     if (!y || y->column + 1 >= static_cast<uint32_t>(columns_)) return std::nullopt;
     const LinePlace& place = line_places_[y->line];
-    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line};
+    return Spot{place.first_cell + y->column, place.row, uint64_t{1} << place.line, place.line};
   }
 
  private:

@@ -46,6 +46,12 @@ struct Pc::Devices final : CellObserver {
   // scan lines of two neighbouring cells of a row; false, with nothing
   // done, when they are not.
   bool set_reset_rows(uint16_t offset, uint16_t pitch, std::span<const uint16_t> rows);
+  // The same a row at a time for the rows of cells `cell` and cell + 1 of
+  // row `row`, comparing what the rows held unless both cells are known to
+  // change; wraps at the window's end.
+  [[gnu::noinline]] void set_reset_rows_each(uint16_t offset, std::span<const uint16_t> rows,
+                                             size_t cell, int row, bool left_changed,
+                                             bool right_changed);
   void note_writes_mode();  // `fast_writes` after a register change
   // A host is about to read video memory or the marks: it has seen every
   // write so far.

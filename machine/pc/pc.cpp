@@ -96,32 +96,39 @@ inline void Pc::Devices::set_reset_store(uint16_t offset) {
   ram.set_word(offset, written);
 }
 
-bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<const uint16_t> rows) {
-  if (pitch != config.bytes_per_line || rows.empty()) return false;
-  auto spot = video_cells.pair_spot_of(offset);
-  if (!spot) return false;
-  const auto line = static_cast<size_t>(std::countr_zero(spot->line_bit));
-  if (line + rows.size() > static_cast<size_t>(config.cell_height)) return false;
+inline bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch,
+                                        std::span<const uint16_t> rows) {
+  const size_t count = rows.size();
+  if (pitch != config.bytes_per_line || count == 0) return false;
+  const auto spot = video_cells.pair_spot_of(offset);
+  if (!spot || static_cast<size_t>(spot->line) + count > static_cast<size_t>(config.cell_height))
+    return false;
   // Over a drawing that still waits, the stored bytes say nothing, and
   // need not be read: the cells change whatever they hold.
-  const uint64_t lines = (rows.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << rows.size()) - 1)
-                         << line;
-  bool left_changed = renderer.replaced(spot->cell, lines);
-  bool right_changed = renderer.replaced(spot->cell + 1, lines);
+  const uint64_t lines = (~uint64_t{0} >> (64 - count)) << spot->line;
+  const bool left_replaced = renderer.replaced(spot->cell, lines);
+  const bool right_replaced = renderer.replaced(spot->cell + 1, lines);
+  if (left_replaced && right_replaced && offset + (count - 1) * size_t{pitch} < 0xFFFF) {
+    ram.set_masked_pairs(offset, pitch, rows, *set_reset_colour, plane_word(latches));
+    marks.mark_pair_at(spot->cell, spot->row);
+  } else {
+    set_reset_rows_each(offset, rows, spot->cell, spot->row, left_replaced, right_replaced);
+  }
+  graphics.index = hw::GC_BIT_MASK;
+  graphics.bit_mask = 0xFF;
+  return true;
+}
+
+void Pc::Devices::set_reset_rows_each(uint16_t offset, std::span<const uint16_t> rows,
+                                      size_t cell, int row, bool left_changed,
+                                      bool right_changed) {
   const bool compare = !(left_changed && right_changed);
   // Both bytes of a row at once: the left cell's planes in the low half.
   const uint64_t colour = uint64_t{*set_reset_colour} * 0x1'0000'0001u;
   const uint64_t latched = uint64_t{plane_word(latches)} * 0x1'0000'0001u;
-  auto written_of = [&](uint16_t word) {
-    const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
-    return (colour & mask) | (latched & ~mask);
-  };
-  if (!compare && offset + (rows.size() - 1) * size_t{pitch} < 0xFFFF) {
-    ram.set_masked_pairs(offset, pitch, rows, *set_reset_colour, plane_word(latches));
-    rows = {};
-  }
   for (const uint16_t word : rows) {
-    const uint64_t written = written_of(word);
+    const uint64_t mask = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
+    const uint64_t written = (colour & mask) | (latched & ~mask);
     if (offset == 0xFFFF) {
       // The right byte wraps to the window's start.
       const auto left = static_cast<uint32_t>(written);
@@ -140,13 +147,10 @@ bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch, std::span<cons
       }
       ram.set_word_pair(offset, written);
     }
-    offset = static_cast<uint16_t>(offset + pitch);
+    offset = static_cast<uint16_t>(offset + config.bytes_per_line);
   }
-  if (left_changed) marks.mark_cell_at(spot->cell, spot->row);
-  if (right_changed) marks.mark_cell_at(spot->cell + 1, spot->row);
-  graphics.index = hw::GC_BIT_MASK;
-  graphics.bit_mask = 0xFF;
-  return true;
+  if (left_changed) marks.mark_cell_at(cell, row);
+  if (right_changed) marks.mark_cell_at(cell + 1, row);
 }
 
 void Pc::Devices::note_writes_mode() {
@@ -274,14 +278,19 @@ void Pc::memory_write8(uint16_t segment, uint16_t offset, uint8_t value) {
 void Pc::masked_row_stores(uint16_t segment, uint16_t offset, uint16_t pitch,
                            std::span<const uint16_t> rows) {
   Devices& d = *devices_;
-  if (segment != kVgaSegment || !d.fast_writes || !d.set_reset_rows(offset, pitch, rows)) {
-    Services::masked_row_stores(segment, offset, pitch, rows);
+  if (segment == kVgaSegment && d.fast_writes && d.set_reset_rows(offset, pitch, rows)) {
+    d.touched = true;
+    if (d.writes_told) return;
+    d.writes_told = true;
+    host_.screen_changed();
     return;
   }
-  d.touched = true;
-  if (d.writes_told) return;
-  d.writes_told = true;
-  host_.screen_changed();
+  row_stores_each(segment, offset, pitch, rows);
+}
+
+void Pc::row_stores_each(uint16_t segment, uint16_t offset, uint16_t pitch,
+                         std::span<const uint16_t> rows) {
+  Services::masked_row_stores(segment, offset, pitch, rows);
 }
 
 void Pc::write_and_tell(uint16_t segment, uint16_t offset, uint8_t value) {

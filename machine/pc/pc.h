@@ -209,6 +209,9 @@ class Pc final : public Services {
   void write_to_console(uint8_t byte);  // console_write(), inline for a run of bytes
   // memory_write8 apart from its common case.
   [[gnu::noinline]] void write_and_tell(uint16_t segment, uint16_t offset, uint8_t value);
+  // masked_row_stores apart from its common case, away from its small code.
+  [[gnu::noinline]] void row_stores_each(uint16_t segment, uint16_t offset, uint16_t pitch,
+                                         std::span<const uint16_t> rows);
 
   std::unique_ptr<Devices> devices_;
   std::unique_ptr<Keyboard> keyboard_;

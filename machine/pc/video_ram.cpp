@@ -120,38 +120,6 @@ void VideoRam::fill(uint16_t offset, uint32_t count, uint32_t word) {
   fill_words(block_.get(), count - before_wrap, word);
 }
 
-// Four rows' plane words made at once, two rows a register.
-void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch, std::span<const uint16_t> rows,
-                                uint32_t colour, uint32_t latched) {
-  uint8_t* at = block_.get() + kPlanes * size_t{offset};
-  const size_t step = kPlanes * size_t{pitch};
-  size_t r = 0;
-#if defined(__SSE2__)
-  const __m128i set = _mm_set1_epi32(static_cast<int>(colour));
-  const __m128i kept = _mm_set1_epi32(static_cast<int>(latched));
-  auto store_two = [&](__m128i masks) {
-    const __m128i words = _mm_or_si128(_mm_and_si128(masks, set), _mm_andnot_si128(masks, kept));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + step), _mm_srli_si128(words, 8));
-    at += 2 * step;
-  };
-  for (; r + 4 <= rows.size(); r += 4) {
-    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.data() + r));
-    bytes = _mm_unpacklo_epi8(bytes, bytes);
-    store_two(_mm_unpacklo_epi16(bytes, bytes));
-    store_two(_mm_unpackhi_epi16(bytes, bytes));
-  }
-#endif
-  for (; r < rows.size(); ++r, at += step) {
-    const uint16_t word = rows[r];
-    const uint64_t masks = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
-    const uint64_t pair = uint64_t{colour} * 0x1'0000'0001u;
-    const uint64_t kept_pair = uint64_t{latched} * 0x1'0000'0001u;
-    const uint64_t words = (pair & masks) | (kept_pair & ~masks);
-    std::memcpy(at, &words, sizeof words);
-  }
-}
-
 void VideoRam::copy(uint32_t from_y, uint32_t to_y, uint32_t column, uint32_t count,
                     uint32_t lines) {
   // VGA scan lines as wide as the pitch follow each other: one run, when it
