@@ -97,15 +97,17 @@ void paint_palmtop(const Display& display, int16_t column, int16_t row, const Gl
   }
 }
 
-void paint(const Display& display, int16_t column, int16_t row, int16_t slot, bool black) {
+// One copy for each colour, so that the plain glyph's has no other's steps.
+template <bool kBlack>
+void paint(const Display& display, int16_t column, int16_t row, int16_t slot) {
   const ScreenGeometry& g = display.records.screen_geometry;
   if (column > g.columns - 2) return;
-  console_print(display.services, "  ");
+  display.services.console_write_bytes("  ");
   display.services.port_out16(kGraphicsIndex, graphics_word(GC_MODE, 0x00));
   const Glyph& glyph = glyph_at(display.font, slot);
   if (g.palmtop != 0) {
-    paint_palmtop(display, column, row, glyph, black);
-  } else if (black) {
+    paint_palmtop(display, column, row, glyph, kBlack);
+  } else if constexpr (kBlack) {
     paint_vga_black(display, column, row, glyph);
   } else {
     paint_vga(display, column, row, glyph);
@@ -118,11 +120,11 @@ void paint(const Display& display, int16_t column, int16_t row, int16_t slot, bo
 }  // namespace
 
 void paint_glyph(const Display& display, int16_t column, int16_t row, int16_t slot) {
-  paint(display, column, row, slot, false);
+  paint<false>(display, column, row, slot);
 }
 
 void paint_inverted_glyph(const Display& display, int16_t column, int16_t row, int16_t slot) {
-  paint(display, column, row, slot, true);
+  paint<true>(display, column, row, slot);
 }
 
 }  // namespace vokri

@@ -79,6 +79,9 @@ std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table);
 std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table);
 // The glyph of a slot; a slot outside the store (a FONTX2 table can map past
 // it) shows the glyph of slot 0, like a code that is in no block.
-const Glyph& glyph_at(const FontRecords& font, int slot);
+inline const Glyph& glyph_at(const FontRecords& font, int slot) {
+  if (slot < 0 || slot >= kGlyphSlots) slot = 0;
+  return font.glyph_store[static_cast<size_t>(slot)];
+}
 
 }  // namespace vokri

@@ -116,9 +116,4 @@ std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table) {
   return ks;
 }
 
-const Glyph& glyph_at(const FontRecords& font, int slot) {
-  if (slot < 0 || slot >= kGlyphSlots) slot = 0;
-  return font.glyph_store[static_cast<size_t>(slot)];
-}
-
 }  // namespace vokri

@@ -119,9 +119,8 @@ inline bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch,
   return true;
 }
 
-void Pc::Devices::set_reset_rows_each(uint16_t offset, std::span<const uint16_t> rows,
-                                      size_t cell, int row, bool left_changed,
-                                      bool right_changed) {
+void Pc::Devices::set_reset_rows_each(uint16_t offset, std::span<const uint16_t> rows, size_t cell,
+                                      int row, bool left_changed, bool right_changed) {
   const bool compare = !(left_changed && right_changed);
   // Both bytes of a row at once: the left cell's planes in the low half.
   const uint64_t colour = uint64_t{*set_reset_colour} * 0x1'0000'0001u;

@@ -125,17 +125,19 @@ inline void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch,
                                        uint32_t latched) {
   uint8_t* at = block_.get() + kPlanes * size_t{offset};
   const size_t step = kPlanes * size_t{pitch};
-  size_t r = 0;
 #if defined(__SSE2__)
   const __m128i kept = _mm_set1_epi32(static_cast<int>(latched));
   const __m128i flip = _mm_set1_epi32(static_cast<int>(colour ^ latched));
+  auto words_of = [&](__m128i masks) { return _mm_xor_si128(kept, _mm_and_si128(masks, flip)); };
   auto store_two = [&](uint8_t* even, __m128i masks) {
-    const __m128i words = _mm_xor_si128(kept, _mm_and_si128(masks, flip));
+    const __m128i words = words_of(masks);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(even), words);
     _mm_storeh_pd(reinterpret_cast<double*>(even + step), _mm_castsi128_pd(words));
   };
-  for (; r + 8 <= rows.size(); r += 8, at += 8 * step) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.data() + r));
+  const uint16_t* row = rows.data();
+  const uint16_t* const end = row + rows.size();
+  for (; end - row >= 8; row += 8, at += 8 * step) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
     const __m128i low = _mm_unpacklo_epi8(bytes, bytes);
     const __m128i high = _mm_unpackhi_epi8(bytes, bytes);
     store_two(at, _mm_unpacklo_epi16(low, low));
@@ -143,22 +145,21 @@ inline void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch,
     store_two(at + 4 * step, _mm_unpacklo_epi16(high, high));
     store_two(at + 6 * step, _mm_unpackhi_epi16(high, high));
   }
-  for (; r + 2 <= rows.size(); r += 2, at += 2 * step) {
-    uint32_t two;
-    std::memcpy(&two, rows.data() + r, sizeof two);
-    __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(two));
+  for (; row != end; ++row, at += step) {
+    __m128i bytes = _mm_cvtsi32_si128(*row);
     bytes = _mm_unpacklo_epi8(bytes, bytes);
-    store_two(at, _mm_unpacklo_epi16(bytes, bytes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words_of(_mm_unpacklo_epi16(bytes, bytes)));
   }
-#endif
+#else
   const uint64_t pair = uint64_t{colour} * 0x1'0000'0001u;
   const uint64_t kept_pair = uint64_t{latched} * 0x1'0000'0001u;
-  for (; r < rows.size(); ++r, at += step) {
-    const uint16_t word = rows[r];
+  for (const uint16_t word : rows) {
     const uint64_t masks = ((word & 0xFFu) | uint64_t{word & 0xFF00u} << 24) * 0x0101'0101u;
     const uint64_t words = (pair & masks) | (kept_pair & ~masks);
     std::memcpy(at, &words, sizeof words);
+    at += step;
   }
+#endif
 }
 
 }  // namespace vokri
