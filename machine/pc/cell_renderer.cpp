@@ -25,6 +25,7 @@ CellRenderer::CellRenderer(const TextConsole& console, VideoRam& ram, int cell_h
       all_lines_((uint64_t{2} << (cell_height - 1)) - 1),
       undrawn_(deferred ? static_cast<size_t>(console.columns() * console.rows()) : 0, 0),
       shown_(undrawn_.size()),
+      shown_key_(undrawn_.size(), 0),
       colours_(ram.colours(0, 0)) {
   for (int y = 0; y < cell_height; ++y)
     font_row_.push_back(static_cast<uint8_t>(y * 16 / cell_height));
@@ -86,10 +87,15 @@ void CellRenderer::render_all() {
 // Most cells drawn are the blanks around a page's text, and many of them
 // were blank before it.
 void CellRenderer::flush() {
+  const Cell* cells = &console_.cell(0, 0);
   for (size_t i = 0; i < waiting_.size(); ++i) {
     const auto at = static_cast<size_t>(waiting_[i]);
     const uint64_t lines = undrawn_[at];
     if (lines == 0) continue;
+    if (lines == all_lines_ && single_key(cells[at]) == shown_key_[at]) {
+      undrawn_[at] = 0;
+      continue;
+    }
     const Drawing drawing = drawing_at(at);
     if (lines == all_lines_ && drawing == shown_[at]) {
       undrawn_[at] = 0;
@@ -120,8 +126,14 @@ void CellRenderer::draw_waiting(size_t at, const Drawing& drawing) {
   const int row = static_cast<int>(at) / columns_, column = static_cast<int>(at) % columns_;
   draw(row, column, drawing, undrawn_[at]);
   // Some lines left out leave the cell's pixels unknown, as their writes did.
-  if (undrawn_[at] == all_lines_) shown_[at] = drawing;
+  if (undrawn_[at] == all_lines_) show(at, drawing);
   undrawn_[at] = 0;
+}
+
+void CellRenderer::show(size_t at, const Drawing& drawing) {
+  shown_[at] = drawing;
+  const Cell& cell = (&console_.cell(0, 0))[at];
+  shown_key_[at] = cell.part == Cell::SINGLE ? single_key(cell) : 0;
 }
 
 CellRenderer::Drawing CellRenderer::drawing_at(size_t at) const {
@@ -140,9 +152,10 @@ size_t CellRenderer::take_blank_run(size_t from, size_t at) {
     if (undrawn_[cell] != all_lines_ || c.part != Cell::SINGLE || !blank_[c.byte] ||
         c.attribute != attribute)
       return false;
-    const Drawing drawing{console_glyph(c.byte).data(), 1, attribute};
-    if (shown_[cell] == drawing) return false;
-    shown_[cell] = drawing;
+    const uint32_t key = single_key(c);
+    if (shown_key_[cell] == key) return false;
+    shown_[cell] = Drawing{console_glyph(c.byte).data(), 1, attribute};
+    shown_key_[cell] = key;
     undrawn_[cell] = 0;
     return true;
   };
@@ -189,6 +202,8 @@ void CellRenderer::move_span(int from_row, int to_row, int left, int right) {
   if (!deferred_) return;
   const auto from = shown_.begin() + from_row * columns_, to = shown_.begin() + to_row * columns_;
   std::copy(from + left, from + right + 1, to + left);
+  const auto from_key = shown_key_.begin() + from_row * columns_;
+  std::copy(from_key + left, from_key + right + 1, shown_key_.begin() + to_row * columns_ + left);
 }
 
 }  // namespace vokri

@@ -40,6 +40,7 @@ class CellRenderer {
   bool replaced(size_t cell, uint64_t line_bits) {
     if (!deferred_) return false;
     shown_[cell] = Drawing{};
+    shown_key_[cell] = 0;
     uint64_t& undrawn = undrawn_[cell];
     if (!(undrawn & line_bits)) return false;
     undrawn &= ~line_bits;
@@ -61,6 +62,13 @@ class CellRenderer {
     uint8_t attribute = 0;
     bool operator==(const Drawing&) const = default;
   };
+  // What a single-byte cell shows, in one number; 1, which no drawing has,
+  // for the others.
+  static uint32_t single_key(const Cell& cell) {
+    return cell.part == Cell::SINGLE ? 0x10000u | uint32_t{cell.attribute} << 8 | cell.byte : 1u;
+  }
+  void show(size_t at, const Drawing& drawing);
+
   static constexpr size_t kMaxCellHeight = 64;  // a bit a scan line in a uint64_t
   static constexpr size_t kFontRows = 16;
 
@@ -94,6 +102,9 @@ class CellRenderer {
   // Per cell, the drawing its pixels hold, drawn whole since video memory
   // there last changed otherwise; rows nullptr when unknown.
   std::vector<Drawing> shown_;
+  // Per cell, single_key() of the cell whose single-byte drawing shown_
+  // holds; 0 for the other drawings, which are weighed whole.
+  std::vector<uint32_t> shown_key_;
   // The colours of the attribute drawn last (at first, attribute 0's).
   VideoRam::Colours colours_;
   uint8_t colours_attribute_ = 0;

@@ -28,13 +28,16 @@ uint32_t expand(uint8_t colour) {
   return word;
 }
 
-// Four words a store.
+// Four words a store; the last four, overlapping those before, at once.
 void fill_words(uint8_t* at, size_t count, uint32_t word) {
+  if (count < 4) {
+    for (size_t i = 0; i < count; ++i) std::memcpy(at + 4 * i, &word, sizeof word);
+    return;
+  }
   std::array<uint32_t, 4> four;
   four.fill(word);
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) std::memcpy(at + 4 * i, four.data(), sizeof four);
-  for (; i < count; ++i) std::memcpy(at + 4 * i, &word, sizeof word);
+  for (size_t i = 0; i + 4 < count; i += 4) std::memcpy(at + 4 * i, four.data(), sizeof four);
+  std::memcpy(at + 4 * (count - 4), four.data(), sizeof four);
 }
 
 }  // namespace
