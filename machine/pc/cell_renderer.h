@@ -27,10 +27,14 @@ class CellRenderer {
       draw_now(row, column);
       return;
     }
-    const auto at = static_cast<size_t>(row * columns_ + column);
+    render_cell(static_cast<size_t>(row * columns_ + column));
+  }
+  // The same of a deferred renderer's cell `at` (row * columns + column).
+  void render_cell(size_t at) {
     if (undrawn_[at] == 0) waiting_.push_back(static_cast<int>(at));
     undrawn_[at] = all_lines_;
   }
+  bool deferred() const { return deferred_; }
   // render() of every cell, when all of them show the same.
   void render_all();
   void move_span(int from_row, int to_row, int left, int right);

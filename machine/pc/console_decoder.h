@@ -27,13 +27,18 @@ struct ConsoleEvent {
 };
 
 class ConsoleDecoder {
+  static constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x100; ++byte)
+      plain[static_cast<size_t>(byte)] = byte != 0x7F && !sjis::is_lead(static_cast<uint8_t>(byte));
+    return plain;
+  }();
+
  public:
   ConsoleEvent feed(uint8_t byte);
   // feed(byte) would give a CHARACTER event and change nothing else: the
   // bulk of a text, taken without building an event.
-  bool is_plain_character(uint8_t byte) const {
-    return state_ == GROUND && byte >= 0x20 && byte != 0x7F && !sjis::is_lead(byte);
-  }
+  bool is_plain_character(uint8_t byte) const { return state_ == GROUND && kPlainBytes[byte]; }
   // The console moved the cursor away from a lead byte: the next byte starts
   // afresh. An escape sequence in progress goes on.
   void forget_lead() {

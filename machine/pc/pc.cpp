@@ -43,14 +43,17 @@ Pc::Devices::Devices(const PcConfig& resolved)
 }
 
 inline void Pc::Devices::cell_changed(int row, int column) {
-  renderer.render(row, column);
-  // Where scan lines overlap, a cell's pixels show in other cells too.
-  if (video_cells.exact()) {
-    marks.mark_cell(row, column);
-  } else {
-    marks.mark_everything();
-  }
   changed = true;
+  // Where scan lines overlap, a cell's pixels show in other cells too, and
+  // every drawing is made at once.
+  if (!renderer.deferred()) {
+    renderer.render(row, column);
+    marks.mark_everything();
+    return;
+  }
+  const size_t at = static_cast<size_t>(row * config.columns + column);
+  renderer.render_cell(at);
+  marks.mark_cell_at(at, row);
 }
 
 inline void Pc::Devices::cursor_moved() { changed = true; }

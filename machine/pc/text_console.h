@@ -58,9 +58,11 @@ class TextConsole {
       awaiting_trail_ = false;
       advance();
     }
-    at(row_, column_) = Cell{byte, attribute_, Cell::SINGLE};
-    observer.cell_changed(row_, column_);
-    if (++column_ < columns_) {
+    const int row = row_, column = column_;
+    at(row, column) = Cell{byte, attribute_, Cell::SINGLE};
+    observer.cell_changed(row, column);
+    column_ = column + 1;
+    if (column + 1 < columns_) {
       observer.cursor_moved();
       return;
     }
