@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <span>
 #include <string_view>
@@ -119,16 +120,88 @@ int terminal_width(char32_t c) {
   return width == 1 || width == 2 ? width : -1;
 }
 
-// Most cells hold a character alone, into a cell nothing has written over
-// yet: a blank, or an ASCII character the terminal shows in one cell. Those
-// are put straight; the rest cell by cell as the rules go.
+namespace {
+
+uint64_t cell_bits(const ScreenCell& cell) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
+}
+
+constexpr int kBlock = 16;
+
+// Whether each of a block's cells holds a blank or an ASCII character.
+bool block_of_singles(const ScreenCell* source) {
+  std::array<uint64_t, kBlock> bits;
+  std::memcpy(bits.data(), static_cast<const void*>(source), sizeof bits);
+  uint32_t others = 0;
+  for (uint64_t cell : bits) others |= static_cast<uint32_t>(cell) - 0x20u > 0x7Eu - 0x20u;
+  return others == 0;
+}
+
+// A cell's character is kept; a blank shows no foreground. Branch-free, a
+// block at once. The pixels of a blank under no glyph are a placeholder,
+// looked for eight cells a step: they are few.
+void put_block(const ScreenCell* source, const uint8_t* covered, const uint8_t* inked,
+               ScreenCell* cells) {
+  const uint64_t foreground = cell_bits(ScreenCell{0, 0x8F});
+  const uint64_t grey = cell_bits(ScreenCell{0, 0x07});
+  std::array<uint64_t, kBlock> bits;
+  std::memcpy(bits.data(), static_cast<const void*>(source), sizeof bits);
+  for (uint64_t& cell : bits) {
+    const uint64_t is_blank = static_cast<uint32_t>(cell) == U' ' ? ~uint64_t{0} : 0;
+    cell = (cell & ~(foreground & is_blank)) | (grey & is_blank);
+  }
+  std::memcpy(static_cast<void*>(cells), bits.data(), sizeof bits);
+  for (int eight = 0; eight < kBlock; eight += 8) {
+    uint64_t any_inked = 0;
+    std::memcpy(&any_inked, inked + eight, sizeof any_inked);
+    if (any_inked == 0) continue;
+    for (int i = eight; i < eight + 8; ++i)
+      if (inked[i] && !covered[i] && source[i].character == U' ')
+        cells[i] = ScreenCell{kPlaceholder, source[i].attribute};
+  }
+}
+
+// The cells from the row's start that hold a character alone: a blank, or
+// an ASCII character the terminal shows in one cell, none the first half of
+// a pair. Each is put straight; returns the first column not put.
+int put_straight_cells(const ScreenCell* source, const uint8_t* covered, const uint8_t* inked,
+                       int columns, ScreenCell* cells) {
+  static_assert(sizeof(ScreenCell) == sizeof(uint64_t));
+  int column = 0;
+  for (; column + kBlock <= columns && block_of_singles(source + column); column += kBlock)
+    put_block(source + column, covered + column, inked + column, cells + column);
+  if (column == columns) return column;
+  // The block's last cell may be the first half of a pair.
+  if (column > 0 && source[column].character == kContinuation) return column - 1;
+  for (; column < columns; ++column) {
+    const auto at = static_cast<size_t>(column);
+    const char32_t c = source[at].character;
+    const char32_t after = column + 1 < columns ? source[at + 1].character : U' ';
+    if (c - 0x20u > 0x7Eu - 0x20u || after == kContinuation) return column;
+    const uint8_t attribute = source[at].attribute;
+    if (c != U' ')
+      cells[at] = source[at];
+    else if (covered[at] || !inked[at])
+      cells[at] = ScreenCell{U' ', static_cast<uint8_t>((attribute & 0x70) | 0x07)};
+    else
+      cells[at] = ScreenCell{kPlaceholder, attribute};
+  }
+  return columns;
+}
+
+}  // namespace
+
+// Most cells hold a character alone, and most rows hold nothing else: those
+// cells are put straight; from the first other cell on, the row goes cell
+// by cell as the rules go, straight again where it can.
 void terminal_frame_row(const Screen& console, int row, std::span<const RecognisedGlyph> row_glyphs,
                         const std::vector<uint8_t>& inked, CharacterWidths& widths, Screen& frame) {
   const int columns = frame.columns;
   const auto offset = static_cast<size_t>(row) * static_cast<size_t>(columns);
   ScreenCell* cells = frame.cells.data() + offset;
   const ScreenCell* source = console.cells.data() + offset;
-  std::fill_n(cells, columns, ScreenCell{});
   // The cells the glyphs cover show them, whatever else their pixels hold.
   std::array<uint8_t, 256> few_covered{};
   std::vector<uint8_t> many_covered;
@@ -140,7 +213,9 @@ void terminal_frame_row(const Screen& console, int row, std::span<const Recognis
       covered[static_cast<size_t>(glyph.column)] = covered[static_cast<size_t>(glyph.column) + 1] =
           1;
   const uint8_t* row_inked = inked.data() + offset;
-  for (int column = 0; column < columns;) {
+  int column = put_straight_cells(source, covered, row_inked, columns, cells);
+  std::fill(cells + column, cells + columns, ScreenCell{});
+  while (column < columns) {
     // Only the cell-by-cell way below writes past its own cell: after a
     // straight cell the next one is untouched.
     if (cells[column].character != kContinuation) {
