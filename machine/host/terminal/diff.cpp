@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vokri {
 
 namespace {
@@ -222,11 +226,64 @@ FrameUpdate diff(const Screen& last, const Screen& next) {
 
 namespace {
 
+// Where a row's text ends: blank in normal colours after it.
+int text_end(const Screen& frame, int row) {
+  if (row >= frame.rows) return 0;
+  // A blank of any foreground on the normal background.
+  const uint64_t blank = bits_of(ScreenCell{U' ', 0});
+  const uint64_t mask = ~bits_of(ScreenCell{0, 0x8F});
+  const ScreenCell* cells = frame.cells.data() + static_cast<size_t>(row) * frame.columns;
+  int column = frame.columns;
+  while (column > 0 && (bits_of(cells[column - 1]) & mask) == blank) --column;
+  return column;
+}
+
+constexpr int kEraseCost = 3;
+
+// The cells from the first that differs to the last, or to the text's end
+// and an erase: `first` and `end` bound the cells that differ.
+int overwrite_cost(int first, int end, int next_end) {
+  if (first == end) return 0;
+  if (end <= next_end) return end - first;
+  return std::max(next_end - first, 0) + kEraseCost;
+}
+
+// Cells of a row as bits, 64 a word: bit i of word w is cell 64w + i.
+constexpr size_t kWordCells = 64;
+
+// Spans over the marked cells, joined where they are close.
+void add_marked_spans(const uint64_t* marks, size_t words, int row, std::vector<RowSpan>& spans) {
+  std::optional<RowSpan> open;
+  for (size_t word = 0; word < words; ++word) {
+    uint64_t bits = marks[word];
+    while (bits != 0) {
+      const int start = std::countr_zero(bits);
+      const uint64_t from_start = bits >> start;
+      const int length = ~from_start == 0 ? 64 - start : std::countr_zero(~from_start);
+      const int first = static_cast<int>(word * kWordCells) + start;
+      const int last = first + length - 1;
+      if (open && first - open->last <= kSpanGap) {
+        open->last = last;
+      } else {
+        if (open) spans.push_back(*open);
+        open = RowSpan{row, first, last};
+      }
+      bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
+    }
+  }
+  if (open) spans.push_back(*open);
+}
+
 // The two frames' rows by number, as the updates between them are found.
+// Each row of `next` that differs from the row before it is marked once,
+// cell by cell, for all the questions asked of it: which cells differ from
+// that row, which from a blank row, where its text ends. Without
+// `one_pass` every question is answered cell by cell on its own (for
+// tests of the quicker way).
 class FramePair {
  public:
   FramePair(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
-            const std::vector<uint64_t>& next_hashes)
+            const std::vector<uint64_t>& next_hashes, bool one_pass = true)
       : same_size_(last.rows == next.rows && last.columns == next.columns),
         blank_(same_size_ ? Screen() : Screen(next.rows, next.columns)),
         before_(same_size_ ? last : blank_),
@@ -237,7 +294,11 @@ class FramePair {
         next_rows_(numbers_.of(next, next_hashes)),
         before_rows_(numbers_.of(before_, same_size_ ? last_hashes : row_hashes(before_))),
         blank_row_(columns_),
-        blank_number_(numbers_.number(blank_row_.data(), columns_)) {}
+        blank_number_(numbers_.number(blank_row_.data(), columns_)),
+        one_pass_(one_pass),
+        words_((columns_ + kWordCells - 1) / kWordCells),
+        marked_(static_cast<size_t>(next.rows), 0),
+        marks_(static_cast<size_t>(next.rows) * words_ * kMarkKinds) {}
 
   const std::vector<int>& next_rows() const { return next_rows_; }
   const std::vector<int>& before_rows() const { return before_rows_; }
@@ -247,28 +308,149 @@ class FramePair {
     FrameUpdate update;
     update.scroll = scroll;
     for (int row = 0; row < next_.rows; ++row) {
-      const auto [shown, number] = shown_row(scroll, row);
-      if (number != next_rows_[static_cast<size_t>(row)])
-        add_row_spans(shown, next_.cells.data() + static_cast<size_t>(row) * columns_, row,
-                      next_.columns, update.spans);
+      const auto [source, number] = shown_row(scroll, row);
+      if (number == next_rows_[static_cast<size_t>(row)]) continue;
+      const ScreenCell* now = next_.cells.data() + static_cast<size_t>(row) * columns_;
+      if (one_pass_ && (source == row || source < 0)) {
+        add_marked_spans(marks(row, source == row ? kChanged : kUnblank), words_, row,
+                         update.spans);
+      } else {
+        const ScreenCell* shown =
+            source < 0 ? blank_row_.data()
+                       : before_.cells.data() + static_cast<size_t>(source) * columns_;
+        add_row_spans(shown, now, row, next_.columns, update.spans);
+      }
     }
     for (RowSpan& span : update.spans) align_to_characters(next_, span);
     return update;
   }
 
+  // Where the row of `next` ends its text (text_end()).
+  int next_text_end(int row) const {
+    if (!one_pass_) return text_end(next_, row);
+    const uint64_t* text = marks(row, kText);
+    for (size_t word = words_; word-- > 0;)
+      if (text[word] != 0)
+        return static_cast<int>(word * kWordCells) + 64 - std::countl_zero(text[word]);
+    return 0;
+  }
+
+  // What writing the row over the same row before costs, as ScrollCosts
+  // counts it.
+  int overwrite_cost(int row, int next_end) const {
+    if (!one_pass_) {
+      const ScreenCell* was = before_.cells.data() + static_cast<size_t>(row) * columns_;
+      const ScreenCell* now = next_.cells.data() + static_cast<size_t>(row) * columns_;
+      int first = 0, end = next_.columns;
+      while (first < end && same_cell(was[first], now[first])) ++first;
+      while (end > first && same_cell(was[end - 1], now[end - 1])) --end;
+      return vokri::overwrite_cost(first, end, next_end);
+    }
+    if (next_rows_[static_cast<size_t>(row)] == before_rows_[static_cast<size_t>(row)]) return 0;
+    const uint64_t* changed = marks(row, kChanged);
+    int first = -1, end = 0;
+    for (size_t word = 0; word < words_; ++word) {
+      if (changed[word] == 0) continue;
+      const int from = static_cast<int>(word * kWordCells);
+      if (first < 0) first = from + std::countr_zero(changed[word]);
+      end = from + 64 - std::countl_zero(changed[word]);
+    }
+    return first < 0 ? 0 : vokri::overwrite_cost(first, end, next_end);
+  }
+
  private:
   // What the terminal shows at a row once it has scrolled: a row of
-  // `before`, or a blank one freed at the band's edge; and its number.
-  std::pair<const ScreenCell*, int> shown_row(const std::optional<TerminalScroll>& scroll,
-                                              int row) const {
+  // `before` (its index), or a blank one freed at the band's edge (-1); and
+  // its number.
+  std::pair<int, int> shown_row(const std::optional<TerminalScroll>& scroll, int row) const {
     int source = row;
     if (scroll && row >= scroll->top && row <= scroll->bottom) {
       source = row + scroll->lines;
-      if (source < scroll->top || source > scroll->bottom)
-        return {blank_row_.data(), blank_number_};
+      if (source < scroll->top || source > scroll->bottom) return {-1, blank_number_};
     }
-    return {before_.cells.data() + static_cast<size_t>(source) * columns_,
-            before_rows_[static_cast<size_t>(source)]};
+    return {source, before_rows_[static_cast<size_t>(source)]};
+  }
+
+  enum MarkKind : size_t { kChanged, kUnblank, kText, kMarkKinds };
+
+  const uint64_t* marks(int row, MarkKind kind) const {
+    const auto at = static_cast<size_t>(row);
+    if (!marked_[at]) mark(row);
+    return marks_.data() + (at * kMarkKinds + kind) * words_;
+  }
+
+  // A cell is changed when it differs from the cell before, unblank when it
+  // differs from a blank, text when it is no blank of any foreground on the
+  // normal background.
+  void mark(int row) const {
+    const auto at = static_cast<size_t>(row);
+    const ScreenCell* now = next_.cells.data() + at * columns_;
+    const ScreenCell* was = before_.cells.data() + at * columns_;
+    uint64_t* changed = marks_.data() + (at * kMarkKinds + kChanged) * words_;
+    uint64_t* unblank = marks_.data() + (at * kMarkKinds + kUnblank) * words_;
+    uint64_t* text = marks_.data() + (at * kMarkKinds + kText) * words_;
+    for (size_t word = 0; word < words_; ++word) {
+      const size_t from = word * kWordCells;
+      const Marks marks = mark_cells(now + from, was + from, std::min(kWordCells, columns_ - from));
+      changed[word] = marks.changed;
+      unblank[word] = marks.unblank;
+      text[word] = marks.text;
+    }
+    marked_[at] = 1;
+  }
+
+  struct Marks {
+    uint64_t changed = 0, unblank = 0, text = 0;
+  };
+
+  // Up to 64 cells, eight a step where the machine compares bytes sixteen
+  // at a time.
+  static Marks mark_cells(const ScreenCell* now, const ScreenCell* was, size_t count) {
+    Marks marks;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi64x(static_cast<long long>(bits_of(ScreenCell{})));
+    const __m128i any_foreground =
+        _mm_set1_epi64x(static_cast<long long>(~bits_of(ScreenCell{0, 0x8F})));
+    const __m128i plain_blank = _mm_set1_epi64x(static_cast<long long>(bits_of(ScreenCell{U' ', 0})));
+    for (; i + 8 <= count; i += 8) {
+      uint64_t same = 0, blanks = 0, plain_blanks = 0;  // a byte's bits a cell
+      for (size_t two = 0; two < 8; two += 2) {
+        const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i + two));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + i + two));
+        const int shift = static_cast<int>(two) * 8;
+        same |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(cells, before)))}
+                << shift;
+        blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(cells, blank)))}
+                  << shift;
+        plain_blanks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(
+                            _mm_cmpeq_epi8(_mm_and_si128(cells, any_foreground), plain_blank)))}
+                        << shift;
+      }
+      marks.changed |= unequal_cells(same) << i;
+      marks.unblank |= unequal_cells(blanks) << i;
+      marks.text |= unequal_cells(plain_blanks) << i;
+    }
+#endif
+    const uint64_t blank_bits = bits_of(ScreenCell{});
+    const uint64_t any_foreground_bits = ~bits_of(ScreenCell{0, 0x8F});
+    const uint64_t plain_blank_bits = bits_of(ScreenCell{U' ', 0});
+    for (; i < count; ++i) {
+      const uint64_t cell = bits_of(now[i]);
+      marks.changed |= uint64_t{cell != bits_of(was[i])} << i;
+      marks.unblank |= uint64_t{cell != blank_bits} << i;
+      marks.text |= uint64_t{(cell & any_foreground_bits) != plain_blank_bits} << i;
+    }
+    return marks;
+  }
+
+  // Eight cells' bytes compared, a byte of eight bits a cell: a bit for
+  // each cell some byte of which differs.
+  static uint64_t unequal_cells(uint64_t equal_bytes) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t unequal = ~equal_bytes;
+    const uint64_t top_bits = (((unequal & kLow7) + kLow7) | unequal) & ~kLow7;
+    return (top_bits >> 7) * 0x0102040810204080ull >> 56;
   }
 
   bool same_size_;
@@ -280,6 +462,10 @@ class FramePair {
   std::vector<int> next_rows_, before_rows_;
   std::vector<ScreenCell> blank_row_;
   int blank_number_;
+  bool one_pass_;
+  size_t words_;
+  mutable std::vector<uint8_t> marked_;
+  mutable std::vector<uint64_t> marks_;  // by row, kind, word
 };
 
 // A rough count of the cells a scroll makes the writer send, against
@@ -288,15 +474,15 @@ class FramePair {
 class ScrollCosts {
  public:
   ScrollCosts(const Screen& last, const std::vector<int>& last_rows, const Screen& next,
-              const std::vector<int>& next_rows)
+              const std::vector<int>& next_rows, const FramePair& pair)
       : last_(last),
         last_rows_(last_rows),
         next_rows_(next_rows),
         last_ends_(static_cast<size_t>(last.rows), -1) {
     for (int row = 0; row < next.rows; ++row) {
-      const int tail = text_end(next, row);
+      const int tail = pair.next_text_end(row);
       next_ends_.push_back(tail);
-      over_.push_back(overwrite_cost(last, next, row, tail));
+      over_.push_back(pair.overwrite_cost(row, tail));
       over_before_.push_back(over_before_.back() + over_.back());
     }
   }
@@ -327,34 +513,9 @@ class ScrollCosts {
  private:
   // A scroll's control strings and cursor moves.
   static constexpr int kScrollCost = 10;
-  static constexpr int kEraseCost = 3;
 
   static int erase_cost(int shown_end, int next_end) {
     return shown_end > next_end ? kEraseCost : 0;
-  }
-  // Where the row's text ends: blank in normal colours after it.
-  static int text_end(const Screen& frame, int row) {
-    if (row >= frame.rows) return 0;
-    // A blank of any foreground on the normal background.
-    const uint64_t blank = bits_of(ScreenCell{U' ', 0});
-    const uint64_t mask = ~bits_of(ScreenCell{0, 0x8F});
-    const ScreenCell* cells = frame.cells.data() + static_cast<size_t>(row) * frame.columns;
-    int column = frame.columns;
-    while (column > 0 && (bits_of(cells[column - 1]) & mask) == blank) --column;
-    return column;
-  }
-  // The cells from the first that differs to the last, or to the text's end
-  // and an erase.
-  int overwrite_cost(const Screen& last, const Screen& next, int row, int next_end) const {
-    if (row >= last.rows) return next_end;
-    const ScreenCell* was = last.cells.data() + static_cast<size_t>(row) * last.columns;
-    const ScreenCell* now = next.cells.data() + static_cast<size_t>(row) * next.columns;
-    int first = 0, end = next.columns;
-    while (first < end && same_cell(was[first], now[first])) ++first;
-    while (end > first && same_cell(was[end - 1], now[end - 1])) --end;
-    if (first == end) return 0;
-    if (end <= next_end) return end - first;
-    return std::max(next_end - first, 0) + kEraseCost;
   }
 
   // Asked for only by the few scrolls weighed in full.
@@ -416,16 +577,16 @@ FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, c
 }
 
 std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint64_t>& last_hashes,
-                                      const Screen& next,
-                                      const std::vector<uint64_t>& next_hashes) {
-  const FramePair pair(last, last_hashes, next, next_hashes);
+                                      const Screen& next, const std::vector<uint64_t>& next_hashes,
+                                      bool one_pass) {
+  const FramePair pair(last, last_hashes, next, next_hashes, one_pass);
   const auto& before = pair.before_rows();
   const auto& after = pair.next_rows();
   const std::optional<TerminalScroll> plain = detect_scroll(before, after, kScrollGain);
   std::vector<FrameUpdate> choices{pair.update(plain)};
   if (choices.front().empty() || last.rows != next.rows || last.columns != next.columns)
     return choices;
-  const ScrollCosts costs(last, before, next, after);
+  const ScrollCosts costs(last, before, next, after, pair);
   std::optional<TerminalScroll> best;
   int best_saving = 0;
   for (const TerminalScroll& scroll : scrolls_to_weigh(before, after)) {
