@@ -37,13 +37,6 @@ int read_cell(const Cell* cells, Screen& screen, int row, int column, SjisDecode
 
 }  // namespace
 
-void break_covered_halves(Screen& screen, int row, int first, int last) {
-  if (first > 0 && screen.at(row, first).character == kContinuation)
-    screen.at(row, first - 1).character = kPlaceholder;
-  if (last + 1 < screen.columns && screen.at(row, last + 1).character == kContinuation)
-    screen.at(row, last + 1).character = kPlaceholder;
-}
-
 namespace {
 
 // Each byte of three words over eight cells: the top bit of a cell's byte,

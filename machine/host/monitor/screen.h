@@ -59,8 +59,14 @@ struct Screen {
 // The one rule of writing over cells: a character put over cells `first`
 // to `last` of a row breaks a double-width character it covers by half, and
 // the other half shows kPlaceholder. A glyph over the console's cells and a
-// character put into a terminal's frame both follow it.
-void break_covered_halves(Screen& screen, int row, int first, int last);
+// character put into a terminal's frame both follow it. Inline: a frame
+// puts a few hundred characters.
+inline void break_covered_halves(Screen& screen, int row, int first, int last) {
+  if (first > 0 && screen.at(row, first).character == kContinuation)
+    screen.at(row, first - 1).character = kPlaceholder;
+  if (last + 1 < screen.columns && screen.at(row, last + 1).character == kContinuation)
+    screen.at(row, last + 1).character = kPlaceholder;
+}
 
 // The console's cells as characters: a CP932 byte or pair, kPlaceholder for
 // half of a broken pair and for bytes of no character; each cell keeps its

@@ -8,6 +8,10 @@
 #include <span>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vokri {
 
 void put_character(Screen& frame, int row, int column, char32_t c, int width) {
@@ -105,7 +109,11 @@ void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   }
   auto c = glyph.character.code_point();
   if (c && widths.of(*c) == 2) {
-    put_character(frame, glyph.row, glyph.column, *c, 2);
+    // put_character() over the two cells, the row found once.
+    break_covered_halves(frame, glyph.row, glyph.column, glyph.column + 1);
+    ScreenCell* cells = &frame.at(glyph.row, glyph.column);
+    cells[0].character = *c;
+    cells[1] = {kContinuation, cells[0].attribute};
   } else {
     put_character(frame, glyph.row, glyph.column, kPlaceholder, 1);
     put_character(frame, glyph.row, glyph.column + 1, kPlaceholder, 1);
@@ -122,21 +130,25 @@ int terminal_width(char32_t c) {
 
 namespace {
 
-uint64_t cell_bits(const ScreenCell& cell) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &cell, sizeof bits);
-  return bits;
-}
-
 constexpr int kBlock = 16;
 
 // Whether each of a block's cells holds a blank or an ASCII character.
 bool block_of_singles(const ScreenCell* source) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi32(0x20), high = _mm_set1_epi32(0x7E);
+  __m128i others = _mm_setzero_si128();
+  for (int i = 0; i < kBlock; i += 2) {
+    const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    others = _mm_or_si128(others, _mm_or_si128(_mm_cmplt_epi32(two, low), _mm_cmpgt_epi32(two, high)));
+  }
+  return (_mm_movemask_epi8(others) & 0x0F0F) == 0;  // the characters' lanes alone
+#else
   std::array<uint64_t, kBlock> bits;
   std::memcpy(bits.data(), static_cast<const void*>(source), sizeof bits);
   uint32_t others = 0;
   for (uint64_t cell : bits) others |= static_cast<uint32_t>(cell) - 0x20u > 0x7Eu - 0x20u;
   return others == 0;
+#endif
 }
 
 // A cell's character is kept; a blank shows no foreground. Branch-free, a
@@ -144,6 +156,25 @@ bool block_of_singles(const ScreenCell* source) {
 // looked for eight cells a step: they are few.
 void put_block(const ScreenCell* source, const uint8_t* covered, const uint8_t* inked,
                ScreenCell* cells) {
+#if defined(__SSE2__)
+  // A cell is two lanes: its character, its attribute.
+  const __m128i blank = _mm_set1_epi32(U' ');
+  const __m128i foreground = _mm_set_epi32(0x8F, 0, 0x8F, 0);
+  const __m128i grey = _mm_set_epi32(0x07, 0, 0x07, 0);
+  for (int i = 0; i < kBlock; i += 2) {
+    const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i is_blank =
+        _mm_shuffle_epi32(_mm_cmpeq_epi32(two, blank), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i put = _mm_or_si128(_mm_andnot_si128(_mm_and_si128(is_blank, foreground), two),
+                                     _mm_and_si128(is_blank, grey));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), put);
+  }
+#else
+  const auto cell_bits = [](const ScreenCell& cell) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &cell, sizeof bits);
+    return bits;
+  };
   const uint64_t foreground = cell_bits(ScreenCell{0, 0x8F});
   const uint64_t grey = cell_bits(ScreenCell{0, 0x07});
   std::array<uint64_t, kBlock> bits;
@@ -153,6 +184,7 @@ void put_block(const ScreenCell* source, const uint8_t* covered, const uint8_t* 
     cell = (cell & ~(foreground & is_blank)) | (grey & is_blank);
   }
   std::memcpy(static_cast<void*>(cells), bits.data(), sizeof bits);
+#endif
   for (int eight = 0; eight < kBlock; eight += 8) {
     uint64_t any_inked = 0;
     std::memcpy(&any_inked, inked + eight, sizeof any_inked);

@@ -223,7 +223,7 @@ void FrameWriter::put_cells(const Screen& next, int row, int first, int last) {
   // blank cells meet others: a run of either keeps it.
   int styled = -1;
   for (int column = first; column <= last; ++column) {
-    if (straight_runs_ && styled >= 0 && row == known_.row && column == known_.column) {
+    if (quick_ && styled >= 0 && row == known_.row && column == known_.column) {
       column = put_straight_run(cells, column, last, columns, styled, run.data(), used, flush);
       if (column > last) break;
     }
@@ -308,11 +308,28 @@ int FrameWriter::put_straight_run(const ScreenCell* cells, int column, int last,
   return column;
 }
 
+// A span of a broken diff is cut to its row, or left out, rather than let
+// the writer wander beyond the row.
+bool FrameWriter::cut_to_row(RowSpan& span, const Screen& next) {
+  span.first = std::max(span.first, 0);
+  span.last = std::min(span.last, next.columns - 1);
+  return span.row >= 0 && span.row < next.rows && span.first <= span.last;
+}
+
+bool FrameWriter::erases_tail(const RowSpan& span, int tail) const {
+  return !strings_.el.empty() && span.last >= tail &&
+         span.last - std::max(tail, span.first) + 1 >= kEraseAtLeast;
+}
+
+int FrameWriter::blank_tail_of(const Screen& next, int row) {
+  int& tail = tails_[static_cast<size_t>(row)];
+  if (tail < 0) tail = blank_tail(next, row);
+  return tail;
+}
+
 void FrameWriter::put_span(const Screen& next, const RowSpan& span) {
-  const int tail = blank_tail(next, span.row);
-  const bool erase = !strings_.el.empty() && span.last >= tail &&
-                     span.last - std::max(tail, span.first) + 1 >= kEraseAtLeast;
-  if (!erase) {
+  const int tail = quick_ ? blank_tail_of(next, span.row) : blank_tail(next, span.row);
+  if (!erases_tail(span, tail)) {
     put_cells(next, span.row, span.first, span.last);
     return;
   }
@@ -342,20 +359,27 @@ void FrameWriter::put_encoded(char32_t c) {
 }
 
 // Each update is written out from the same state; the writer keeps the
-// state the shortest left.
+// state the shortest left. The last is the likeliest to be shortest (it
+// is there for what it saves): written first, it lets the others stop as
+// soon as the fewest bytes they can still send make them longer, or not
+// start.
 const std::string& FrameWriter::shortest_frame(const std::vector<FrameUpdate>& updates,
                                                const Screen& next) {
   if (encoded_locale_.changed()) {
     encoded_.fill(Encoded{});
     utf8_locale_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   }
+  start_frame(next);
   const Known start = known_;
   Known after_shortest;
-  for (size_t i = 0; i < updates.size(); ++i) {
+  Rival shortest;
+  for (size_t n = 0; n < updates.size(); ++n) {
+    const size_t index = quick_ ? updates.size() - 1 - n : n;
     known_ = start;
-    write_frame(updates[i], next);
-    if (i == 0 || out_.size() < shortest_.size()) {
+    if (!write_frame(updates[index], next, index, shortest)) continue;
+    if (beats(out_.size(), index, shortest)) {
       std::swap(out_, shortest_);
+      shortest = {shortest_.size(), index};
       after_shortest = known_;
     }
   }
@@ -363,9 +387,19 @@ const std::string& FrameWriter::shortest_frame(const std::vector<FrameUpdate>& u
   return shortest_;
 }
 
-void FrameWriter::write_frame(const FrameUpdate& update, const Screen& next) {
-  out_.clear();
+void FrameWriter::start_frame(const Screen& next) {
   rows_ = next.rows;
+  tails_.assign(static_cast<size_t>(next.rows), -1);
+}
+
+bool FrameWriter::write_frame(const FrameUpdate& update, const Screen& next, size_t index,
+                              const Rival& rival) {
+  out_.clear();
+  const bool weighed = quick_ && rival.index != SIZE_MAX;
+  if (weighed) {
+    least_bytes_from(update, next);
+    if (!beats(least_from_.front(), index, rival)) return false;
+  }
   if (known_.clear_first) {
     set_style(style_of(0x07));
     put(strings_.clear);
@@ -373,7 +407,12 @@ void FrameWriter::write_frame(const FrameUpdate& update, const Screen& next) {
     known_.clear_first = false;
   }
   if (update.scroll) scroll_band(*update.scroll, next);
-  for (const RowSpan& span : update.spans) put_span(next, span);
+  for (size_t i = 0; i < update.spans.size(); ++i) {
+    if (weighed && !beats(out_.size() + least_from_[i], index, rival)) return false;
+    RowSpan span = update.spans[i];
+    if (cut_to_row(span, next)) put_span(next, span);
+  }
+  return true;
 }
 
 // On a terminal without an alternate screen the shell goes on below the

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,10 +63,10 @@ std::string with_parameters(const std::string& control, int first, int second = 
 
 class FrameWriter {
  public:
-  // Without `straight_runs` every cell goes the one careful way (for tests
-  // of the quicker way).
-  explicit FrameWriter(TerminalStrings strings, bool straight_runs = true)
-      : strings_(std::move(strings)), straight_runs_(straight_runs) {}
+  // Without `quick` every cell goes the one careful way and every update
+  // is written out whole (for tests of the quicker ways).
+  explicit FrameWriter(TerminalStrings strings, bool quick = true)
+      : strings_(std::move(strings)), quick_(quick) {}
 
   // The terminal shows something unknown (a start, a resize): the next
   // frame clears it first and assumes nothing about its state.
@@ -102,7 +103,29 @@ class FrameWriter {
   int put_straight_run(const ScreenCell* cells, int column, int last, int columns, int& styled,
                        char* run, size_t& used, Flush& flush);
   void put_span(const Screen& next, const RowSpan& span);
-  void write_frame(const FrameUpdate& update, const Screen& next);
+  static bool cut_to_row(RowSpan& span, const Screen& next);
+  // The span ends in the row's blank tail, erased rather than written.
+  bool erases_tail(const RowSpan& span, int tail) const;
+  // Writes the update into out_, unless it is found unable to beat
+  // `rival` (a shortest so far) on the way: false then.
+  struct Rival {
+    size_t bytes = SIZE_MAX;
+    size_t index = SIZE_MAX;  // of the update
+  };
+  bool write_frame(const FrameUpdate& update, const Screen& next, size_t index,
+                   const Rival& rival);
+  static bool beats(size_t bytes, size_t index, const Rival& rival) {
+    return bytes < rival.bytes || (bytes == rival.bytes && index < rival.index);
+  }
+  // The frame being written: rows whose tails and least bytes are not
+  // found yet.
+  void start_frame(const Screen& next);
+  int blank_tail_of(const Screen& next, int row);
+  // The fewest bytes the spans of `update` from each one on can send.
+  void least_bytes_from(const FrameUpdate& update, const Screen& next);
+  size_t least_span_bytes(const Screen& next, const RowSpan& span, const RowSpan* before);
+  size_t least_move_bytes(int row, int column, bool new_row);
+  size_t least_cell_bytes(const Screen& next, int row, int first, int last) const;
   void put(const std::string& control);
   enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB };
   const std::string& filled(Filled control, int first, int second = 0);
@@ -119,10 +142,14 @@ class FrameWriter {
   };
 
   TerminalStrings strings_;
-  bool straight_runs_;
+  bool quick_;
   std::string out_, shortest_;  // the frame being written, the shortest written
   Known known_;
   int rows_ = 0;  // of the frame being written
+  // Of the frame being written, by row: the first column of its blank tail
+  // (-1: not found yet).
+  std::vector<int> tails_;
+  std::vector<size_t> least_from_;  // by span of the update being weighed, and one past
   // The filled-in strings by control, first and second parameter.
   std::unordered_map<uint64_t, std::string> filled_;
   // The locale's bytes of characters sent, each asked of it once (a page
