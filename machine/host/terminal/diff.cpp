@@ -55,7 +55,9 @@ uint64_t hash_of(const ScreenCell* cells, size_t columns) {
 // as many places as the rows it may hold.
 class RowNumbers {
  public:
-  explicit RowNumbers(size_t most_rows) : places_(std::bit_ceil(2 * most_rows + 1), -1) {}
+  explicit RowNumbers(size_t most_rows) : places_(std::bit_ceil(2 * most_rows + 1), -1) {
+    known_.reserve(most_rows);
+  }
 
   // The numbers of the rows of `screen`, whose hash_of() are `hashes`,
   // among those of the screens before.
@@ -133,17 +135,58 @@ ScrollCandidate best_run(const std::vector<int>& last, const std::vector<int>& n
   return best;
 }
 
-// Only a shift that brings some row of `last` onto an equal row of `next`
-// can gain: the others are not tried.
-std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
-                                            const std::vector<int>& next, int least_gain) {
+// Rows of `next` against the rows of `last` some shift away (by shift +
+// next's rows): how many are equal, and how many of those differ from the
+// row of `last` at their own place, the most a scroll by the shift gains.
+// Each row of `next` meets only the rows of `last` of its number.
+struct ShiftMatches {
+  std::vector<int> equal, gain;
+  // The rows of `next` equal at each shift, a bit each, while there are
+  // at most 64 rows; empty otherwise.
+  std::vector<uint64_t> rows;
+};
+
+ShiftMatches shift_matches(const std::vector<int>& last, const std::vector<int>& next) {
   const auto rows = static_cast<int>(next.size());
   const auto last_rows = static_cast<int>(last.size());
-  std::vector<uint8_t> matches(static_cast<size_t>(rows + last_rows), 0);  // by shift + rows
-  for (int row = 0; row < rows; ++row)
-    for (int source = 0; source < last_rows; ++source)
-      matches[static_cast<size_t>(source - row + rows)] |=
-          next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
+  ShiftMatches matches{std::vector<int>(static_cast<size_t>(rows + last_rows), 0),
+                       std::vector<int>(static_cast<size_t>(rows + last_rows), 0), {}};
+  auto add = [&](int row, int source) {
+    const auto at = static_cast<size_t>(source - row + rows);
+    ++matches.equal[at];
+    if (!matches.rows.empty()) matches.rows[at] |= uint64_t{1} << row;
+    matches.gain[at] += row >= last_rows || next[static_cast<size_t>(row)] != last[static_cast<size_t>(row)];
+  };
+  int numbers = 0;
+  for (int number : last) numbers = std::max(numbers, number + 1);
+  if (last_rows > 64 || numbers > 4 * (rows + last_rows) + 4) {
+    for (int row = 0; row < rows; ++row)
+      for (int source = 0; source < last_rows; ++source)
+        if (next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)]) add(row, source);
+    return matches;
+  }
+  if (rows <= 64) matches.rows.assign(static_cast<size_t>(rows + last_rows), 0);
+  std::vector<uint64_t> rows_of(static_cast<size_t>(numbers), 0);  // of `last`, by number
+  for (int source = 0; source < last_rows; ++source)
+    rows_of[static_cast<size_t>(last[static_cast<size_t>(source)])] |= uint64_t{1} << source;
+  for (int row = 0; row < rows; ++row) {
+    const int number = next[static_cast<size_t>(row)];
+    if (number < 0 || number >= numbers) continue;
+    for (uint64_t sources = rows_of[static_cast<size_t>(number)]; sources != 0;
+         sources &= sources - 1)
+      add(row, std::countr_zero(sources));
+  }
+  return matches;
+}
+
+// Only a shift that brings some row of `last` onto an equal row of `next`
+// can gain, and only as many rows as it brings that differ from their own:
+// the others are not tried.
+std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
+                                            const std::vector<int>& next,
+                                            const ShiftMatches& matches, int least_gain) {
+  const auto rows = static_cast<int>(next.size());
+  const auto last_rows = static_cast<int>(last.size());
   // The most a shift of `amount` either way can gain: the rows it keeps on
   // both frames. It only falls as the amount grows, so once the best found
   // reaches it no larger shift can do better.
@@ -155,7 +198,9 @@ std::optional<TerminalScroll> detect_scroll(const std::vector<int>& last,
   ScrollCandidate best;
   for (int amount = 1; amount < rows && best.gain < most_gain(amount); ++amount) {
     for (int shift : {amount, -amount}) {
-      if (shift + rows >= rows + last_rows || !matches[static_cast<size_t>(shift + rows)]) continue;
+      if (shift + rows >= rows + last_rows ||
+          matches.gain[static_cast<size_t>(shift + rows)] <= best.gain)
+        continue;
       ScrollCandidate candidate = best_run(last, next, shift);
       if (candidate.gain > best.gain) best = candidate;
     }
@@ -333,6 +378,14 @@ class FramePair {
       if (text[word] != 0)
         return static_cast<int>(word * kWordCells) + 64 - std::countl_zero(text[word]);
     return 0;
+  }
+
+  // The text ends of the rows marked, -1 for the others.
+  void text_ends_found(std::vector<int>& ends) const {
+    ends.assign(static_cast<size_t>(next_.rows), -1);
+    if (!one_pass_) return;
+    for (int row = 0; row < next_.rows; ++row)
+      if (marked_[static_cast<size_t>(row)]) ends[static_cast<size_t>(row)] = next_text_end(row);
   }
 
   // What writing the row over the same row before costs, as ScrollCosts
@@ -536,18 +589,28 @@ class ScrollCosts {
 // equal rows, with the band it moves through; and each run of changed rows
 // scrolled out by its height, blank.
 std::vector<TerminalScroll> scrolls_to_weigh(const std::vector<int>& last,
-                                             const std::vector<int>& next) {
+                                             const std::vector<int>& next,
+                                             const ShiftMatches& matches) {
   std::vector<TerminalScroll> scrolls;
   const auto rows = static_cast<int>(next.size());
   if (static_cast<int>(last.size()) != rows) return scrolls;
   // Only a shift that brings some row onto an equal one has a run.
-  std::vector<uint8_t> matches(static_cast<size_t>(2 * rows), 0);  // by shift + rows
-  for (int row = 0; row < rows; ++row)
-    for (int source = 0; source < rows; ++source)
-      matches[static_cast<size_t>(source - row + rows)] |=
-          next[static_cast<size_t>(row)] == last[static_cast<size_t>(source)];
   for (int shift = 1 - rows; shift < rows; ++shift) {
-    if (shift == 0 || !matches[static_cast<size_t>(shift + rows)]) continue;
+    if (shift == 0 || matches.equal[static_cast<size_t>(shift + rows)] == 0) continue;
+    if (!matches.rows.empty()) {
+      // The runs of equal rows, a run of bits at a time.
+      uint64_t equal = matches.rows[static_cast<size_t>(shift + rows)];
+      while (equal != 0) {
+        const int row = std::countr_zero(equal);
+        const uint64_t from_row = equal >> row;
+        const int length = ~from_row == 0 ? 64 - row : std::countr_zero(~from_row);
+        const int end = row + length;
+        scrolls.push_back(shift > 0 ? TerminalScroll{row, end - 1 + shift, shift}
+                                    : TerminalScroll{row + shift, end - 1, shift});
+        equal = end >= 64 ? 0 : equal & (~uint64_t{0} << end);
+      }
+      continue;
+    }
     for (int row = std::max(0, -shift); row < rows && row + shift < rows; ++row) {
       int end = row;
       while (end < rows && end + shift >= 0 && end + shift < rows &&
@@ -573,28 +636,33 @@ std::vector<TerminalScroll> scrolls_to_weigh(const std::vector<int>& last,
 FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, const Screen& next,
                  const std::vector<uint64_t>& next_hashes) {
   const FramePair pair(last, last_hashes, next, next_hashes);
-  return pair.update(detect_scroll(pair.before_rows(), pair.next_rows(), kScrollGain));
+  const ShiftMatches matches = shift_matches(pair.before_rows(), pair.next_rows());
+  return pair.update(detect_scroll(pair.before_rows(), pair.next_rows(), matches, kScrollGain));
 }
 
 std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint64_t>& last_hashes,
                                       const Screen& next, const std::vector<uint64_t>& next_hashes,
-                                      bool one_pass) {
+                                      std::vector<int>* text_ends, bool one_pass) {
   const FramePair pair(last, last_hashes, next, next_hashes, one_pass);
   const auto& before = pair.before_rows();
   const auto& after = pair.next_rows();
-  const std::optional<TerminalScroll> plain = detect_scroll(before, after, kScrollGain);
+  const ShiftMatches matches = shift_matches(before, after);
+  const std::optional<TerminalScroll> plain = detect_scroll(before, after, matches, kScrollGain);
   std::vector<FrameUpdate> choices{pair.update(plain)};
-  if (choices.front().empty() || last.rows != next.rows || last.columns != next.columns)
+  if (choices.front().empty() || last.rows != next.rows || last.columns != next.columns) {
+    if (text_ends) pair.text_ends_found(*text_ends);
     return choices;
+  }
   const ScrollCosts costs(last, before, next, after, pair);
   std::optional<TerminalScroll> best;
   int best_saving = 0;
-  for (const TerminalScroll& scroll : scrolls_to_weigh(before, after)) {
+  for (const TerminalScroll& scroll : scrolls_to_weigh(before, after, matches)) {
     if (costs.most_saving(scroll) <= best_saving) continue;
     const int saving = costs.saving(scroll);
     if (saving > best_saving) best = scroll, best_saving = saving;
   }
   if (best && best != plain) choices.push_back(pair.update(best));
+  if (text_ends) pair.text_ends_found(*text_ends);
   return choices;
 }
 

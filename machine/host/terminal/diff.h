@@ -48,12 +48,14 @@ FrameUpdate diff(const Screen& last, const std::vector<uint64_t>& last_hashes, c
 // Updates from `last` to `next` worth weighing by their bytes: diff()'s
 // first, then at most one that scrolls where rows are rewritten (a scroll
 // that keeps a single row, changed rows scrolled out blank), which spares
-// erasing what the rows held. Only diff()'s when it is empty. Without
-// `one_pass` the rows are compared cell by cell for each question (for
-// tests of the quicker way).
+// erasing what the rows held. Only diff()'s when it is empty. With
+// `text_ends`, where the text of each row of `next` ends (the first column
+// of its tail of blanks in normal colours), -1 for a row not looked at.
+// Without `one_pass` the rows are compared cell by cell for each question
+// (for tests of the quicker way).
 std::vector<FrameUpdate> diff_choices(const Screen& last, const std::vector<uint64_t>& last_hashes,
                                       const Screen& next, const std::vector<uint64_t>& next_hashes,
-                                      bool one_pass = true);
+                                      std::vector<int>* text_ends = nullptr, bool one_pass = true);
 
 // The frame as a terminal shows it after the scroll: the rows freed at the
 // band's edge blank.

@@ -103,15 +103,18 @@ int put_console_cell(const Screen& console, Screen& frame, int row, int column, 
 // A glyph's dots are white on black, black on any other background.
 void put_glyph(Screen& frame, const RecognisedGlyph& glyph, Widths& widths) {
   if (glyph.column + 1 >= frame.columns || glyph.row >= frame.rows) return;
-  for (int column : {glyph.column, glyph.column + 1}) {
-    uint8_t& attribute = frame.at(glyph.row, column).attribute;
-    if ((attribute & 0x70) != 0) attribute = attribute & 0x70;
-  }
+  // Found once: stores to an attribute byte may alias the frame's own fields.
+  ScreenCell* cells = &frame.at(glyph.row, glyph.column);
+  const int columns = frame.columns;
+  for (int i : {0, 1})
+    if ((cells[i].attribute & 0x70) != 0) cells[i].attribute &= 0x70;
   auto c = glyph.character.code_point();
   if (c && widths.of(*c) == 2) {
-    // put_character() over the two cells, the row found once.
-    break_covered_halves(frame, glyph.row, glyph.column, glyph.column + 1);
-    ScreenCell* cells = &frame.at(glyph.row, glyph.column);
+    // put_character() over the two cells: break_covered_halves() on the
+    // cells at hand.
+    if (glyph.column > 0 && cells[0].character == kContinuation) cells[-1].character = kPlaceholder;
+    if (glyph.column + 2 < columns && cells[2].character == kContinuation)
+      cells[2].character = kPlaceholder;
     cells[0].character = *c;
     cells[1] = {kContinuation, cells[0].attribute};
   } else {

@@ -364,12 +364,13 @@ void FrameWriter::put_encoded(char32_t c) {
 // soon as the fewest bytes they can still send make them longer, or not
 // start.
 const std::string& FrameWriter::shortest_frame(const std::vector<FrameUpdate>& updates,
-                                               const Screen& next) {
+                                               const Screen& next,
+                                               const std::vector<int>* text_ends) {
   if (encoded_locale_.changed()) {
     encoded_.fill(Encoded{});
     utf8_locale_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   }
-  start_frame(next);
+  start_frame(next, text_ends);
   const Known start = known_;
   Known after_shortest;
   Rival shortest;
@@ -387,9 +388,15 @@ const std::string& FrameWriter::shortest_frame(const std::vector<FrameUpdate>& u
   return shortest_;
 }
 
-void FrameWriter::start_frame(const Screen& next) {
+// The diff's text ends are the blank tails.
+void FrameWriter::start_frame(const Screen& next, const std::vector<int>* text_ends) {
   rows_ = next.rows;
-  tails_.assign(static_cast<size_t>(next.rows), -1);
+  const bool known = quick_ && text_ends && text_ends->size() == static_cast<size_t>(next.rows);
+  if (known) {
+    tails_ = *text_ends;
+  } else {
+    tails_.assign(static_cast<size_t>(next.rows), -1);
+  }
 }
 
 bool FrameWriter::write_frame(const FrameUpdate& update, const Screen& next, size_t index,
@@ -435,9 +442,10 @@ void FramePresenter::reset(int rows, int columns) {
 }
 
 void FramePresenter::show() {
-  const std::vector<FrameUpdate> choices = diff_choices(last_, last_hashes_, next_, next_hashes_);
+  const std::vector<FrameUpdate> choices =
+      diff_choices(last_, last_hashes_, next_, next_hashes_, &text_ends_);
   if (!choices.front().empty() || writer_.clearing())
-    sink_.write(writer_.shortest_frame(choices, next_));
+    sink_.write(writer_.shortest_frame(choices, next_, &text_ends_));
   // The two frames trade places: no allocation a frame.
   std::swap(last_, next_);
   std::swap(last_hashes_, next_hashes_);

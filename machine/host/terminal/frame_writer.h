@@ -73,9 +73,10 @@ class FrameWriter {
   void forget();
   // The bytes of whichever of the updates sends fewest (the first on a
   // tie), each one from the frame the terminal shows (blank after
-  // forget()) to `next`, as diff_choices() gives them. Valid until the next
-  // call.
-  const std::string& shortest_frame(const std::vector<FrameUpdate>& updates, const Screen& next);
+  // forget()) to `next`, as diff_choices() gives them, with the text ends
+  // it gives if any. Valid until the next call.
+  const std::string& shortest_frame(const std::vector<FrameUpdate>& updates, const Screen& next,
+                                    const std::vector<int>* text_ends = nullptr);
   // Back to the terminal's whole screen as scroll region and its normal
   // colours, for whoever uses the terminal next.
   std::string leave(int rows);
@@ -119,7 +120,7 @@ class FrameWriter {
   }
   // The frame being written: rows whose tails and least bytes are not
   // found yet.
-  void start_frame(const Screen& next);
+  void start_frame(const Screen& next, const std::vector<int>* text_ends);
   int blank_tail_of(const Screen& next, int row);
   // The fewest bytes the spans of `update` from each one on can send.
   void least_bytes_from(const FrameUpdate& update, const Screen& next);
@@ -226,6 +227,7 @@ class FramePresenter {
   std::vector<uint64_t> last_versions_;  // the row numbers last_ was built from; empty: none
   Screen next_;
   std::vector<uint64_t> next_hashes_, next_versions_;
+  std::vector<int> text_ends_;  // of next_, as the diff found them
   // A frame of another size, as built: the last one, its row numbers, the next.
   Screen built_last_, built_next_;
   std::vector<uint64_t> built_versions_;
