@@ -150,12 +150,14 @@ ShiftMatches shift_matches(const std::vector<int>& last, const std::vector<int>&
   const auto rows = static_cast<int>(next.size());
   const auto last_rows = static_cast<int>(last.size());
   ShiftMatches matches{std::vector<int>(static_cast<size_t>(rows + last_rows), 0),
-                       std::vector<int>(static_cast<size_t>(rows + last_rows), 0), {}};
+                       std::vector<int>(static_cast<size_t>(rows + last_rows), 0),
+                       {}};
   auto add = [&](int row, int source) {
     const auto at = static_cast<size_t>(source - row + rows);
     ++matches.equal[at];
     if (!matches.rows.empty()) matches.rows[at] |= uint64_t{1} << row;
-    matches.gain[at] += row >= last_rows || next[static_cast<size_t>(row)] != last[static_cast<size_t>(row)];
+    matches.gain[at] +=
+        row >= last_rows || next[static_cast<size_t>(row)] != last[static_cast<size_t>(row)];
   };
   int numbers = 0;
   for (int number : last) numbers = std::max(numbers, number + 1);
@@ -465,7 +467,8 @@ class FramePair {
     const __m128i blank = _mm_set1_epi64x(static_cast<long long>(bits_of(ScreenCell{})));
     const __m128i any_foreground =
         _mm_set1_epi64x(static_cast<long long>(~bits_of(ScreenCell{0, 0x8F})));
-    const __m128i plain_blank = _mm_set1_epi64x(static_cast<long long>(bits_of(ScreenCell{U' ', 0})));
+    const __m128i plain_blank =
+        _mm_set1_epi64x(static_cast<long long>(bits_of(ScreenCell{U' ', 0})));
     for (; i + 8 <= count; i += 8) {
       uint64_t same = 0, blanks = 0, plain_blanks = 0;  // a byte's bits a cell
       for (size_t two = 0; two < 8; two += 2) {

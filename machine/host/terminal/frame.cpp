@@ -142,7 +142,8 @@ bool block_of_singles(const ScreenCell* source) {
   __m128i others = _mm_setzero_si128();
   for (int i = 0; i < kBlock; i += 2) {
     const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    others = _mm_or_si128(others, _mm_or_si128(_mm_cmplt_epi32(two, low), _mm_cmpgt_epi32(two, high)));
+    others =
+        _mm_or_si128(others, _mm_or_si128(_mm_cmplt_epi32(two, low), _mm_cmpgt_epi32(two, high)));
   }
   return (_mm_movemask_epi8(others) & 0x0F0F) == 0;  // the characters' lanes alone
 #else

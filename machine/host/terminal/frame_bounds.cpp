@@ -63,7 +63,8 @@ size_t FrameWriter::least_cell_bytes(const Screen& next, int row, int first, int
   size_t bytes = 0;
   for (int column = first; column <= last; ++column) {
     const char32_t c = cells[column].character;
-    const uint32_t wide = c - 0x800u < 0x10000u - 0x800u && c - 0xD800u >= 0x800u && c != kPlaceholder;
+    const uint32_t wide =
+        c - 0x800u < 0x10000u - 0x800u && c - 0xD800u >= 0x800u && c != kPlaceholder;
     bytes += (c != kContinuation) + (wide & (c != kContinuation)) * three;
   }
   return bytes;

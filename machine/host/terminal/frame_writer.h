@@ -113,8 +113,7 @@ class FrameWriter {
     size_t bytes = SIZE_MAX;
     size_t index = SIZE_MAX;  // of the update
   };
-  bool write_frame(const FrameUpdate& update, const Screen& next, size_t index,
-                   const Rival& rival);
+  bool write_frame(const FrameUpdate& update, const Screen& next, size_t index, const Rival& rival);
   static bool beats(size_t bytes, size_t index, const Rival& rival) {
     return bytes < rival.bytes || (bytes == rival.bytes && index < rival.index);
   }

@@ -153,7 +153,9 @@ TEST_F(TerminalFrame, RowsAreTheRowsBuiltCellByCell) {
   std::mt19937 random(9);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   // Letters, blanks, a control byte, a NUL, wide and narrow characters
-  // alone in a cell or over a pair, a placeholder.
+  // alone in a cell or over a pair, a placeholder; and rows of letters and
+  // blanks alone, or nearly, under many glyphs (a page of Hangul), which
+  // take the quicker way.
   const char32_t characters[] = {U'a',      U' ',      U' ',         U'~',      U'\x01', U'\0',
                                  U'\u3042', U'\u00E9', kPlaceholder, U'\uD55C', U'\x7F'};
   const uint8_t attributes[] = {0x07, 0x70, 0x1F, 0x0A};
@@ -164,13 +166,16 @@ TEST_F(TerminalFrame, RowsAreTheRowsBuiltCellByCell) {
     CharacterWidths widths;
     for (int step = 0; step < 300; ++step) {
       const int row = pick(3);
+      const bool plain_row = pick(2) == 0;
       for (int column = 0; column < columns; ++column) {
-        console.at(row, column) = {characters[pick(11)], attributes[pick(4)]};
-        if (column > 0 && pick(4) == 0) console.at(row, column).character = kContinuation;
+        const int kind = plain_row ? (pick(200) == 0 ? pick(11) : pick(4)) : pick(11);
+        console.at(row, column) = {characters[kind], attributes[pick(4)]};
+        if (column > 0 && pick(plain_row ? 60 : 4) == 0)
+          console.at(row, column).character = kContinuation;
         inked[static_cast<size_t>(row * columns + column)] = pick(3) == 0;
       }
       std::vector<RecognisedGlyph> glyphs;
-      for (int n = pick(4); n > 0; --n) {
+      for (int n = plain_row ? pick(columns / 2) : pick(4); n > 0; --n) {
         RecognisedGlyph glyph;
         glyph.row = row;
         glyph.column = pick(columns);

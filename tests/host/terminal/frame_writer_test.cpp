@@ -436,6 +436,75 @@ TEST_F(FrameWriterTest, StraightRunsSendTheBytesOfCellByCell) {
   }
 }
 
+// The quick ways of the whole path (rows marked once in the diff, text ends
+// handed to the writer, updates ruled out by the fewest bytes they can
+// send, straight runs) send the bytes of the careful ways, update by
+// update, for pages of words and Hangul paged through, scrolled and
+// recoloured, on terminals with and without the shorter moves, in UTF-8
+// and not.
+TEST_F(FrameWriterTest, QuickPathSendsTheBytesOfTheCarefulOne) {
+  std::mt19937 random(31);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const uint8_t attributes[] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x17};
+  auto random_row = [&](Screen& frame, int row) {
+    const int length = pick(4) == 0 ? 0 : pick(frame.columns + 1);
+    const uint8_t attribute = attributes[pick(6)];
+    for (int column = 0; column < frame.columns; ++column)
+      frame.at(row, column) = ScreenCell{U' ', pick(6) ? uint8_t{0x07} : attribute};
+    for (int column = 0; column < length; ++column) {
+      const int kind = pick(8);
+      const char32_t c = kind == 0  ? U' '
+                         : kind < 4 ? U'가' + char32_t(pick(400))
+                                    : U'a' + char32_t(pick(26));
+      frame.at(row, column).attribute = pick(5) ? uint8_t{0x07} : attribute;
+      put_character(frame, row, column, c, c >= 0x1100 ? 2 : 1);
+      if (c >= 0x1100) ++column;
+    }
+  };
+  TerminalStrings short_moves = xterm_strings(), long_moves = xterm_strings();
+  long_moves.hpa.clear();
+  long_moves.cud1.clear();
+  long_moves.last_cell_wraps = true;
+  int ruled_out = 0;
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    ASSERT_TRUE(std::setlocale(LC_ALL, locale));
+    for (const TerminalStrings& strings : {short_moves, long_moves}) {
+      FrameWriter quick(strings), careful(strings, false);
+      const int rows = 12, columns = 20 + pick(60);
+      Screen last(rows, columns);
+      for (int step = 0; step < 200; ++step) {
+        Screen next = last;
+        const int kind = pick(4);
+        if (kind == 0) {
+          // A page: all rows of the text area new, some kept one row up.
+          next = scrolled(last, {1, rows - 2, pick(3) ? rows - 3 : 3 - rows});
+          for (int row = 1; row < rows - 1; ++row)
+            if (pick(8)) random_row(next, row);
+        } else if (kind == 1) {
+          next = scrolled(last, {1, rows - 2, pick(2) ? 1 + pick(3) : -1 - pick(3)});
+        }
+        for (int n = pick(4); n > 0; --n) random_row(next, pick(rows));
+        const auto last_hashes = row_hashes(last), next_hashes = row_hashes(next);
+        std::vector<int> text_ends;
+        const auto choices = diff_choices(last, last_hashes, next, next_hashes, &text_ends);
+        const auto careful_choices =
+            diff_choices(last, last_hashes, next, next_hashes, nullptr, false);
+        ASSERT_EQ(choices.size(), careful_choices.size()) << "step " << step;
+        for (size_t i = 0; i < choices.size(); ++i) {
+          ASSERT_EQ(choices[i].scroll, careful_choices[i].scroll) << "step " << step;
+          ASSERT_EQ(choices[i].spans, careful_choices[i].spans) << "step " << step;
+        }
+        const std::string expected = careful.shortest_frame(careful_choices, next);
+        ASSERT_EQ(quick.shortest_frame(choices, next, &text_ends), expected)
+            << locale << " step " << step;
+        ruled_out += choices.size() > 1;
+        last = std::move(next);
+      }
+    }
+  }
+  EXPECT_GT(ruled_out, 100) << "frames with two updates to weigh";
+}
+
 // Rows given by number: a row whose number the terminal's frame had is
 // taken from there, moved or not, and the terminal shows what building
 // every row would; also for frames smaller than the terminal (a PC screen
