@@ -201,7 +201,9 @@ void combine_plain(const uint8_t* const* in, size_t lines, size_t at, const Grou
       out.reverse[line * out.stride + j] = group.reversed[j] ? black : dot;
       for (size_t p = 0; p < (palmtop ? 1 : 4); ++p) differs |= b[p] ^ group.background[4 * j + p];
     }
-    out.inked[j] = differs != 0 || (palmtop && group.background[4 * j] != 0);
+    const uint8_t* background = &group.background[4 * j];
+    out.inked[j] =
+        differs != 0 || (palmtop && (background[0] | background[1] | background[2]) != 0);
   }
 }
 

@@ -181,7 +181,8 @@ TEST_P(Recognise, DotsReadAsThePixelsShowThem) {
       const auto top = static_cast<uint8_t>(pick(rows)), left = static_cast<uint8_t>(pick(columns));
       pc.bios_scroll_up(0, static_cast<uint8_t>(pick(256)), top, left, top,
                         static_cast<uint8_t>(std::min(columns - 1, left + pick(3))));
-      paint(pc, pick(columns - 1), pick(rows), patterned(pick(9)),
+      // Some of them blank: cells of a colour with no pixels lit.
+      paint(pc, pick(columns - 1), pick(rows), pick(4) ? patterned(pick(9)) : Glyph{},
             static_cast<uint8_t>(std::array{0x0F, 0x07, 0x00, 0x0C}[static_cast<size_t>(pick(4))]));
       pc.memory_write8(pc.config().palmtop ? 0xB800 : 0xA000,
                        static_cast<uint16_t>(pc.vram_start() + pick(0x10000)),
