@@ -31,6 +31,8 @@ class ChangeMarks {
   uint64_t cell(int row, int column) const {
     return std::max(cells_[index(row, column)], everything_);
   }
+  // Whether every cell changed after generation `since`.
+  bool everything_after(uint64_t since) const { return everything_ > since; }
   // The columns of `row` whose cells changed after generation `since`, in
   // order, into `columns`.
   void changed_columns(int row, uint64_t since, std::vector<int>& columns) const;

@@ -13,6 +13,8 @@ void Monitor::start(const Pc& pc) {
   cell_height_ = pc.cell_height();
   const size_t cells = static_cast<size_t>(rows_) * static_cast<size_t>(columns_);
   console_ = Screen(rows_, columns_);
+  all_columns_.resize(static_cast<size_t>(columns_));
+  std::iota(all_columns_.begin(), all_columns_.end(), 0);
   inked_.assign(cells, 0);
   dots_ = DotScreen(pc);
   pair_slots_.assign(cells, -1);
@@ -52,20 +54,18 @@ void Monitor::mark_pairs(int row, const std::vector<int>& columns) {
 
 void Monitor::read_cells(const Pc& pc, int row) {
   const int columns = columns_;
-  if (everything_) {
-    row_columns_.resize(static_cast<size_t>(columns));
-    std::iota(row_columns_.begin(), row_columns_.end(), 0);
-  } else {
-    pc.changes().changed_columns(row, seen_, row_columns_);
-  }
+  const ChangeMarks& marks = pc.changes();
+  const bool all = everything_ || marks.everything_after(seen_);
+  if (!all) marks.changed_columns(row, seen_, row_columns_);
+  const std::vector<int>& read = all ? all_columns_ : row_columns_;
   const int first = row * columns;
-  dots_.read_cells(pc, row, row_columns_, &inked_[static_cast<size_t>(first)]);
+  dots_.read_cells(pc, row, read, &inked_[static_cast<size_t>(first)]);
   const size_t before = changed_.size();
-  changed_.resize(before + row_columns_.size());
-  for (size_t i = 0; i < row_columns_.size(); ++i) changed_[before + i] = first + row_columns_[i];
-  mark_pairs(row, row_columns_);
+  changed_.resize(before + read.size());
+  for (size_t i = 0; i < read.size(); ++i) changed_[before + i] = first + read[i];
+  mark_pairs(row, read);
   uint8_t& stale = console_stale_[static_cast<size_t>(row)];
-  if (!row_columns_.empty()) {
+  if (!read.empty()) {
     stale = 0;
     read_console_row(pc, console_, row, sjis_);
     renew(row);

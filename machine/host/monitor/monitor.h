@@ -117,6 +117,7 @@ class Monitor {
   // wait long).
   std::vector<uint8_t> pair_changed_;
   std::vector<int> row_columns_;  // the cells of a row being read
+  std::vector<int> all_columns_;  // every column, for a row read whole
   SjisDecoder sjis_;
 };
 
