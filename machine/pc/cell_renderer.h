@@ -50,6 +50,20 @@ class CellRenderer {
     undrawn &= ~line_bits;
     return true;
   }
+  // replaced() of cell `cell` and of cell + 1 (a glyph's two): bit 0 the
+  // first's answer, bit 1 the second's.
+  unsigned replaced_pair(size_t cell, uint64_t line_bits) {
+    if (!deferred_) return 0;
+    shown_[cell] = shown_[cell + 1] = Drawing{};
+    shown_key_[cell] = shown_key_[cell + 1] = 0;
+    uint64_t* const undrawn = &undrawn_[cell];
+    const uint64_t left = undrawn[0];
+    const uint64_t right = undrawn[1];
+    undrawn[0] = left & ~line_bits;
+    undrawn[1] = right & ~line_bits;
+    return static_cast<unsigned>((left & line_bits) != 0) |
+           static_cast<unsigned>((right & line_bits) != 0) << 1;
+  }
   // Draws what waits. A cell whose pixels are still its drawing's, as last
   // drawn whole, is left as it is; a run of blank cells of one attribute on
   // a row, all of their lines to draw, is filled with its background at once.

@@ -45,7 +45,8 @@ struct Pc::Devices final : CellObserver {
   // Services::masked_row_stores with `fast_writes`, when the rows are the
   // scan lines of two neighbouring cells of a row; false, with nothing
   // done, when they are not.
-  bool set_reset_rows(uint16_t offset, uint16_t pitch, std::span<const uint16_t> rows);
+  [[gnu::always_inline]] bool set_reset_rows(uint16_t offset, uint16_t pitch,
+                                             std::span<const uint16_t> rows);
   // The same a row at a time for the rows of cells `cell` and cell + 1 of
   // row `row`, comparing what the rows held unless both cells are known to
   // change; wraps at the window's end.

@@ -109,13 +109,13 @@ inline bool Pc::Devices::set_reset_rows(uint16_t offset, uint16_t pitch,
   // Over a drawing that still waits, the stored bytes say nothing, and
   // need not be read: the cells change whatever they hold.
   const uint64_t lines = (~uint64_t{0} >> (64 - count)) << spot->line;
-  const bool left_replaced = renderer.replaced(spot->cell, lines);
-  const bool right_replaced = renderer.replaced(spot->cell + 1, lines);
-  if (left_replaced && right_replaced && offset + (count - 1) * size_t{pitch} < 0xFFFF) {
+  const unsigned replaced = renderer.replaced_pair(spot->cell, lines);
+  if (replaced == 3 && offset + (count - 1) * size_t{pitch} < 0xFFFF) {
     ram.set_masked_pairs(offset, pitch, rows, *set_reset_colour, plane_word(latches));
     marks.mark_pair_at(spot->cell, spot->row);
   } else {
-    set_reset_rows_each(offset, rows, spot->cell, spot->row, left_replaced, right_replaced);
+    set_reset_rows_each(offset, rows, spot->cell, spot->row, (replaced & 1) != 0,
+                        (replaced & 2) != 0);
   }
   graphics.index = hw::GC_BIT_MASK;
   graphics.bit_mask = 0xFF;

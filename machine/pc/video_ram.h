@@ -118,17 +118,12 @@ class VideoRam {
   std::unique_ptr<uint8_t[], Free> block_;
 };
 
-// Eight rows' plane words made at once, two rows a register: the latched
-// planes with the bits the mask lets through flipped to the colour's.
-inline void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch,
-                                       std::span<const uint16_t> rows, uint32_t colour,
-                                       uint32_t latched) {
-  uint8_t* at = block_.get() + kPlanes * size_t{offset};
-  const size_t step = kPlanes * size_t{pitch};
 #if defined(__SSE2__)
-  const __m128i kept = _mm_set1_epi32(static_cast<int>(latched));
-  const __m128i flip = _mm_set1_epi32(static_cast<int>(colour ^ latched));
-  auto words_of = [&](__m128i masks) { return _mm_xor_si128(kept, _mm_and_si128(masks, flip)); };
+// Eight rows' plane words made at once, two rows a register, from the rows'
+// masks spread to every plane by `words_of`.
+template <typename WordsOf>
+inline void store_masked_pairs(uint8_t* at, size_t step, std::span<const uint16_t> rows,
+                               WordsOf words_of) {
   auto store_two = [&](uint8_t* even, __m128i masks) {
     const __m128i words = words_of(masks);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(even), words);
@@ -150,6 +145,27 @@ inline void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch,
     bytes = _mm_unpacklo_epi8(bytes, bytes);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words_of(_mm_unpacklo_epi16(bytes, bytes)));
   }
+}
+#endif
+
+// The latched planes with the bits the mask lets through flipped to the
+// colour's; the painter's white over latches that hold nothing is the
+// masks themselves.
+inline void VideoRam::set_masked_pairs(uint16_t offset, uint32_t pitch,
+                                       std::span<const uint16_t> rows, uint32_t colour,
+                                       uint32_t latched) {
+  uint8_t* at = block_.get() + kPlanes * size_t{offset};
+  const size_t step = kPlanes * size_t{pitch};
+#if defined(__SSE2__)
+  if (colour == ~uint32_t{0} && latched == 0) {
+    store_masked_pairs(at, step, rows, [](__m128i masks) { return masks; });
+    return;
+  }
+  const __m128i kept = _mm_set1_epi32(static_cast<int>(latched));
+  const __m128i flip = _mm_set1_epi32(static_cast<int>(colour ^ latched));
+  store_masked_pairs(at, step, rows, [&](__m128i masks) {
+    return _mm_xor_si128(kept, _mm_and_si128(masks, flip));
+  });
 #else
   const uint64_t pair = uint64_t{colour} * 0x1'0000'0001u;
   const uint64_t kept_pair = uint64_t{latched} * 0x1'0000'0001u;
