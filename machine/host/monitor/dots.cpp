@@ -82,40 +82,51 @@ uint64_t any_set(const uint8_t* first, size_t stride, size_t count, size_t width
 }  // namespace
 
 // A pair has a bit if either of its cells does, and none starts on the
-// last column.
+// last column. Reverse-video dots are read only where a word of cells has
+// a reverse-video cell: elsewhere they are the plain ones.
 void DotScreen::pair_row(int top, PairRow& row) const {
   const auto columns = static_cast<size_t>(byte_columns);
   const size_t words = (columns + 63) / 64;
   row.top = top;
   row.first_row = 0;
   row.last_row = -1;
-  row.shown.resize(words);
+  row.dotted.resize(words);
   row.reversed.resize(words);
+  row.shown.resize(words);
   const int lines = std::min(16, height - top);
   if (lines <= 0 || words == 0) {
-    std::fill(row.shown.begin(), row.shown.end(), 0);
-    std::fill(row.reversed.begin(), row.reversed.end(), 0);
+    for (auto* bits : {&row.dotted, &row.reversed, &row.shown})
+      std::fill(bits->begin(), bits->end(), 0);
     return;
   }
   // Lines below the last cell row are never read: blank in both.
   row.first_row = top / cell_height;
   row.last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
-  const uint8_t* dots = bytes.data() + static_cast<size_t>(top) * columns;
+  const size_t start = static_cast<size_t>(top) * columns;
   const uint8_t* cells = reversed_cells.data() + static_cast<size_t>(row.first_row) * columns;
   const auto cell_rows = static_cast<size_t>(row.last_row - row.first_row + 1);
-  uint64_t used_next = 0, reversed_next = 0;  // of the next word, one word on
+  const auto line_count = static_cast<size_t>(lines);
+  auto pairs = [](uint64_t of_cells, uint64_t next) {
+    return of_cells | of_cells >> 1 | next << 63;
+  };
+  // A word's pairs take the first cell of the next word.
+  uint64_t next_dotted = 0, next_reversed = 0, next_reverse_dots = 0;
   for (size_t w = words; w-- > 0;) {
     const size_t c = 64 * w, width = std::min<size_t>(64, columns - c);
+    const uint64_t dotted = any_set(bytes.data() + start + c, columns, line_count, width);
     const uint64_t reversed = any_set(cells + c, columns, cell_rows, width);
-    const uint64_t used = any_set(dots + c, columns, static_cast<size_t>(lines), width) | reversed;
-    row.shown[w] = used | used >> 1 | used_next << 63;
-    row.reversed[w] = reversed | reversed >> 1 | reversed_next << 63;
-    used_next = used;
-    reversed_next = reversed;
+    const uint64_t reverse_dots =
+        reversed ? any_set(reverse_bytes.data() + start + c, columns, line_count, width) : dotted;
+    row.dotted[w] = pairs(dotted, next_dotted);
+    row.reversed[w] = pairs(reversed, next_reversed) & pairs(reverse_dots, next_reverse_dots);
+    row.shown[w] = row.dotted[w] | row.reversed[w];
+    next_dotted = dotted;
+    next_reversed = reversed;
+    next_reverse_dots = reverse_dots;
   }
-  const size_t last = columns - 1;
-  row.shown[last / 64] &= (uint64_t{1} << (last % 64)) - 1;
-  row.reversed[last / 64] &= (uint64_t{1} << (last % 64)) - 1;
+  const uint64_t before_last = (uint64_t{1} << ((columns - 1) % 64)) - 1;
+  for (auto* bits : {&row.dotted, &row.reversed, &row.shown})
+    (*bits)[(columns - 1) / 64] &= before_last;
 }
 
 namespace {

@@ -11,23 +11,23 @@
 namespace vokri {
 
 // A row of pairs read from scan line `top`, told once for all of them, a
-// bit per column (bit c % 64 of word c / 64): the pairs that show
-// anything, a dot in their two columns or a blank reverse-video cell under
-// them, where every other pair reads as no glyph unread (so does the last
-// column, which starts no pair); and the pairs with such a cell under
-// them, where elsewhere the reverse-video dots are the plain ones. And the
+// bit per column (bit c % 64 of word c / 64): the pairs with a dot in their
+// two columns; those with a blank reverse-video cell under them and a dot
+// in their reverse-video dots, where elsewhere those dots are blank or the
+// plain ones; and the pairs in either, where every other pair reads as no
+// glyph unread (so does the last column, which starts no pair). And the
 // cell rows its lines cross.
 struct PairRow {
   int top = 0;
   int first_row = 0, last_row = -1;
-  std::vector<uint64_t> shown;
+  std::vector<uint64_t> dotted;
   std::vector<uint64_t> reversed;
+  std::vector<uint64_t> shown;
 
   static bool bit(const std::vector<uint64_t>& bits, int column) {
     return bits[static_cast<size_t>(column) / 64] >> (column % 64) & 1;
   }
   bool blank(int column) const { return !bit(shown, column); }
-  bool reversed_under(int column) const { return bit(reversed, column); }
 };
 
 // Whether the cell's pixels show anything besides its background colour.

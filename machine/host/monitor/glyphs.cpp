@@ -110,53 +110,59 @@ uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 24) & ~kSl
 
 }  // namespace
 
-// In slot order, so that the first slot of a bitmap takes the entry and
-// the later ones join its chain.
-GlyphIndex::GlyphIndex(const GlyphStore& store) : store_(store), next_same_(kGlyphSlots, kNoSlot) {
-  // A quarter full at most: a miss mostly ends at its home entry.
+// From the last slot down, so that each slot with a bitmap already seen
+// takes its entry and heads the chain of the later ones.
+GlyphIndex::GlyphIndex(const GlyphStore& store)
+    : store_(store), next_same_(new uint16_t[kGlyphSlots]) {
+  // Half full at most: a miss mostly ends at its home entry or the next.
   size_t size = 1;
-  while (size < 4 * kGlyphSlots) size *= 2;
+  while (size < 2 * kGlyphSlots) size *= 2;
   shift_ = 64 - std::countr_zero(size);
   entries_.assign(size, kEmpty);
   const size_t mask = size - 1;
-  std::vector<uint16_t> last_same(kGlyphSlots, kNoSlot);
-  for (size_t slot = 0; slot < kGlyphSlots; ++slot) {
+  for (size_t slot = kGlyphSlots; slot-- > 0;) {
+    next_same_[slot] = kNoSlot;
     const PairDots dots = PairDots::of(store[slot]);
     if (dots.blank()) continue;
     const uint64_t hash = bitmap_hash(dots);
     const uint32_t tag = tag_of(hash);
     for (size_t at = static_cast<size_t>(hash >> shift_);; at = (at + 1) & mask) {
       const uint32_t entry = entries_[at];
-      if (entry == kEmpty) {
-        entries_[at] = tag | static_cast<uint32_t>(slot);
-        last_same[slot] = static_cast<uint16_t>(slot);
-        break;
-      }
-      const size_t first = entry & kSlotBits;
-      if ((entry & ~kSlotBits) == tag && PairDots::of(store[first]) == dots) {
-        next_same_[last_same[first]] = static_cast<uint16_t>(slot);
-        last_same[first] = static_cast<uint16_t>(slot);
-        break;
-      }
+      const size_t later = entry & kSlotBits;
+      if (entry != kEmpty && ((entry & ~kSlotBits) != tag || !(PairDots::of(store[later]) == dots)))
+        continue;
+      if (entry != kEmpty) next_same_[slot] = static_cast<uint16_t>(later);
+      entries_[at] = tag | static_cast<uint32_t>(slot);
+      break;
     }
   }
 }
 
-// A blank pair finds nothing: no blank glyph is in the table.
-inline int GlyphIndex::find(const PairDots& dots) const {
-  const uint64_t hash = bitmap_hash(dots);
-  const uint32_t tag = tag_of(hash);
-  const size_t mask = entries_.size() - 1;
-  for (size_t at = static_cast<size_t>(hash >> shift_);; at = (at + 1) & mask) {
-    const uint32_t entry = entries_[at];
-    if (entry == kEmpty) return -1;
-    const size_t slot = entry & kSlotBits;
-    if ((entry & ~kSlotBits) == tag && PairDots::of(store_[slot]) == dots)
-      return static_cast<int>(slot);
+struct GlyphIndex::Table {
+  const uint32_t* entries;
+  size_t mask;
+  int shift;
+  const Glyph* store;
+
+  // A blank pair finds nothing: no blank glyph is in the table.
+  int find(const PairDots& dots) const {
+    const uint64_t hash = bitmap_hash(dots);
+    const uint32_t tag = tag_of(hash);
+    for (size_t at = static_cast<size_t>(hash >> shift);; at = (at + 1) & mask) {
+      const uint32_t entry = entries[at];
+      if (entry == kEmpty) return -1;
+      const size_t slot = entry & kSlotBits;
+      if ((entry & ~kSlotBits) == tag && PairDots::of(store[slot]) == dots)
+        return static_cast<int>(slot);
+    }
   }
+};
+
+GlyphIndex::Table GlyphIndex::table() const {
+  return {entries_.data(), entries_.size() - 1, shift_, store_.data()};
 }
 
-int GlyphIndex::find(const Glyph& bitmap) const { return find(PairDots::of(bitmap)); }
+int GlyphIndex::find(const Glyph& bitmap) const { return table().find(PairDots::of(bitmap)); }
 
 GlyphRecogniser::GlyphRecogniser(const FontRecords& font) : font_(font) {}
 GlyphRecogniser::~GlyphRecogniser() = default;
@@ -186,30 +192,63 @@ namespace {
 
 // The pair from `column` of `pairs`, a row whose pairs all have sixteen
 // lines on the screen when `whole`, read as slot_at does.
-inline int pair_slot(const GlyphIndex& index, const DotScreen& dots, const PairRow& pairs,
-                     int column, bool whole) {
-  const auto pitch = static_cast<size_t>(dots.byte_columns);
-  const size_t at = static_cast<size_t>(pairs.top) * pitch + static_cast<size_t>(column);
-  const PairDots plain = whole ? PairDots::gathered(dots.bytes.data() + at, pitch)
-                               : PairDots::of(dots.pair_at(column, pairs.top));
-  const int slot = index.find(plain);
-  if (slot >= 0 || !pairs.reversed_under(column)) return slot;
-  const PairDots reverse = whole ? PairDots::gathered(dots.reverse_bytes.data() + at, pitch)
-                                 : PairDots::of(dots.reverse_pair_at(column, pairs.top));
-  return reverse == plain ? -1 : index.find(reverse);
-}
+// A row's pairs read as slot_at reads them, with what every read needs
+// held apart from the vectors it comes from, which the walk's stores could
+// otherwise change as far as the compiler knows.
+class PairReader {
+ public:
+  PairReader(const GlyphIndex::Table& table, const DotScreen& dots, const PairRow& pairs)
+      : table_(table),
+        dots_(dots),
+        top_(pairs.top),
+        pitch_(static_cast<size_t>(dots.byte_columns)),
+        plain_(dots.bytes.data() + static_cast<size_t>(pairs.top) * pitch_),
+        reverse_(dots.reverse_bytes.data() + static_cast<size_t>(pairs.top) * pitch_),
+        whole_(dots.height - pairs.top >= 16),
+        dotted_(pairs.dotted.data()),
+        reversed_(pairs.reversed.data()) {}
 
-bool whole_pairs(const DotScreen& dots, const PairRow& pairs) {
-  return dots.height - pairs.top >= 16;
-}
+  // Inlined into the walk, where most of what it holds stays in registers.
+  [[gnu::always_inline]] int slot(int column) const {
+    const bool dotted = bit(dotted_, column);
+    PairDots plain{};
+    if (dotted) {
+      plain = whole_ ? PairDots::gathered(plain_ + column, pitch_)
+                     : PairDots::of(dots_.pair_at(column, top_));
+      const int slot = table_.find(plain);
+      if (slot >= 0) return slot;
+    }
+    if (!bit(reversed_, column)) return -1;
+    const PairDots reverse = whole_ ? PairDots::gathered(reverse_ + column, pitch_)
+                                    : PairDots::of(dots_.reverse_pair_at(column, top_));
+    // A blank plain pair is no glyph; the reverse-video one is not blank.
+    return dotted && reverse == plain ? -1 : table_.find(reverse);
+  }
 
-// The first column from `column` on whose bit is set, `end` if none is.
-inline int next_set(const std::vector<uint64_t>& bits, int column, int end) {
+ private:
+  static bool bit(const uint64_t* bits, int column) {
+    return bits[static_cast<size_t>(column) / 64] >> (column % 64) & 1;
+  }
+
+  const GlyphIndex::Table table_;
+  const DotScreen& dots_;
+  const int top_;
+  const size_t pitch_;
+  const uint8_t* const plain_;
+  const uint8_t* const reverse_;
+  const bool whole_;
+  const uint64_t* const dotted_;
+  const uint64_t* const reversed_;
+};
+
+// The first column from `column` on whose bit is set in `bits` (`words`
+// of them), `end` if none is.
+inline int next_set(const uint64_t* bits, size_t words, int column, int end) {
   auto word = static_cast<size_t>(column) / 64;
-  if (word >= bits.size()) return end;
+  if (word >= words) return end;
   uint64_t left = bits[word] & (~uint64_t{0} << (column % 64));
   while (left == 0) {
-    if (++word == bits.size()) return end;
+    if (++word == words) return end;
     left = bits[word];
   }
   return static_cast<int>(word * 64) + std::countr_zero(left);
@@ -219,7 +258,7 @@ inline int next_set(const std::vector<uint64_t>& bits, int column, int end) {
 
 int GlyphRecogniser::slot_at(const DotScreen& dots, const PairRow& row, int column) const {
   if (row.blank(column) || !font_.loaded) return -1;
-  return pair_slot(*index(), dots, row, column, whole_pairs(dots, row));
+  return PairReader(index()->table(), dots, row).slot(column);
 }
 
 void GlyphRecogniser::walk_pairs(const DotScreen& dots, const PairRow& pairs, int row,
@@ -227,22 +266,23 @@ void GlyphRecogniser::walk_pairs(const DotScreen& dots, const PairRow& pairs, in
                                  std::vector<RecognisedGlyph>& found) const {
   if (!font_.loaded) return;
   const int end = dots.byte_columns;
-  int column = next_set(pairs.shown, 0, end);
+  const uint64_t* shown = pairs.shown.data();
+  const size_t words = pairs.shown.size();
+  int column = next_set(shown, words, 0, end);
   if (column == end) return;
-  const GlyphIndex& index = *this->index();
-  const bool whole = whole_pairs(dots, pairs);
+  const PairReader reader(index()->table(), dots, pairs);
   while (column < end) {
     if (changed[column]) {
       changed[column] = 0;
-      slots[column] = pair_slot(index, dots, pairs, column, whole);
+      slots[column] = reader.slot(column);
     }
     const int slot = slots[column];
     if (slot < 0) {
-      column = next_set(pairs.shown, column + 1, end);
+      column = next_set(shown, words, column + 1, end);
       continue;
     }
     found.push_back({row, column, slot, character(slot)});
-    column = next_set(pairs.shown, column + 2, end);
+    column = next_set(shown, words, column + 2, end);
   }
 }
 

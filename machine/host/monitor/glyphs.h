@@ -76,7 +76,9 @@ class GlyphIndex {
   // The first slot whose glyph is exactly `bitmap`; -1 for none, and always
   // for a blank bitmap.
   int find(const Glyph& bitmap) const;
-  inline int find(const PairDots& dots) const;
+  // What a look-up reads, held apart from the vectors (glyphs.cpp).
+  struct Table;
+  Table table() const;
   // The next slot after `slot` with the same bitmap, -1 for none.
   int next_with_same_bitmap(int slot) const {
     const uint16_t next = next_same_[static_cast<size_t>(slot)];
@@ -90,8 +92,8 @@ class GlyphIndex {
   // An entry is its slot in the low bits and bits of the hash above them,
   // so that most misses never touch the store; all bits set when empty.
   std::vector<uint32_t> entries_;
-  int shift_ = 64;  // the hash's top bits from here on are the home entry
-  std::vector<uint16_t> next_same_;
+  int shift_ = 64;                         // the hash's top bits from here on are the home entry
+  std::unique_ptr<uint16_t[]> next_same_;  // kNoSlot for none
 };
 
 class GlyphRecogniser {
