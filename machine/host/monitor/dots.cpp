@@ -38,10 +38,10 @@ DotScreen::DotScreen(const Pc& pc)
 
 namespace {
 
-// Bit i set where byte i is set in any of `count` lines from `first`,
-// `stride` apart, for the first `width` (at most 64) bytes of each.
-uint64_t any_set(const uint8_t* first, size_t stride, size_t count, size_t width) {
-  uint64_t bits = 0;
+// Bit c % 64 of bits[c / 64] set where byte c is set in any of `count`
+// lines from `first`, `stride` apart, for the first `columns` bytes of each.
+void any_set(const uint8_t* first, size_t stride, size_t count, size_t columns, uint64_t* bits) {
+  for (size_t word = 0; word * 64 < columns; ++word) bits[word] = 0;
   size_t done = 0;
 #if defined(__SSE2__)
   auto load = [&](const uint8_t* at) {
@@ -52,38 +52,44 @@ uint64_t any_set(const uint8_t* first, size_t stride, size_t count, size_t width
     return static_cast<uint64_t>(
         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFu);
   };
-  if (width == 64) {
+  for (; done + 64 <= columns; done += 64) {
     __m128i a = zero, b = zero, c = zero, d = zero;
-    const uint8_t* at = first;
+    const uint8_t* at = first + done;
     for (size_t line = 0; line < count; ++line, at += stride) {
       a = _mm_or_si128(a, load(at));
       b = _mm_or_si128(b, load(at + 16));
       c = _mm_or_si128(c, load(at + 32));
       d = _mm_or_si128(d, load(at + 48));
     }
-    return set(a) | set(b) << 16 | set(c) << 32 | set(d) << 48;
+    bits[done / 64] = set(a) | set(b) << 16 | set(c) << 32 | set(d) << 48;
   }
-  for (; done + 16 <= width; done += 16) {
+  for (; done + 16 <= columns; done += 16) {
     __m128i a = zero;
     const uint8_t* at = first + done;
     for (size_t line = 0; line < count; ++line, at += stride) a = _mm_or_si128(a, load(at));
-    bits |= set(a) << done;
+    bits[done / 64] |= set(a) << (done % 64);
   }
 #endif
-  for (; done < width; ++done) {
+  for (; done < columns; ++done) {
     const uint8_t* at = first + done;
     uint8_t any = 0;
     for (size_t line = 0; line < count; ++line, at += stride) any |= *at;
-    bits |= uint64_t{any != 0} << done;
+    bits[done / 64] |= uint64_t{any != 0} << (done % 64);
   }
-  return bits;
+}
+
+// Per-cell bits to per-pair ones: a pair has a bit if either of its cells
+// does, and none starts on the last column.
+void to_pairs(uint64_t* bits, size_t words, size_t columns) {
+  for (size_t w = 0; w < words; ++w)
+    bits[w] = bits[w] | bits[w] >> 1 | (w + 1 < words ? bits[w + 1] << 63 : 0);
+  bits[(columns - 1) / 64] &= (uint64_t{1} << ((columns - 1) % 64)) - 1;
 }
 
 }  // namespace
 
-// A pair has a bit if either of its cells does, and none starts on the
-// last column. Reverse-video dots are read only where a word of cells has
-// a reverse-video cell: elsewhere they are the plain ones.
+// Reverse-video dots are read only for a row with a reverse-video cell:
+// elsewhere they are the plain ones.
 void DotScreen::pair_row(int top, PairRow& row) const {
   const auto columns = static_cast<size_t>(byte_columns);
   const size_t words = (columns + 63) / 64;
@@ -103,30 +109,23 @@ void DotScreen::pair_row(int top, PairRow& row) const {
   row.first_row = top / cell_height;
   row.last_row = std::min((top + lines - 1) / cell_height, rows_ - 1);
   const size_t start = static_cast<size_t>(top) * columns;
-  const uint8_t* cells = reversed_cells.data() + static_cast<size_t>(row.first_row) * columns;
-  const auto cell_rows = static_cast<size_t>(row.last_row - row.first_row + 1);
   const auto line_count = static_cast<size_t>(lines);
-  auto pairs = [](uint64_t of_cells, uint64_t next) {
-    return of_cells | of_cells >> 1 | next << 63;
-  };
-  // A word's pairs take the first cell of the next word.
-  uint64_t next_dotted = 0, next_reversed = 0, next_reverse_dots = 0;
-  for (size_t w = words; w-- > 0;) {
-    const size_t c = 64 * w, width = std::min<size_t>(64, columns - c);
-    const uint64_t dotted = any_set(bytes.data() + start + c, columns, line_count, width);
-    const uint64_t reversed = any_set(cells + c, columns, cell_rows, width);
-    const uint64_t reverse_dots =
-        reversed ? any_set(reverse_bytes.data() + start + c, columns, line_count, width) : dotted;
-    row.dotted[w] = pairs(dotted, next_dotted);
-    row.reversed[w] = pairs(reversed, next_reversed) & pairs(reverse_dots, next_reverse_dots);
-    row.shown[w] = row.dotted[w] | row.reversed[w];
-    next_dotted = dotted;
-    next_reversed = reversed;
-    next_reverse_dots = reverse_dots;
+  uint64_t* dotted = row.dotted.data();
+  uint64_t* reversed = row.reversed.data();
+  uint64_t* reverse_dots = row.shown.data();  // until the end
+  any_set(bytes.data() + start, columns, line_count, columns, dotted);
+  any_set(reversed_cells.data() + static_cast<size_t>(row.first_row) * columns, columns,
+          static_cast<size_t>(row.last_row - row.first_row + 1), columns, reversed);
+  bool any_reversed = false;
+  for (size_t w = 0; w < words; ++w) any_reversed |= reversed[w] != 0;
+  to_pairs(dotted, words, columns);
+  if (any_reversed) {
+    any_set(reverse_bytes.data() + start, columns, line_count, columns, reverse_dots);
+    to_pairs(reverse_dots, words, columns);
+    to_pairs(reversed, words, columns);
+    for (size_t w = 0; w < words; ++w) reversed[w] &= reverse_dots[w];
   }
-  const uint64_t before_last = (uint64_t{1} << ((columns - 1) % 64)) - 1;
-  for (auto* bits : {&row.dotted, &row.reversed, &row.shown})
-    (*bits)[(columns - 1) / 64] &= before_last;
+  for (size_t w = 0; w < words; ++w) row.shown[w] = dotted[w] | reversed[w];
 }
 
 namespace {
