@@ -161,9 +161,18 @@ void draw_line(const Text& text, int16_t row, std::string_view line) {
   const auto* begin = reinterpret_cast<const uint8_t*>(line.data());
   Composer c{text, row, begin, begin + line.size()};
   int columns = row_columns(text);
+  const int16_t mode = text.settings.text_mode;
+  // With nothing marked and no printer, a single byte other than a tab is
+  // only sent on to the console, as compose_character() would.
+  const bool plain = text.records.highlights.empty() && text.settings.printer_kind == PRINTER_NONE;
   while (c.p < c.end && *c.p != 0x0A) {
-    if (text.settings.text_mode == MODE_AN && skip_marker(c)) continue;
+    if (mode == MODE_AN && skip_marker(c)) continue;
     if (c.column >= columns) break;
+    if (plain && *c.p != 0x09 && !is_double_byte(mode, *c.p)) {
+      put_console_byte(c, *c.p++);
+      ++c.column;
+      continue;
+    }
     compose_character(c);
   }
   send_console_bytes(c);

@@ -101,7 +101,9 @@ void CellRenderer::flush() {
       undrawn_[at] = 0;
       continue;
     }
-    const size_t run = lines == all_lines_ ? take_blank_run(i, at) : 0;
+    const bool may_be_blank =
+        lines == all_lines_ && cells[at].part == Cell::SINGLE && blank_[cells[at].byte];
+    const size_t run = may_be_blank ? take_blank_run(i, at) : 0;
     if (run == 0) {
       draw_waiting(at, drawing);
       continue;
@@ -173,8 +175,12 @@ void CellRenderer::draw(int row, int column, const Drawing& drawing, uint64_t li
   const auto height = static_cast<size_t>(cell_height_);
   if (height == kFontRows && drawing.stride == 1) {
     // A scan line a font row: the rows as they lie.
-    std::memcpy(bits.data(), drawing.rows, kFontRows);
-  } else if (height == kFontRows) {
+    ram_.put_lines(static_cast<uint32_t>(row * cell_height_), static_cast<uint32_t>(column),
+                   drawing.rows, static_cast<uint32_t>(height), lines,
+                   colours_of(drawing.attribute));
+    return;
+  }
+  if (height == kFontRows) {
     for (size_t y = 0; y < kFontRows; ++y) bits[y] = drawing.rows[2 * y];
   } else {
     for (size_t y = 0; y < height; ++y)

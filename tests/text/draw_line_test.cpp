@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,37 @@ TEST_F(DrawLineTest, RowStopsAtItsEndAndAZeroIsACharacter) {
 TEST_F(DrawLineTest, AZeroGoesToTheConsoleAndTheRowGoesOn) {
   mode(MODE_TEXT);
   EXPECT_EQ(draw(std::string("a\0b\n", 4)), std::string("a\0b", 3));
+}
+
+// A line with nothing marked goes its plain bytes' short way; marked
+// somewhere it never reaches, the same line goes character by character.
+TEST(DrawLine, PlainBytesAsCharacterByCharacter) {
+  std::mt19937 random(23);
+  const std::string pieces[] = {
+      "a",      "Hello ",   " ",        "\t",   "[:",   ":]", "\x88\x9f",
+      "\x88",   "\xb0\xa1", "\x81\x40", "\x7f", "\xff", "\n", std::string(1, '\0'),
+      "\x1b[7m"};
+  for (int16_t mode : {MODE_TEXT, MODE_AN, MODE_KW, MODE_KS}) {
+    for (int trial = 0; trial < 60; ++trial) {
+      std::string line;
+      for (int n = static_cast<int>(random() % 40); n > 0; --n)
+        line += pieces[random() % std::size(pieces)];
+      PcSystem plain, each;
+      for (PcSystem* s : {&plain, &each}) {
+        s->use_numbered_font();
+        set_marker_style(*s->system, 0);
+        s->system->settings.text_mode = mode;
+      }
+      set_highlights(*each.system, {ByteSpan{SIZE_MAX - 1, SIZE_MAX}});
+      draw_line(*plain.system, 3, line);
+      draw_line(*each.system, 3, line);
+      ASSERT_EQ(plain.host.console, each.host.console)
+          << mode << " " << ::testing::PrintToString(line);
+      ASSERT_EQ(plain.text(3), each.text(3));
+      ASSERT_EQ(plain.glyphs().size(), each.glyphs().size());
+      ASSERT_EQ(plain.system->text.hangul_on, each.system->text.hangul_on);
+    }
+  }
 }
 
 struct TabCase {
