@@ -127,7 +127,7 @@ inline void store_masked_pairs(uint8_t* at, size_t step, std::span<const uint16_
   auto store_two = [&](uint8_t* even, __m128i masks) {
     const __m128i words = words_of(masks);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(even), words);
-    _mm_storeh_pd(reinterpret_cast<double*>(even + step), _mm_castsi128_pd(words));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(even + step), _mm_castsi128_ps(words));
   };
   const uint16_t* row = rows.data();
   const uint16_t* const end = row + rows.size();
