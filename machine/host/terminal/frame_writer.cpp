@@ -84,8 +84,9 @@ const std::string& FrameWriter::filled(Filled control, int first, int second) {
                        static_cast<uint16_t>(second);
   auto [at, added] = filled_.try_emplace(key);
   if (added) {
-    const std::array<const std::string*, 4> controls = {&strings_.cup, &strings_.hpa,
-                                                        &strings_.setaf, &strings_.setab};
+    const std::array<const std::string*, 6> controls = {&strings_.cup,   &strings_.hpa,
+                                                        &strings_.setaf, &strings_.setab,
+                                                        &strings_.indn,  &strings_.rin};
     at->second = with_parameters(*controls[static_cast<size_t>(control)], first, second);
   }
   return at->second;
@@ -198,7 +199,7 @@ void FrameWriter::scroll_band(const TerminalScroll& scroll, const Screen& next) 
   }
   move_to(scroll.lines > 0 ? scroll.bottom : scroll.top, 0);
   if (lines > 1 && !many.empty()) {
-    put(with_parameters(many, lines));
+    put_filled(scroll.lines > 0 ? Filled::INDN : Filled::RIN, lines);
   } else {
     for (int i = 0; i < lines; ++i) put(one);
   }
@@ -273,37 +274,47 @@ template <typename Flush>
 int FrameWriter::put_straight_run(const ScreenCell* cells, int column, int last, int columns,
                                   int& styled, char* run, size_t& used, Flush& flush) {
   const int end = std::min(last + 1, columns - 2);
+  // Kept in locals: a byte stored may alias anything in memory.
+  const bool utf8 = utf8_locale_;
+  int key = styled;
+  size_t length = used;
   // The style stays as it is here: a key found to give it (blanks between
   // words) gives it again.
   int also_styled = -1;
   while (column < end) {
-    const ScreenCell& cell = cells[column];
+    const ScreenCell cell = cells[column];
     const char32_t c = cell.character;
     const int style_key = cell.attribute | (c == U' ' ? 0x100 : 0);
-    if (style_key != styled) {
+    if (style_key != key) {
       if (style_key != also_styled) {
         const Style style = c == U' ' ? blank_style(cell.attribute) : style_of(cell.attribute);
         if (!known_.style_known || !(style == known_.style)) break;
       }
-      also_styled = styled;
-      styled = style_key;
+      also_styled = key;
+      key = style_key;
     }
     const bool pair = cells[column + 1].character == kContinuation;
-    if (used + kLongestCharacter > kRunBytes) flush();
+    if (length + kLongestCharacter > kRunBytes) {
+      used = length;
+      flush();
+      length = used;
+    }
     if (c < 0x80 && !pair) {
-      run[used++] = static_cast<char>(c);
+      run[length++] = static_cast<char>(c);
       ++column;
-    } else if (pair && utf8_locale_ && c >= 0x800 && c < 0x10000 && (c < 0xD800 || c > 0xDFFF) &&
+    } else if (pair && utf8 && c >= 0x800 && c < 0x10000 && (c < 0xD800 || c > 0xDFFF) &&
                c != kPlaceholder) {
-      run[used] = static_cast<char>(0xE0 | c >> 12);
-      run[used + 1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      run[used + 2] = static_cast<char>(0x80 | (c & 0x3F));
-      used += 3;
+      run[length] = static_cast<char>(0xE0 | c >> 12);
+      run[length + 1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      run[length + 2] = static_cast<char>(0x80 | (c & 0x3F));
+      length += 3;
       column += 2;
     } else {
       break;
     }
   }
+  styled = key;
+  used = length;
   known_.column = column;
   return column;
 }

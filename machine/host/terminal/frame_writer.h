@@ -127,7 +127,7 @@ class FrameWriter {
   size_t least_move_bytes(int row, int column, bool new_row);
   size_t least_cell_bytes(const Screen& next, int row, int first, int last) const;
   void put(const std::string& control);
-  enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB };
+  enum class Filled : uint8_t { CUP, HPA, SETAF, SETAB, INDN, RIN };
   const std::string& filled(Filled control, int first, int second = 0);
   void put_filled(Filled control, int first, int second = 0);
 
