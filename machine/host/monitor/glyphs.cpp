@@ -286,29 +286,36 @@ void GlyphRecogniser::walk_pairs(const DotScreen& dots, const PairRow& pairs, in
   }
 }
 
-Utf8Character GlyphRecogniser::shown_character(int slot) const {
-  if (code_of_slot_.empty()) code_of_slot_ = font_slot_code_table(font_.code_block_table);
-  const auto character_at = [&](int s) {
-    if (s >= kGlyphSlots) return Utf8Character();
-    const uint16_t ks = sjis_form_to_ks(code_of_slot_[static_cast<size_t>(s)]);
-    const std::optional<char32_t> c = ks == 0 ? std::nullopt : ks_.character(ks);
-    return c ? Utf8Character::of(*c) : Utf8Character();
-  };
-  const Utf8Character character = character_at(slot);
-  for (int other = index()->next_with_same_bitmap(slot); other >= 0;
-       other = index_->next_with_same_bitmap(other))
-    if (std::string_view(character_at(other)) != std::string_view(character)) return {};
-  return character;
+// The character the slot's code stands for: none past the store, for no
+// code or for a code of no character.
+Utf8Character GlyphRecogniser::code_character(int slot) const {
+  if (slot >= kGlyphSlots) return {};
+  const uint16_t ks = sjis_form_to_ks(code_of_slot_[static_cast<size_t>(slot)]);
+  if (ks == 0) return {};
+  const std::optional<char32_t> c = ks_.character(ks);
+  return c ? Utf8Character::of(*c) : Utf8Character();
 }
 
+// None where a later slot with the bitmap stands for another character.
 Utf8Character GlyphRecogniser::first_character(int slot) const {
-  if (character_of_.empty()) character_of_.assign(kGlyphSlots, -1);
-  int16_t& entry = character_of_[static_cast<size_t>(slot)];
-  if (entry < 0) {
-    entry = static_cast<int16_t>(characters_.size());
-    characters_.push_back(shown_character(slot));
+  if (character_of_.empty()) {
+    character_of_.assign(kGlyphSlots, -1);
+    code_of_slot_ = font_slot_code_table(font_.code_block_table);
   }
-  return characters_[static_cast<size_t>(entry)];
+  const int16_t known = character_of_[static_cast<size_t>(slot)];
+  if (known >= 0) return characters_[static_cast<size_t>(known)];
+  Utf8Character character = code_character(slot);
+  const GlyphIndex& index = *this->index();
+  for (int other = index.next_with_same_bitmap(slot); other >= 0;
+       other = index.next_with_same_bitmap(other)) {
+    if (std::string_view(code_character(other)) != std::string_view(character)) {
+      character = {};
+      break;
+    }
+  }
+  character_of_[static_cast<size_t>(slot)] = static_cast<int16_t>(characters_.size());
+  characters_.push_back(character);
+  return character;
 }
 
 std::vector<RecognisedGlyph> GlyphRecogniser::recognise(const Pc& pc) const {

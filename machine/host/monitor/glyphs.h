@@ -151,7 +151,7 @@ class GlyphRecogniser {
  private:
   const GlyphIndex* index() const;
   Utf8Character first_character(int slot) const;
-  Utf8Character shown_character(int slot) const;
+  Utf8Character code_character(int slot) const;
 
   const FontRecords& font_;
   mutable std::unique_ptr<GlyphIndex> index_;
