@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -71,9 +72,9 @@ std::optional<uint16_t> slot_code(const CodeBlockTable& table, int slot);
 uint16_t slot_ks_code(const CodeBlockTable& table, int slot);
 // The same for the slot that a font code finds.
 uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code);
-// slot_code of every slot 0..FFFFh, 0 for none, found in one pass over the
-// blocks.
-std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table);
+// slot_code of every slot 0..FFFFh (or of the first `slots`), 0 for none,
+// found in one pass over the blocks.
+std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table, size_t slots = 0x10000);
 // font_code_ks of every code 0..FFFFh, found in two passes over the blocks
 // instead of two walks a code.
 std::vector<uint16_t> font_code_ks_table(const CodeBlockTable& table);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 
 #include "chars/chars.h"
@@ -80,8 +81,8 @@ uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
 // The first block that holds a slot keeps it, as the walk does, with the
 // same 16-bit wrap of the sizes. A block's codes start above 0, so 0 is
 // free to mean none.
-std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table) {
-  std::vector<uint16_t> code_of_slot(0x10000, 0);
+std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table, size_t slots) {
+  std::vector<uint16_t> code_of_slot(std::min<size_t>(slots, 0x10000), 0);
   uint16_t sum = 0;
   for (const CodeBlock& block : table) {
     if (block.start == 0) break;
@@ -89,7 +90,7 @@ std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table) {
     if (block.start <= block.end) {
       for (uint32_t offset = 0; offset < size; ++offset) {
         const auto slot = static_cast<uint16_t>(sum + offset);
-        if (code_of_slot[slot] == 0)
+        if (slot < code_of_slot.size() && code_of_slot[slot] == 0)
           code_of_slot[slot] = static_cast<uint16_t>(block.start + offset);
       }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -142,6 +143,11 @@ TEST(FontSlotCodeTable, AgreesWithTheWalk) {
     for (int slot = 0; slot <= 0xFFFF; ++slot)
       ASSERT_EQ(code[static_cast<size_t>(slot)], slot_code(tables[t], slot).value_or(0))
           << t << " " << slot;
+    for (size_t slots : {size_t{0}, size_t{1}, size_t{kGlyphSlots}, size_t{0x10001}}) {
+      const std::vector<uint16_t> first = font_slot_code_table(tables[t], slots);
+      ASSERT_EQ(first.size(), std::min<size_t>(slots, 0x10000)) << t;
+      ASSERT_TRUE(std::equal(first.begin(), first.end(), code.begin())) << t << " " << slots;
+    }
   }
 }
 

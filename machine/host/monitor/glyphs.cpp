@@ -300,7 +300,7 @@ Utf8Character GlyphRecogniser::code_character(int slot) const {
 Utf8Character GlyphRecogniser::first_character(int slot) const {
   if (character_of_.empty()) {
     character_of_.assign(kGlyphSlots, -1);
-    code_of_slot_ = font_slot_code_table(font_.code_block_table);
+    code_of_slot_ = font_slot_code_table(font_.code_block_table, kGlyphSlots);
   }
   const int16_t known = character_of_[static_cast<size_t>(slot)];
   if (known >= 0) return characters_[static_cast<size_t>(known)];
