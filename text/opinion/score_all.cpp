@@ -106,70 +106,108 @@ struct KsCut {
   Tally ks, cp949;
   uint32_t cp949_only = 0;
   bool cp949_cuts_otherwise = false;
-};
-
-KsCut cut_ks(const uint8_t* p, const uint8_t* end, bool cut) {
-  const ByteCosts& bytes = byte_costs();
-  KsCut r;
   int64_t cp949_extra = 0;
   int32_t cp949_extra_bad = 0;
-  while (p < end) {
-    uint8_t b = *p;
-    if (!sjis::is_euc_byte(b)) {
-      r.ks.add(bytes.single[b]);
-      if (b >= 0x80) r.cp949_cuts_otherwise |= b >= 0x81 && b <= 0xA0;
-      ++p;
-      continue;
-    }
-    if (p + 1 >= end) {
-      if (!cut) r.ks.add(kBad);
-      break;
-    }
-    uint8_t t = p[1];
-    if (t == '\n') {
-      r.ks.add(kBad);
-      ++p;
-      continue;
-    }
-    auto code = static_cast<uint16_t>(b << 8 | t);
-    uint16_t c = pair_cost(KS_PAIRS, code);
-    r.ks.add(c);
-    if (t < 0xA1) {
-      uint16_t c949 = pair_cost(CP949_PAIRS, code);
-      cp949_extra += int64_t{c949} - c;
-      cp949_extra_bad += (c949 == kBad) - (c == kBad);
-      r.cp949_only += is_cp949_only(code);
-    }
-    p += 2;
-  }
-  r.cp949.cost = r.ks.cost + static_cast<uint64_t>(cp949_extra);
-  r.cp949.bad = r.ks.bad + static_cast<uint32_t>(cp949_extra_bad);
-  return r;
+};
+
+void ks_single(KsCut& r, const ByteCosts& bytes, uint8_t b) {
+  r.ks.add(bytes.single[b]);
+  if (b >= 0x80) r.cp949_cuts_otherwise |= b >= 0x81 && b <= 0xA0;
 }
 
-Tally cut_johab(const uint8_t* p, const uint8_t* end, bool cut) {
-  const ByteCosts& bytes = byte_costs();
-  Tally r;
-  while (p < end) {
-    uint8_t b = *p;
-    if (!bytes.johab_lead[b]) {
-      r.add(bytes.single[b]);
-      ++p;
-      continue;
-    }
-    if (p + 1 >= end) {
-      if (!cut) r.add(kBad);
-      break;
-    }
-    uint8_t t = p[1];
-    if (t == '\n') {
-      r.add(kBad);
-      ++p;
-      continue;
-    }
-    r.add(pair_cost(JOHAB_PAIRS, static_cast<uint16_t>(b << 8 | t)));
-    p += 2;
+void ks_pair(KsCut& r, uint8_t b, uint8_t t) {
+  auto code = static_cast<uint16_t>(b << 8 | t);
+  uint16_t c = pair_cost(KS_PAIRS, code);
+  r.ks.add(c);
+  if (t < 0xA1) {
+    uint16_t c949 = pair_cost(CP949_PAIRS, code);
+    r.cp949_extra += int64_t{c949} - c;
+    r.cp949_extra_bad += (c949 == kBad) - (c == kBad);
+    r.cp949_only += is_cp949_only(code);
   }
+}
+
+// One character of the cut; gives where the next begins.
+const uint8_t* ks_step(KsCut& r, const uint8_t* p, const uint8_t* end, bool cut) {
+  uint8_t b = *p;
+  if (!sjis::is_euc_byte(b)) {
+    ks_single(r, byte_costs(), b);
+    return p + 1;
+  }
+  if (p + 1 >= end) {
+    if (!cut) r.ks.add(kBad);
+    return end;
+  }
+  uint8_t t = p[1];
+  if (t == '\n') {
+    r.ks.add(kBad);
+    return p + 1;
+  }
+  ks_pair(r, b, t);
+  return p + 2;
+}
+
+const uint8_t* johab_step(Tally& r, const uint8_t* p, const uint8_t* end, bool cut) {
+  const ByteCosts& bytes = byte_costs();
+  uint8_t b = *p;
+  if (!bytes.johab_lead[b]) {
+    r.add(bytes.single[b]);
+    return p + 1;
+  }
+  if (p + 1 >= end) {
+    if (!cut) r.add(kBad);
+    return end;
+  }
+  uint8_t t = p[1];
+  if (t == '\n') {
+    r.add(kBad);
+    return p + 1;
+  }
+  r.add(pair_cost(JOHAB_PAIRS, static_cast<uint16_t>(b << 8 | t)));
+  return p + 2;
+}
+
+struct KoreanCuts {
+  KsCut ks;
+  Tally johab;
+};
+
+// KS C 5601 and Johab share most leads, so they mostly cut a text at the
+// same places: there one look at the bytes serves both cuts.
+KoreanCuts cut_korean(const uint8_t* begin, const uint8_t* end, bool cut) {
+  const ByteCosts& bytes = byte_costs();
+  KoreanCuts r;
+  const uint8_t* ks = begin;
+  const uint8_t* johab = begin;
+  for (;;) {
+    while (ks + 1 < end) {  // the cuts together
+      uint8_t b = ks[0], t = ks[1];
+      bool ks_lead = sjis::is_euc_byte(b), johab_lead = bytes.johab_lead[b] != 0;
+      if (!ks_lead && !johab_lead) {
+        ks_single(r.ks, bytes, b);
+        r.johab.add(bytes.single[b]);
+        ++ks;
+      } else if (ks_lead && johab_lead && t != '\n') {
+        ks_pair(r.ks, b, t);
+        r.johab.add(pair_cost(JOHAB_PAIRS, static_cast<uint16_t>(b << 8 | t)));
+        ks += 2;
+      } else {
+        break;
+      }
+    }
+    johab = ks;
+    if (ks >= end) break;
+    do {  // each on its own until they meet again
+      if (johab >= end || (ks < end && ks <= johab)) {
+        ks = ks_step(r.ks, ks, end, cut);
+      } else {
+        johab = johab_step(r.johab, johab, end, cut);
+      }
+    } while (ks != johab);
+    if (ks >= end) break;
+  }
+  r.ks.cp949.cost = r.ks.ks.cost + static_cast<uint64_t>(r.ks.cp949_extra);
+  r.ks.cp949.bad = r.ks.ks.bad + static_cast<uint32_t>(r.ks.cp949_extra_bad);
   return r;
 }
 
@@ -187,7 +225,8 @@ Scores score_readings(std::string_view text, bool cut) {
     bool met = sjis.marker_leads & (kMarkerLead0 << style);
     s.of[id] = met ? score_reading(id, text, cut) : s.of[READ_TEXT];
   }
-  KsCut ks = cut_ks(begin, end, cut);
+  KoreanCuts korean = cut_korean(begin, end, cut);
+  const KsCut& ks = korean.ks;
   s.of[READ_KS] = score_of(ks.ks);
   if (ks.cp949_cuts_otherwise) {
     s.of[READ_CP949] = score_reading(READ_CP949, text, cut);
@@ -195,7 +234,7 @@ Scores score_readings(std::string_view text, bool cut) {
     s.of[READ_CP949] = score_of(ks.cp949);
     s.of[READ_CP949].cp949_only = ks.cp949_only;
   }
-  s.of[READ_JOHAB] = score_of(cut_johab(begin, end, cut));
+  s.of[READ_JOHAB] = score_of(korean.johab);
   return s;
 }
 
