@@ -120,7 +120,24 @@ void DotScreen::pair_row(int top, PairRow& row) const {
   for (size_t w = 0; w < words; ++w) any_reversed |= reversed[w] != 0;
   to_pairs(dotted, words, columns);
   if (any_reversed) {
-    any_set(reverse_bytes.data() + start, columns, line_count, columns, reverse_dots);
+    // Per cell row the lines cross, a reversed cell's own reverse-video
+    // dots, any other's plain ones.
+    for (size_t w = 0; w < words; ++w) reverse_dots[w] = 0;
+    row.work.resize(3 * words);
+    uint64_t* cells = row.work.data();
+    uint64_t* plain = cells + words;
+    uint64_t* reverse = plain + words;
+    for (int r = row.first_row; r <= row.last_row; ++r) {
+      const int from = std::max(top, r * cell_height);
+      const int to = std::min(top + lines, (r + 1) * cell_height);
+      const auto count = static_cast<size_t>(to - from);
+      const size_t at = static_cast<size_t>(from) * columns;
+      any_set(reversed_cells.data() + static_cast<size_t>(r) * columns, columns, 1, columns, cells);
+      any_set(bytes.data() + at, columns, count, columns, plain);
+      any_set(reverse_bytes.data() + at, columns, count, columns, reverse);
+      for (size_t w = 0; w < words; ++w)
+        reverse_dots[w] |= (reverse[w] & cells[w]) | (plain[w] & ~cells[w]);
+    }
     to_pairs(reverse_dots, words, columns);
     to_pairs(reversed, words, columns);
     for (size_t w = 0; w < words; ++w) reversed[w] &= reverse_dots[w];
@@ -208,7 +225,7 @@ void combine_plain(const uint8_t* const* in, size_t lines, size_t at, const Grou
       const uint8_t dot = palmtop ? b[0] : b[0] & b[1] & b[2] & b[3];
       const uint8_t black = static_cast<uint8_t>(palmtop ? ~b[0] : ~(b[0] | b[1] | b[2] | b[3]));
       out.dots[line * out.stride + j] = dot;
-      out.reverse[line * out.stride + j] = group.reversed[j] ? black : dot;
+      if (group.reversed[j]) out.reverse[line * out.stride + j] = black;
       for (size_t p = 0; p < (palmtop ? 1 : 4); ++p) differs |= b[p] ^ group.background[4 * j + p];
     }
     const uint8_t* background = &group.background[4 * j];
@@ -235,7 +252,8 @@ __m128i and_planes(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
   return _mm_unpacklo_epi8(half, _mm_shuffle_epi32(half, 0x4E));
 }
 
-// combine_plain on VGA, all the group's offsets a line at a time. The
+// combine_plain on VGA, all the group's offsets a line at a time (with no
+// reverse-video dots written where no cell is reversed). The
 // differences from the backgrounds come first: about half the groups show
 // only their backgrounds, and those have no dots in either set (no
 // background is colour 15, nor black where a cell is reversed).
@@ -268,7 +286,7 @@ template <bool kColoured, bool kReversed>
   if (_mm_movemask_epi8(blank) == 0xFFFF) {
     for (size_t line = 0; line < lines; ++line, dots += stride, reverse += stride) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dots), zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), zero);
+      if (kReversed) _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), zero);
     }
     return;
   }
@@ -288,8 +306,8 @@ template <bool kColoured, bool kReversed>
                                        _mm_xor_si128(v[2], ones), _mm_xor_si128(v[3], ones));
       line_dots =
           _mm_or_si128(_mm_and_si128(black, reversed), _mm_andnot_si128(reversed, line_dots));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), line_dots);
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(reverse), line_dots);
   }
 }
 
@@ -364,22 +382,43 @@ void DotScreen::read_cells(const Pc& pc, int row, const std::vector<int>& column
       }
       std::memcpy(inked + i, out.inked.data(), kept);
       std::memcpy(reversed_row + i, group.reversed.data(), kept);
-      for (size_t line = 0; line < lines; ++line) {
+      for (size_t line = 0; line < lines; ++line)
         std::memcpy(dots + line * width + i, out.dots + line * kGroup, kept);
-        std::memcpy(reverse_dots + line * width + i, out.reverse + line * kGroup, kept);
-      }
+      if (group.any_reversed)
+        for (size_t line = 0; line < lines; ++line)
+          std::memcpy(reverse_dots + line * width + i, out.reverse + line * kGroup, kept);
       continue;
     }
     for (; asked != columns.end() && static_cast<size_t>(*asked - first) < i + kept; ++asked) {
       const size_t j = static_cast<size_t>(*asked - first) - i;
       inked[i + j] = out.inked[j];
       reversed_row[i + j] = group.reversed[j];
-      for (size_t line = 0; line < lines; ++line) {
+      for (size_t line = 0; line < lines; ++line)
         dots[line * width + i + j] = out.dots[line * kGroup + j];
-        reverse_dots[line * width + i + j] = out.reverse[line * kGroup + j];
-      }
+      if (group.reversed[j])
+        for (size_t line = 0; line < lines; ++line)
+          reverse_dots[line * width + i + j] = out.reverse[line * kGroup + j];
     }
   }
+}
+
+// A line's reversed cells take their bytes from reverse_bytes: a mask of
+// the row word's bytes that do.
+Glyph DotScreen::reverse_pair_at(int column, int top) const {
+  const Glyph plain = pair_in(bytes, column, top);
+  const Glyph reverse = pair_in(reverse_bytes, column, top);
+  Glyph bitmap = plain;
+  const auto width = static_cast<size_t>(byte_columns);
+  const int lines = std::min({16, height - top, rows_ * cell_height - top});
+  for (int line = 0; line < lines; ++line) {
+    const auto cell =
+        static_cast<size_t>((top + line) / cell_height) * width + static_cast<size_t>(column);
+    const auto mask = static_cast<uint16_t>((reversed_cells[cell] ? 0x00FF : 0) |
+                                            (reversed_cells[cell + 1] ? 0xFF00 : 0));
+    const auto at = static_cast<size_t>(line);
+    bitmap[at] = static_cast<uint16_t>((reverse[at] & mask) | (plain[at] & ~mask));
+  }
+  return bitmap;
 }
 
 // A row word is its two bytes as they lie, read as one on a little-endian

@@ -23,6 +23,7 @@ struct PairRow {
   std::vector<uint64_t> dotted;
   std::vector<uint64_t> reversed;
   std::vector<uint64_t> shown;
+  std::vector<uint64_t> work;  // pair_row's own, per cell row it crosses
 
   static bool bit(const std::vector<uint64_t>& bits, int column) {
     return bits[static_cast<size_t>(column) / 64] >> (column % 64) & 1;
@@ -42,11 +43,13 @@ struct DotScreen {
   int byte_columns = 0;
   int height = 0;
   std::vector<uint8_t> bytes;
-  // The same with a blank reverse-video cell's black pixels as its dots.
+  // A blank reverse-video cell's black pixels as its dots, held only where
+  // reversed_cells marks such a cell: elsewhere its bytes are left as they
+  // were (the cell's reverse-video dots are its plain ones), so the other
+  // cells' reading writes only `bytes`. Read it through reverse_pair_at.
   std::vector<uint8_t> reverse_bytes;
   // Per cell (row * byte_columns + column), whether it was read as a blank
-  // reverse-video cell: elsewhere the two sets of dots are the same. Moves
-  // of cells take it along with the dots.
+  // reverse-video cell. Moves of cells take it along with the dots.
   std::vector<uint8_t> reversed_cells;
   int cell_height = 16;
 
@@ -59,7 +62,8 @@ struct DotScreen {
   // 16 scan lines of two bytes from `top`, as a glyph's rows (lines past
   // the screen blank).
   Glyph pair_at(int column, int top) const { return pair_in(bytes, column, top); }
-  Glyph reverse_pair_at(int column, int top) const { return pair_in(reverse_bytes, column, top); }
+  // The same with each blank reverse-video cell's own dots.
+  Glyph reverse_pair_at(int column, int top) const;
   void pair_row(int top, PairRow& row) const;
 
  private:

@@ -203,7 +203,6 @@ class PairReader {
         top_(pairs.top),
         pitch_(static_cast<size_t>(dots.byte_columns)),
         plain_(dots.bytes.data() + static_cast<size_t>(pairs.top) * pitch_),
-        reverse_(dots.reverse_bytes.data() + static_cast<size_t>(pairs.top) * pitch_),
         whole_(dots.height - pairs.top >= 16),
         dotted_(pairs.dotted.data()),
         reversed_(pairs.reversed.data()) {}
@@ -219,8 +218,8 @@ class PairReader {
       if (slot >= 0) return slot;
     }
     if (!bit(reversed_, column)) return -1;
-    const PairDots reverse = whole_ ? PairDots::gathered(reverse_ + column, pitch_)
-                                    : PairDots::of(dots_.reverse_pair_at(column, top_));
+    // Rare: only a pair under a blank reverse-video cell comes here.
+    const PairDots reverse = PairDots::of(dots_.reverse_pair_at(column, top_));
     // A blank plain pair is no glyph; the reverse-video one is not blank.
     return dotted && reverse == plain ? -1 : table_.find(reverse);
   }
@@ -235,7 +234,6 @@ class PairReader {
   const int top_;
   const size_t pitch_;
   const uint8_t* const plain_;
-  const uint8_t* const reverse_;
   const bool whole_;
   const uint64_t* const dotted_;
   const uint64_t* const reversed_;

@@ -137,7 +137,12 @@ void Monitor::move(const SpanMove& m) {
     renew(m.to);
     console_stale_[static_cast<size_t>(m.to)] = 1;
   }
+  // Reverse-video dots are held under reversed cells only.
+  const auto moved_reversed = dots_.reversed_cells.begin() + static_cast<long>(to);
+  const bool any_reversed = std::find(moved_reversed, moved_reversed + static_cast<long>(width),
+                                      1) != moved_reversed + static_cast<long>(width);
   for (std::vector<uint8_t>* dots : {&dots_.bytes, &dots_.reverse_bytes}) {
+    if (dots == &dots_.reverse_bytes && !any_reversed) continue;
     auto dots_at = [&](int row, int line) {
       const size_t y = static_cast<size_t>(row * cell_height_ + line);
       return dots->begin() + static_cast<long>(y * static_cast<size_t>(dots_.byte_columns) +

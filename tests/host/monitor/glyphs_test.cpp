@@ -215,8 +215,11 @@ TEST_P(Recognise, DotsReadAsThePixelsShowThem) {
           const auto at = static_cast<size_t>(y * columns + column);
           ASSERT_EQ(dots.bytes[at], dots_of_pixels(pc, column, y, false))
               << "round " << round << " cell " << row << "," << column << " line " << y;
-          ASSERT_EQ(dots.reverse_bytes[at], dots_of_pixels(pc, column, y, reversed))
-              << "round " << round << " cell " << row << "," << column << " line " << y;
+          // Held for reversed cells only.
+          if (reversed) {
+            ASSERT_EQ(dots.reverse_bytes[at], dots_of_pixels(pc, column, y, true))
+                << "round " << round << " cell " << row << "," << column << " line " << y;
+          }
         }
       }
     }
@@ -289,11 +292,34 @@ TEST(Recognise, APairRowReadsAsEveryPairReadWhole) {
               dots.reversed_cells[static_cast<size_t>(r * columns + column + cell)] = 1;
         put(dots.reverse_bytes, column, row * cell_height, glyphs[pick(6)], half);
       }
+      // Where no cell is reversed, reverse_bytes holds nothing to read.
+      const std::vector<uint8_t> reverse_dots = dots.reverse_bytes;
+      for (int y = 0; y < pc.rows() * cell_height; ++y)
+        for (int column = 0; column < columns; ++column)
+          if (!dots.reversed_cells[static_cast<size_t>(y / cell_height * columns + column)])
+            at(dots.reverse_bytes, y, column) = static_cast<uint8_t>(pick(256));
       PairRow pairs;
       for (int row = 0; row < pc.rows(); ++row) {
         const int top = row * cell_height;
         dots.pair_row(top, pairs);
         for (int column = 0; column + 1 < columns; ++column) {
+          Glyph reverse{};
+          const auto width = static_cast<size_t>(columns), x = static_cast<size_t>(column);
+          for (int line = 0; line < 16 && top + line < dots.height; ++line) {
+            const auto y = static_cast<size_t>(top + line);
+            reverse[static_cast<size_t>(line)] = static_cast<uint16_t>(
+                reverse_dots[y * width + x] | reverse_dots[y * width + x + 1] << 8);
+          }
+          ASSERT_EQ(dots.reverse_pair_at(column, top), reverse) << row << "," << column;
+          // Shown: dots in the plain pair, or under a reversed cell in the
+          // reverse-video one.
+          bool under_reversed = false;
+          for (int r = pairs.first_row; r <= pairs.last_row; ++r)
+            for (int cell = column; cell < column + 2; ++cell)
+              under_reversed |= dots.reversed_cells[static_cast<size_t>(r * columns + cell)] != 0;
+          ASSERT_EQ(!pairs.blank(column),
+                    dots.pair_at(column, top) != Glyph{} || (under_reversed && reverse != Glyph{}))
+              << row << "," << column;
           const int slot = recogniser.slot_at_reading_all(dots, column, top);
           ASSERT_EQ(recogniser.slot_at(dots, pairs, column), slot)
               << "cells of " << cell_height << " lines, round " << round << " at " << row << ","
