@@ -80,19 +80,24 @@ uint16_t font_code_ks(const CodeBlockTable& table, uint16_t code) {
 
 // The first block that holds a slot keeps it, as the walk does, with the
 // same 16-bit wrap of the sizes. A block's codes start above 0, so 0 is
-// free to mean none.
+// free to mean none. A block's offsets reach the table's slots in at most
+// two runs: from its first slot on, and past the wrap.
 std::vector<uint16_t> font_slot_code_table(const CodeBlockTable& table, size_t slots) {
-  std::vector<uint16_t> code_of_slot(std::min<size_t>(slots, 0x10000), 0);
+  const auto count = static_cast<uint32_t>(std::min<size_t>(slots, 0x10000));
+  std::vector<uint16_t> code_of_slot(count, 0);
   uint16_t sum = 0;
   for (const CodeBlock& block : table) {
     if (block.start == 0) break;
     const auto size = static_cast<uint16_t>(block.end - block.start + 1);
-    if (block.start <= block.end) {
-      for (uint32_t offset = 0; offset < size; ++offset) {
-        const auto slot = static_cast<uint16_t>(sum + offset);
-        if (slot < code_of_slot.size() && code_of_slot[slot] == 0)
-          code_of_slot[slot] = static_cast<uint16_t>(block.start + offset);
+    auto keep = [&](uint32_t from, uint32_t to) {
+      for (uint32_t offset = from; offset < std::min<uint32_t>(to, size); ++offset) {
+        uint16_t& code = code_of_slot[static_cast<uint16_t>(sum + offset)];
+        if (code == 0) code = static_cast<uint16_t>(block.start + offset);
       }
+    };
+    if (block.start <= block.end) {
+      if (sum < count) keep(0, count - sum);
+      if (sum > 0) keep(0x10000u - sum, 0x10000u - sum + count);
     }
     sum = static_cast<uint16_t>(sum + size);
   }
