@@ -9,15 +9,6 @@ cd "$work" || exit 1
 for i in $(seq 1 60); do printf '%03d 안녕하세요 한국어 %d\n' "$i" "$i"; done |
   iconv -f UTF-8 -t EUC-KR >ks.txt
 
-row() { screen | sed -n "$1p"; }
-wait_row() {
-  for _ in $(seq 100); do
-    [[ $(row "$1") =~ $2 ]] && return 0
-    sleep 0.1
-  done
-  fail "row $1 never showed '$2'"
-  return 1
-}
 switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$(cat vokri.pid)/status"; }
 # A waiting vokri that woke every tenth of a second would switch about 20
 # times; one that sleeps, none (a few allow for a terminal that talks).

@@ -11,17 +11,6 @@ for i in $(seq 1 60); do
   printf '%03d %s 한국어 %d\n' "$i" "$word" "$i"
 done | iconv -f UTF-8 -t EUC-KR >ks.txt
 
-row() { screen | sed -n "$1p"; }
-# Waits for row N to match a pattern: what the old size showed may match
-# the rest of the screen too.
-wait_row() {
-  for _ in $(seq 100); do
-    [[ $(row "$1") =~ $2 ]] && return 0
-    sleep 0.1
-  done
-  fail "row $1 never showed '$2'"
-  return 1
-}
 
 start_shell 80 25
 type_line "cd '$work'; '$bin/vokri' -ks ks.txt; echo rc=\$?"

@@ -23,6 +23,17 @@ wait_for() {
   screen >&2
   return 1
 }
+row() { screen | sed -n "$1p"; }
+# Waits for row N to match a pattern (bash =~): what an old size showed may
+# match the rest of the screen too.
+wait_row() {
+  for _ in $(seq 100); do
+    [[ $(row "$1") =~ $2 ]] && return 0
+    sleep 0.1
+  done
+  fail "row $1 never showed '$2'"
+  return 1
+}
 type_line() { tmux_ send-keys -t t -l "$1" && tmux_ send-keys -t t Enter; }
 # A pane (80 x 25 unless COLUMNS and ROWS are given) running a bare bash in
 # $work's environment; NAME=VALUE words replace TERM=screen and LANG=C.UTF-8.
