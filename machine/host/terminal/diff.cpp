@@ -298,15 +298,23 @@ int overwrite_cost(int first, int end, int next_end) {
 // Cells of a row as bits, 64 a word: bit i of word w is cell 64w + i.
 constexpr size_t kWordCells = 64;
 
+// Calls `run(start, length)` for each run of set bits in `bits`, lowest first.
+template <typename Run>
+void for_each_bit_run(uint64_t bits, Run run) {
+  while (bits != 0) {
+    const int start = std::countr_zero(bits);
+    const uint64_t from_start = bits >> start;
+    const int length = ~from_start == 0 ? 64 - start : std::countr_zero(~from_start);
+    run(start, length);
+    bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
+  }
+}
+
 // Spans over the marked cells, joined where they are close.
 void add_marked_spans(const uint64_t* marks, size_t words, int row, std::vector<RowSpan>& spans) {
   std::optional<RowSpan> open;
   for (size_t word = 0; word < words; ++word) {
-    uint64_t bits = marks[word];
-    while (bits != 0) {
-      const int start = std::countr_zero(bits);
-      const uint64_t from_start = bits >> start;
-      const int length = ~from_start == 0 ? 64 - start : std::countr_zero(~from_start);
+    for_each_bit_run(marks[word], [&](int start, int length) {
       const int first = static_cast<int>(word * kWordCells) + start;
       const int last = first + length - 1;
       if (open && first - open->last <= kSpanGap) {
@@ -315,8 +323,7 @@ void add_marked_spans(const uint64_t* marks, size_t words, int row, std::vector<
         if (open) spans.push_back(*open);
         open = RowSpan{row, first, last};
       }
-      bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
-    }
+    });
   }
   if (open) spans.push_back(*open);
 }
@@ -602,16 +609,11 @@ std::vector<TerminalScroll> scrolls_to_weigh(const std::vector<int>& last,
     if (shift == 0 || matches.equal[static_cast<size_t>(shift + rows)] == 0) continue;
     if (!matches.rows.empty()) {
       // The runs of equal rows, a run of bits at a time.
-      uint64_t equal = matches.rows[static_cast<size_t>(shift + rows)];
-      while (equal != 0) {
-        const int row = std::countr_zero(equal);
-        const uint64_t from_row = equal >> row;
-        const int length = ~from_row == 0 ? 64 - row : std::countr_zero(~from_row);
+      for_each_bit_run(matches.rows[static_cast<size_t>(shift + rows)], [&](int row, int length) {
         const int end = row + length;
         scrolls.push_back(shift > 0 ? TerminalScroll{row, end - 1 + shift, shift}
                                     : TerminalScroll{row + shift, end - 1, shift});
-        equal = end >= 64 ? 0 : equal & (~uint64_t{0} << end);
-      }
+      });
       continue;
     }
     for (int row = std::max(0, -shift); row < rows && row + shift < rows; ++row) {
